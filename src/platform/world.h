@@ -78,6 +78,9 @@ class World {
   const Screen& screen() const { return screen_; }
   DeviceInfo& device() { return device_; }
   const DeviceInfo& device() const { return device_; }
+  // The graphics device rendering this world (nothing when none was made).
+  class GraphicsDevice* graphics() const { return graphics_; }
+  void setGraphics(class GraphicsDevice* g) { graphics_ = g; }
   int targetFrameRate() const { return targetFrameRate_; }
   void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
   // Asked by the app (the back key on the index, a script's `quit`).
@@ -137,6 +140,7 @@ class World {
   Input input_;
   Screen screen_;
   DeviceInfo device_;
+  class GraphicsDevice* graphics_ = nullptr;
   int targetFrameRate_ = 60;
   bool quitRequested_ = false;
   bool tearingDown_ = false;
