@@ -16,7 +16,7 @@ build: deps
 run: build
 	./build/bin/coloring-book $(ARGS)
 
-test: deps
+test: deps format-check
 	cmake --preset debug
 	cmake --build --preset debug -j $(JOBS)
 	ctest --preset debug -j $(JOBS)
