@@ -27,16 +27,25 @@ void setLogEcho(bool on) {
 
 void logAt(LogLevel level, std::string_view message) {
   std::lock_guard lock(logMutex());
-  for (LogCapture* c : captures()) c->push(level, message);
+  for (LogCapture* c : captures())
+    c->push(level, message);
   if (echo()) {
-    const char* tag = level == LogLevel::Info ? "" : level == LogLevel::Warning ? "warning: " : "error: ";
+    const char* tag = level == LogLevel::Info      ? ""
+                      : level == LogLevel::Warning ? "warning: "
+                                                   : "error: ";
     std::fprintf(stderr, "%s%.*s\n", tag, static_cast<int>(message.size()), message.data());
   }
 }
 
-void log(std::string_view message) { logAt(LogLevel::Info, message); }
-void logWarning(std::string_view message) { logAt(LogLevel::Warning, message); }
-void logError(std::string_view message) { logAt(LogLevel::Error, message); }
+void log(std::string_view message) {
+  logAt(LogLevel::Info, message);
+}
+void logWarning(std::string_view message) {
+  logAt(LogLevel::Warning, message);
+}
+void logError(std::string_view message) {
+  logAt(LogLevel::Error, message);
+}
 
 LogCapture::LogCapture() {
   std::lock_guard lock(logMutex());
@@ -58,7 +67,9 @@ std::vector<LogLine> LogCapture::lines() const {
   return lines_;
 }
 
-bool LogCapture::contains(std::string_view text) const { return count(text) > 0; }
+bool LogCapture::contains(std::string_view text) const {
+  return count(text) > 0;
+}
 
 bool LogCapture::has(std::string_view exactLine) const {
   std::lock_guard lock(logMutex());

@@ -22,7 +22,9 @@ Component* CloneMap::component(const Component* original) const {
 
 // ---- Component ----
 
-World& Component::world() const { return node_->world(); }
+World& Component::world() const {
+  return node_->world();
+}
 
 bool Component::isActiveAndEnabled() const {
   return !destroyed_ && enabled_ && node_ != nullptr && node_->activeInHierarchy();
@@ -51,7 +53,9 @@ RoutineHandle Component::startRoutine(Routine routine) {
   return world().startRoutine(*this, std::move(routine));
 }
 
-void Component::stopAllRoutines() { world().stopRoutines(*this); }
+void Component::stopAllRoutines() {
+  world().stopRoutines(*this);
+}
 
 // ---- Node ----
 
@@ -61,7 +65,8 @@ Node::~Node() = default;
 
 void Node::setLayerRecursively(int layer) {
   layer_ = layer;
-  for (auto& c : children_) c->setLayerRecursively(layer);
+  for (auto& c : children_)
+    c->setLayerRecursively(layer);
 }
 
 bool Node::activeInHierarchy() const {
@@ -85,7 +90,8 @@ Node* Node::child(size_t index) const {
 std::vector<Node*> Node::children() const {
   std::vector<Node*> out;
   out.reserve(children_.size());
-  for (const auto& c : children_) out.push_back(c.get());
+  for (const auto& c : children_)
+    out.push_back(c.get());
   return out;
 }
 
@@ -108,8 +114,12 @@ void Node::setSiblingIndex(int index) {
   list.insert(list.begin() + index, std::move(self));
 }
 
-void Node::setAsLastSibling() { setSiblingIndex(1 << 30); }
-void Node::setAsFirstSibling() { setSiblingIndex(0); }
+void Node::setAsLastSibling() {
+  setSiblingIndex(1 << 30);
+}
+void Node::setAsFirstSibling() {
+  setSiblingIndex(0);
+}
 
 void Node::setParent(Node* parent, bool worldPositionStays) {
   if (parent == parent_ || parent == this || destroyed_) return;
@@ -176,7 +186,9 @@ Affine2 Node::localToWorld() const {
   return parent_ != nullptr ? parent_->localToWorld() * localMatrix() : localMatrix();
 }
 
-Vec3 Node::position() const { return transformPoint({0, 0, 0}); }
+Vec3 Node::position() const {
+  return transformPoint({0, 0, 0});
+}
 
 Vec3 Node::transformPoint(Vec3 local) const {
   const Vec2 p = localToWorld().apply(local.xy());
@@ -206,7 +218,8 @@ void Node::setPosition(Vec3 worldPosition) {
 
 float Node::rotation() const {
   float r = 0;
-  for (const Node* n = this; n != nullptr; n = n->parent_) r += n->localRotation_;
+  for (const Node* n = this; n != nullptr; n = n->parent_)
+    r += n->localRotation_;
   return r;
 }
 
@@ -216,7 +229,8 @@ void Node::setRotation(float worldDeg) {
 
 Vec3 Node::lossyScale() const {
   Vec3 s{1, 1, 1};
-  for (const Node* n = this; n != nullptr; n = n->parent_) s = Vec3::scale(s, n->localScale_);
+  for (const Node* n = this; n != nullptr; n = n->parent_)
+    s = Vec3::scale(s, n->localScale_);
   return s;
 }
 

@@ -34,7 +34,7 @@ class RoutineHandle {
   bool done() const;  // finished or stopped (or never started)
   void stop();
 
- const std::weak_ptr<RoutineState>& state() const { return state_; }
+  const std::weak_ptr<RoutineState>& state() const { return state_; }
 
  private:
   std::weak_ptr<RoutineState> state_;

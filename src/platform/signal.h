@@ -44,7 +44,8 @@ class Signal {
       for (const auto& s : *cur)
         if (s.id != id) next->push_back(s);
       if (next->size() == cur->size()) return false;
-      if (slots_.compare_exchange_weak(cur, std::shared_ptr<const List>(std::move(next)))) return true;
+      if (slots_.compare_exchange_weak(cur, std::shared_ptr<const List>(std::move(next))))
+        return true;
     }
   }
 
@@ -55,7 +56,8 @@ class Signal {
   void operator()(Args... args) const { invoke(args...); }
   void invoke(Args... args) const {
     const auto list = slots_.load();
-    for (const auto& s : *list) s.fn(args...);
+    for (const auto& s : *list)
+      s.fn(args...);
   }
 
  private:

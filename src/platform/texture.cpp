@@ -56,7 +56,9 @@ std::shared_ptr<Texture> Texture::create(int width, int height, TextureFormat fo
   return std::make_shared<Texture>(width, height, format);
 }
 
-void Texture::setReleaseHook(ReleaseHook hook) { gReleaseHook.store(hook); }
+void Texture::setReleaseHook(ReleaseHook hook) {
+  gReleaseHook.store(hook);
+}
 
 Color32 Texture::read(size_t off) const {
   const uint8_t* p = data_.data() + off;
@@ -115,7 +117,9 @@ Color Texture::getPixelBilinear(float u, float v) const {
   return lerp(lerp(c00, c10, tx), lerp(c01, c11, tx), ty);
 }
 
-std::vector<Color32> Texture::getPixels32() const { return getPixels32(0, 0, width_, height_); }
+std::vector<Color32> Texture::getPixels32() const {
+  return getPixels32(0, 0, width_, height_);
+}
 
 bool Texture::setPixels32(const std::vector<Color32>& pixels) {
   return setPixels32(0, 0, width_, height_, pixels);
@@ -126,7 +130,8 @@ std::vector<Color32> Texture::getPixels32(int x, int y, int w, int h) const {
   if (w <= 0 || h <= 0) return out;
   out.reserve(static_cast<size_t>(w) * static_cast<size_t>(h));
   for (int j = 0; j < h; ++j)
-    for (int i = 0; i < w; ++i) out.push_back(getPixel32(x + i, y + j));
+    for (int i = 0; i < w; ++i)
+      out.push_back(getPixel32(x + i, y + j));
   return out;
 }
 
@@ -136,18 +141,22 @@ bool Texture::setPixels32(int x, int y, int w, int h, const std::vector<Color32>
     return false;
   size_t k = 0;
   for (int j = 0; j < h; ++j)
-    for (int i = 0; i < w; ++i) write(offset(x + i, y + j), pixels[k++]);
+    for (int i = 0; i < w; ++i)
+      write(offset(x + i, y + j), pixels[k++]);
   touch();
   return true;
 }
 
 void Texture::fill(Color32 c) {
   for (int y = 0; y < height_; ++y)
-    for (int x = 0; x < width_; ++x) write(offset(x, y), c);
+    for (int x = 0; x < width_; ++x)
+      write(offset(x, y), c);
   touch();
 }
 
-void Texture::reinitialize(int width, int height) { reinitialize(width, height, format_); }
+void Texture::reinitialize(int width, int height) {
+  reinitialize(width, height, format_);
+}
 
 void Texture::reinitialize(int width, int height, TextureFormat format) {
   width_ = std::max(width, 1);

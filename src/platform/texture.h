@@ -38,13 +38,22 @@ class Texture {
   const std::string& name() const { return name_; }
   void setName(std::string n) { name_ = std::move(n); }
   FilterMode filterMode() const { return filter_; }
-  void setFilterMode(FilterMode f) { filter_ = f; touch(); }
+  void setFilterMode(FilterMode f) {
+    filter_ = f;
+    touch();
+  }
   WrapMode wrapMode() const { return wrap_; }
-  void setWrapMode(WrapMode w) { wrap_ = w; touch(); }
+  void setWrapMode(WrapMode w) {
+    wrap_ = w;
+    touch();
+  }
 
   // Raw bytes in the texture's format, bottom row first.
   const std::vector<uint8_t>& data() const { return data_; }
-  std::vector<uint8_t>& mutableData() { touch(); return data_; }
+  std::vector<uint8_t>& mutableData() {
+    touch();
+    return data_;
+  }
 
   Color32 getPixel32(int x, int y) const;  // outside: clamped or wrapped by the wrap mode
   Color getPixel(int x, int y) const { return getPixel32(x, y).toColor(); }

@@ -32,7 +32,8 @@ World::World() {
 World::~World() {
   tearingDown_ = true;
   destroyAll();
-  for (auto& s : routines_) finish(*s);
+  for (auto& s : routines_)
+    finish(*s);
   routines_.clear();
   if (gCurrent == this) gCurrent = nullptr;
 }
@@ -45,7 +46,9 @@ World& World::current() {
   return *gCurrent;
 }
 
-bool World::exists() { return gCurrent != nullptr; }
+bool World::exists() {
+  return gCurrent != nullptr;
+}
 
 // ---- objects ----
 
@@ -112,7 +115,8 @@ void World::destroyComponentNow(Component& c) {
 void World::destroyTree(Node& n) {
   std::vector<std::shared_ptr<Node>> kids = n.children_;
   std::vector<std::shared_ptr<Component>> comps = n.components_;
-  for (auto& c : comps) destroyComponentNow(*c);
+  for (auto& c : comps)
+    destroyComponentNow(*c);
   n.destroyed_ = true;
   for (auto& k : kids)
     if (!k->destroyed_) destroyTree(*k);
@@ -132,8 +136,9 @@ void World::destroy(Component* component) {
   std::shared_ptr<Component> keep = component->shared_from_this();
   destroyComponentNow(*component);
   if (component->node_ != nullptr)
-    std::erase_if(component->node_->components_,
-                  [component](const std::shared_ptr<Component>& p) { return p.get() == component; });
+    std::erase_if(component->node_->components_, [component](const std::shared_ptr<Component>& p) {
+      return p.get() == component;
+    });
 }
 
 void World::destroyNonPersistent() {
@@ -142,12 +147,14 @@ void World::destroyNonPersistent() {
 }
 
 void World::destroyAll() {
-  while (!roots_.empty()) destroy(roots_.back().get());
+  while (!roots_.empty())
+    destroy(roots_.back().get());
 }
 
 std::vector<Node*> World::roots() const {
   std::vector<Node*> out;
-  for (const auto& r : roots_) out.push_back(r.get());
+  for (const auto& r : roots_)
+    out.push_back(r.get());
   return out;
 }
 
@@ -158,7 +165,8 @@ bool walk(const std::vector<std::shared_ptr<Node>>& list, bool includeInactive, 
     if (n->destroyed() || (!includeInactive && !n->activeSelf())) continue;
     if (f(*n)) return true;
     std::vector<std::shared_ptr<Node>> kids;
-    for (size_t i = 0; i < n->childCount(); ++i) kids.push_back(n->child(i)->shared_from_this());
+    for (size_t i = 0; i < n->childCount(); ++i)
+      kids.push_back(n->child(i)->shared_from_this());
     if (walk(kids, includeInactive, f)) return true;
   }
   return false;
@@ -237,7 +245,8 @@ Node* World::instantiate(const Node& original, Node* parent) {
   CloneMap map;
   std::vector<Component*> made;
   Node* root = cloneTree(original, parent, map, made);
-  for (Component* c : made) c->onCloned(map);
+  for (Component* c : made)
+    c->onCloned(map);
   awakeAndEnable(*root);
   return root;
 }
@@ -281,11 +290,13 @@ void World::addTicker(Ref<Component> owner, Ticker ticker) {
 }
 
 void World::sendApplicationPause(bool paused) {
-  for (auto* c : findObjectsOfType<Component>()) c->onApplicationPause(paused);
+  for (auto* c : findObjectsOfType<Component>())
+    c->onApplicationPause(paused);
 }
 
 void World::sendApplicationFocus(bool focused) {
-  for (auto* c : findObjectsOfType<Component>()) c->onApplicationFocus(focused);
+  for (auto* c : findObjectsOfType<Component>())
+    c->onApplicationFocus(focused);
 }
 
 World::SingletonSlot& World::singletonSlot(std::type_index type) {
@@ -343,8 +354,8 @@ void World::stopRoutines(const Component& owner) {
 }
 
 size_t World::routineCount() const {
-  return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(),
-                                           [](const auto& s) { return !s->done; }));
+  return static_cast<size_t>(
+      std::count_if(routines_.begin(), routines_.end(), [](const auto& s) { return !s->done; }));
 }
 
 void World::runRoutines() {

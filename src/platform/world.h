@@ -79,7 +79,9 @@ class World {
   DeviceInfo& device() { return device_; }
   const DeviceInfo& device() const { return device_; }
   // The graphics device rendering this world (nothing when none was made).
-  class GraphicsDevice* graphics() const { return graphics_; }
+  class GraphicsDevice* graphics() const {
+    return graphics_;
+  }
   void setGraphics(class GraphicsDevice* g) { graphics_ = g; }
   int targetFrameRate() const { return targetFrameRate_; }
   void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }

@@ -14,7 +14,8 @@ namespace {
 
 // Records its lifecycle calls into a shared journal.
 struct Probe : Component {
-  explicit Probe(std::vector<std::string>* j = nullptr, std::string n = "p") : journal(j), name(n) {}
+  explicit Probe(std::vector<std::string>* j = nullptr, std::string n = "p")
+      : journal(j), name(n) {}
   std::vector<std::string>* journal;
   std::string name;
   int updates = 0;
@@ -40,7 +41,8 @@ TEST(World, LifecycleRunsInOrderAndFollowsActivation) {
   EXPECT_EQ(j, (std::vector<std::string>{"a:awake", "a:enable"}));
   w.stepFixed();
   w.stepFixed();
-  EXPECT_EQ(j, (std::vector<std::string>{"a:awake", "a:enable", "a:start", "a:update", "a:update"}));
+  EXPECT_EQ(j,
+            (std::vector<std::string>{"a:awake", "a:enable", "a:start", "a:update", "a:update"}));
   j.clear();
   n->setActive(false);
   w.stepFixed();
@@ -233,7 +235,8 @@ TEST(Routines, WaitForAnotherAndScaledTime) {
   s->log.clear();
   w.setTimeScale(0);
   s->startRoutine(s->steps());
-  for (int i = 0; i < 10; ++i) w.stepFixed();
+  for (int i = 0; i < 10; ++i)
+    w.stepFixed();
   EXPECT_EQ(s->log, (std::vector<std::string>{"a", "b"}));  // scaled seconds stand still
 }
 
@@ -311,7 +314,8 @@ TEST(Singleton, ReportsDuplicatesAndRefusesAfterDestruction) {
 
 TEST(Time, FixedStepsAdvanceAllClocks) {
   World w;
-  for (int i = 0; i < 30; ++i) w.stepFixed();
+  for (int i = 0; i < 30; ++i)
+    w.stepFixed();
   EXPECT_NEAR(w.time().time, 1.0, 1e-9);
   EXPECT_NEAR(w.time().realtimeSinceStartup, 1.0, 1e-9);
   EXPECT_EQ(w.time().frameCount, 30);
