@@ -1,0 +1,267 @@
+#include "drawing/drawer_main.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "drawing/canvas_background.h"
+#include "drawing/shell_hooks.h"
+#include "drawing/zoom_container.h"
+#include "platform/log.h"
+#include "platform/render.h"
+
+namespace cb {
+namespace {
+
+// A tool that writes down what the controller asks of it.
+struct FakeTool : Component, IDrawer {
+  explicit FakeTool(std::vector<std::string>* j = nullptr, std::string n = "tool")
+      : journal(j), name(std::move(n)) {}
+  std::vector<std::string>* journal;
+  std::string name;
+  std::string layer;
+  void note(const std::string& s) {
+    if (journal != nullptr) journal->push_back(name + " " + s);
+  }
+  static std::string at(Vec3 p) {
+    return std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y));
+  }
+  const std::string& SortingLayer() const override { return layer; }
+  void SortingLayer(const std::string& l) override { layer = l; }
+  void AppStart() override { note("AppStart"); }
+  void InitObject() override {}
+  void ActivateDrawer() override { note("Activate"); }
+  void ClearObjects() override { note("Clear"); }
+  void DrawBegin(Vec3 p, int order) override {
+    note("Begin " + at(p) + " #" + std::to_string(order));
+  }
+  void DrawMove(Vec3 p) override { note("Move " + at(p)); }
+  void DrawEnd() override { note("End"); }
+  void CancelCurrentDrawingAction() override { note("Cancel"); }
+  void ChangeColor() override { note("Color"); }
+};
+
+struct DrawerFixture : ::testing::Test {
+  DrawerFixture() {
+    ShellHooks::reset();
+    w.screen() = {1080, 1920, 0};
+    Node* frame = w.createNode("canvas");
+    frame->addComponent<CanvasBackground>()->bottomPercentageFree = 20;
+    w.createNode("ZoomContainer", frame)->addComponent<ZoomContainer>();
+    for (const char* n : {"lineDrawerObject", "fillDrawerObject", "eraserDrawerObject",
+                          "stampDrawerObject", "textDrawerObject"}) {
+      std::string s = n;
+      tools.push_back(
+          w.createNode(n)->addComponent<FakeTool>(&journal, s.substr(0, s.find("Drawer"))));
+    }
+    dm = w.createNode("DrawerMain")->addComponent<DrawerMain>();
+    w.stepFixed();  // starts everything: the layout, the tools
+    dm->ClearObjects();
+    dm->drawingEnabled = true;
+    journal.clear();
+  }
+  ~DrawerFixture() override { ShellHooks::reset(); }
+
+  // One frame with the given input.
+  void frame(const std::function<void(Input&)>& feed = {}) {
+    w.input().beginFrame();
+    if (feed) feed(w.input());
+    w.stepFixed();
+  }
+  void down(Vec2 p, int id = 0) {
+    frame([&](Input& in) { in.touchDown(id, p); });
+  }
+  void move(Vec2 p, int id = 0) {
+    frame([&](Input& in) { in.touchMove(id, p); });
+  }
+  void up(int id = 0) {
+    frame([&](Input& in) { in.touchUp(id); });
+  }
+
+  std::vector<std::string> journal;  // outlives the world
+  World w;
+  std::vector<FakeTool*> tools;
+  DrawerMain* dm = nullptr;
+};
+
+TEST_F(DrawerFixture, StartFindsToolsSetsLayersAndRunsAppStartInOrder) {
+  World w2;  // a fresh world to see the start itself
+  std::vector<std::string> j;
+  w2.screen() = {1080, 1920, 0};
+  w2.createNode("canvas")->addComponent<CanvasBackground>();
+  std::vector<FakeTool*> made;
+  for (const char* n : {"textDrawerObject", "eraserDrawerObject", "lineDrawerObject",
+                        "stampDrawerObject", "fillDrawerObject"}) {
+    std::string s = n;
+    made.push_back(w2.createNode(n)->addComponent<FakeTool>(&j, s.substr(0, s.find("Drawer"))));
+  }
+  auto* main = w2.createNode("dm")->addComponent<DrawerMain>();
+  w2.stepFixed();
+  EXPECT_EQ(j, (std::vector<std::string>{"fill AppStart", "stamp AppStart", "line AppStart",
+                                         "eraser AppStart", "text AppStart"}));
+  EXPECT_EQ(made[0]->layer, "Text");
+  EXPECT_EQ(made[3]->layer, "Stamps");
+  EXPECT_EQ(made[4]->layer, "Background");
+  EXPECT_EQ(main->activeDrawer, static_cast<IDrawer*>(made[2]));
+  EXPECT_EQ(main->ActiveDrawingMode(), DrawingModes::line);
+}
+
+TEST_F(DrawerFixture, TapGivesBeginThenEndAtTheTouchDownWithOneOrder) {
+  down({500, 1000});
+  move({505, 1003});  // below the threshold of 1920 / 80 = 24
+  up();
+  EXPECT_EQ(journal, (std::vector<std::string>{"line Begin 500,1000 #0", "line End"}));
+  EXPECT_EQ(dm->sortingOrder["Background"], 1);
+  EXPECT_FALSE(dm->boolCanvasClear);
+  EXPECT_TRUE(dm->boolSaveNecessary);
+}
+
+TEST_F(DrawerFixture, StrokeBeginsAtTheTouchDownPointOncePastTheThreshold) {
+  down({100, 1000});
+  move({110, 1000});
+  EXPECT_TRUE(journal.empty());
+  move({130, 1000});  // 30 > 24
+  move({150, 1000});
+  up();
+  EXPECT_EQ(journal, (std::vector<std::string>{"line Begin 100,1000 #0", "line Move 130,1000",
+                                               "line Move 150,1000", "line End"}));
+}
+
+TEST_F(DrawerFixture, SecondFingerSoonCancelsAndPinchesLateIsIgnored) {
+  struct Case {
+    int framesBeforeSecond;
+    bool pinches;
+  };
+  for (const Case c : {Case{6, true}, Case{15, false}}) {  // 0.2 s and 0.5 s
+    journal.clear();
+    down({100, 1000});
+    move({160, 1000});
+    for (int i = 0; i < c.framesBeforeSecond; ++i)
+      frame();
+    down({400, 1000}, 1);
+    move({170, 1000});
+    up(0);
+    up(1);
+    frame();
+    const bool cancelled =
+        std::find(journal.begin(), journal.end(), "line Cancel") != journal.end();
+    EXPECT_EQ(cancelled, c.pinches) << c.framesBeforeSecond;
+    const bool ended = std::find(journal.begin(), journal.end(), "line End") != journal.end();
+    EXPECT_EQ(ended, !c.pinches) << c.framesBeforeSecond;
+    EXPECT_FALSE(dm->handlingMultipleFingerInput);  // back to idle after the lift
+  }
+}
+
+TEST_F(DrawerFixture, TouchesThatDrawNothing) {
+  // Begins on the bars below the canvas (canvasMinY is 384) and moves onto the canvas.
+  down({100, 200});
+  move({100, 600});
+  move({100, 900});
+  up();
+  frame();
+  // Lands on a user-interface element over the canvas.
+  int rebuilt = 0;
+  ShellHooks::get().rebuildColorBar = [&] { ++rebuilt; };
+  ShellHooks::get().topmostUiLayerAt = [](Vec3) { return render_layer::UI; };
+  down({500, 1000});
+  up();
+  frame();
+  EXPECT_TRUE(journal.empty());
+  EXPECT_EQ(rebuilt, 0);
+  EXPECT_TRUE(dm->boolBeginOverGui);
+}
+
+TEST_F(DrawerFixture, FillModeDragPansAndCancelsTheBegunAction) {
+  dm->ChangeDrawingModeToFill(true);
+  journal.clear();
+  ZoomContainer::Instance()->node().setLocalScale({2, 2, 1});
+  down({500, 1000});
+  move({560, 1000});
+  move({600, 1000});  // the pan starts here
+  move({650, 1000});
+  up();
+  frame();
+  EXPECT_EQ(journal, (std::vector<std::string>{"fill Begin 500,1000 #0", "fill Move 560,1000",
+                                               "fill Cancel"}));
+  EXPECT_FLOAT_EQ(ZoomContainer::Instance()->node().localPosition().x, 590);  // moved with it
+}
+
+TEST_F(DrawerFixture, PickingAColourLeavesTheEraserForTheToolBefore) {
+  std::vector<std::string> buttons;
+  ShellHooks::get().activateDrawingToolButton = [&](const std::string& b, bool) {
+    buttons.push_back(b);
+  };
+  dm->ChangeDrawingModeToFill(true);
+  dm->ChangeDrawingModeToEraser(true);
+  dm->ChangeCurColor(Color{1, 0, 0, 1});
+  dm->ChangeDrawingModeToStamp(true);
+  dm->ChangeDrawingModeToEraser(true);
+  dm->ChangeCurColor(Color{0, 1, 0, 1});
+  dm->ChangeDrawingModeToLine(true);
+  dm->ChangeDrawingModeToEraser(true);
+  dm->ChangeCurColor(Color{0, 0, 1, 1});
+  EXPECT_EQ(buttons, (std::vector<std::string>{"Fill", "Line"}));  // stamp: the eraser stays
+  EXPECT_EQ(dm->CurColor(), (Color{0, 0, 1, 1}));
+}
+
+TEST_F(DrawerFixture, ModeOperationsIgnoreOffAndClearOnAClearCanvasAsksNothing) {
+  dm->ChangeDrawingModeToFill(false);
+  EXPECT_EQ(dm->ActiveDrawingMode(), DrawingModes::line);
+  bool asked = false;
+  ShellHooks::get().showClearPopup = [&](bool) { asked = true; };
+  dm->askClear();
+  EXPECT_FALSE(asked);
+  down({500, 1000});
+  up();
+  dm->askClear();
+  EXPECT_TRUE(asked);
+}
+
+TEST_F(DrawerFixture, UndoReversesEachRecordAndMarksTheCanvasClearAtTheEnd) {
+  LogCapture cap;
+  Node* stroke = w.createNode("MyLine-0");
+  Node* fill = w.createNode("fillObject_1");
+  auto* sr = fill->addComponent<SpriteRenderer>();
+  sr->setColor({0, 0, 1, 1});
+  Node* erased = w.createNode("stamp");
+  erased->setActive(false);
+  dm->addToUndoStack(UndoStackObject(stroke, UndoAction::CreateObject));
+  dm->addToUndoStack(UndoStackObject(fill, UndoAction::CreateFloodfillObject));
+  dm->addToUndoStack(UndoStackObject(fill, UndoAction::ChangeColorOfObject, Color{1, 0, 0, 1}));
+  dm->addToUndoStack(UndoStackObject(erased, UndoAction::RemoveStamp, Vec3{1, 2, 0}));
+  dm->boolCanvasClear = false;
+  dm->boolSaveNecessary = true;
+
+  dm->UndoLastDraw();
+  EXPECT_TRUE(erased->activeSelf());
+  dm->UndoLastDraw();
+  EXPECT_EQ(sr->color(), (Color{1, 0, 0, 1}));
+  dm->UndoLastDraw();
+  EXPECT_FALSE(fill->activeSelf());
+  EXPECT_FALSE(dm->boolCanvasClear);
+  Ref<Node> strokeRef = stroke->ref();
+  dm->UndoLastDraw();
+  EXPECT_FALSE(strokeRef);
+  EXPECT_TRUE(dm->boolCanvasClear);
+  EXPECT_FALSE(dm->boolSaveNecessary);
+  dm->UndoLastDraw();
+  EXPECT_TRUE(cap.has("UndoStack.Count == 0"));
+}
+
+TEST_F(DrawerFixture, MirrorPencilRecordUndoesTheOneBelowToo) {
+  for (int i = 0; i < 3; ++i)
+    w.createNode("mirror_" + std::to_string(i));
+  Node* below = w.createNode("below");
+  Ref<Node> belowRef = below->ref();
+  dm->addToUndoStack(UndoStackObject(below, UndoAction::CreateObject));
+  dm->addToUndoStack(UndoStackObject(UndoAction::RemoveSymmetryLines, "mirror_", 3, 0, true));
+  dm->UndoLastDraw();
+  EXPECT_FALSE(w.find("mirror_1", true)->activeSelf());
+  EXPECT_FALSE(belowRef);
+  EXPECT_TRUE(dm->undoStack.empty());
+}
+
+}  // namespace
+}  // namespace cb
