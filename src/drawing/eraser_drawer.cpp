@@ -1,0 +1,206 @@
+#include "drawing/eraser_drawer.h"
+
+#include "drawing/drawer_main.h"
+#include "drawing/stroke_geometry.h"
+#include "drawing/zoom_container.h"
+#include "platform/resources.h"
+
+namespace cb {
+
+void EraserDrawer::awake() {
+  // Fixed at creation: the brush-size control does not change the eraser.
+  lineThickness = 0.02f * static_cast<float>(world().screen().height);
+}
+
+float EraserDrawer::clock() const {
+  return static_cast<float>(world().time().realtimeSinceStartup);
+}
+
+void EraserDrawer::AppStart() {
+  lineTexture = resources().texture("LineTextures/Thickline");
+  lineCap = resources().texture("LinecapTextures/Thickline");
+  if (!lineTexture) {
+    lineTexture = Texture::create(1, 1);
+    lineTexture->fill({255, 255, 255, 255});
+  }
+  if (!lineCap) lineCap = lineTexture;
+  lineTexture->setWrapMode(WrapMode::Repeat);
+  VectorLine::setEndCap("RoundedEnd_Eraser", EndCap::Mirror, lineTexture, lineCap);
+  currentEndCap = "RoundedEnd_Eraser";
+  currentJoinType = Joins::Weld;
+  InitDrawer();
+}
+
+VectorLine* EraserDrawer::currentLine() const {
+  if (lineCounter < 0 || lineCounter >= static_cast<int>(rendererLines.size())) return nullptr;
+  return rendererLines[static_cast<size_t>(lineCounter)].get();
+}
+
+VectorLine* EraserDrawer::makeLine(int index) {
+  auto slots = std::make_shared<std::vector<Vec3>>(static_cast<size_t>(kSlots), Vec3{});
+  VectorLine* line = VectorLine::create(world(), "MyLineEraser-" + std::to_string(index), slots,
+                                        lineThickness, LineType::Continuous, Joins::Weld);
+  line->setMaxWeldDistance(maxWeldDistanceAsFactorOfLineThickness * lineThickness);
+  line->setTexture(lineTexture);
+  line->setEndCap(currentEndCap);
+  line->setTextureScale(1);
+  line->setColor(curColor);
+  line->setEndPointsUpdate(numberOfSegmentsBetweenPoints * (noOfPointsForSplineCalculation + 1));
+  line->setDrawEnd(0);
+  const size_t i = static_cast<size_t>(index);
+  if (linePoints.size() <= i) linePoints.resize(i + 1);
+  if (splinePoints.size() <= i) splinePoints.resize(i + 1);
+  if (rendererLines.size() <= i) rendererLines.resize(i + 1);
+  linePoints[i].clear();
+  splinePoints[i] = slots;
+  rendererLines[i] = line->ref<VectorLine>();
+  return line;
+}
+
+void EraserDrawer::InitObject() {
+  ++lineCounter;
+  makeLine(lineCounter);
+}
+
+void EraserDrawer::InitDrawer() {
+  for (auto& l : rendererLines)
+    VectorLine::destroy(l.get());
+  rendererLines.clear();
+  linePoints.clear();
+  splinePoints.clear();
+  pointCounter = 0;
+  lineCounter = -1;
+  InitObject();
+}
+
+void EraserDrawer::ClearObjects() {
+  if (lineCounter != 0) {
+    for (auto& l : rendererLines)
+      VectorLine::destroy(l.get());
+    InitDrawer();
+  }
+}
+
+void EraserDrawer::DrawBegin(Vec3 touchPosition, int sortingOrder) {
+  timeStartTouch = clock();
+  pointStartTouch = touchPosition;
+  sortingOrderStartTouch = sortingOrder;
+  DrawerMain* dm = DrawerMain::Instance();
+  if (dm == nullptr || dm->DragTarget() == nullptr) eraseLine = true;
+}
+
+void EraserDrawer::DrawStartLine() {
+  Node* obj = world().find("MyLineEraser-" + std::to_string(lineCounter), true);
+  currentLineObject = obj != nullptr ? obj->ref() : Ref<Node>();
+  linePoints[static_cast<size_t>(lineCounter)].push_back(pointStartTouch);
+  prevPoint = pointStartTouch;
+  ++pointCounter;
+  if (DrawerMain* dm = DrawerMain::Instance())
+    dm->addToUndoStack(UndoStackObject(obj, UndoAction::CreateObject));
+  startLineDrawn = true;
+}
+
+void EraserDrawer::DrawMove(Vec3 touchPosition) {
+  const int s = numberOfSegmentsBetweenPoints;
+  if (s * pointCounter > kSlots - 2 * s) {
+    DrawEnd();
+    DrawBegin(prevPoint, sortingOrderStartTouch);
+  }
+  if (clock() - timeStartTouch > timeTresholdClickOrDrag) {
+    // Not a tap any more: paint from where the finger is now.
+    if (!eraseLine) pointStartTouch = touchPosition;
+    eraseLine = true;
+  } else if (!eraseLine) {
+    return;
+  }
+  if (!startLineDrawn) DrawStartLine();
+  VectorLine* line = currentLine();
+  if (line == nullptr) return;
+
+  if (Vec2::distance(prevPoint.xy(), touchPosition.xy()) <=
+      lineThickness * minLineSegmentLengthAsFactorOfThickness)
+    return;
+  Vec3 point = touchPosition;
+  if (pointCounter >= 3) {
+    bool bent = false;
+    point = optimizeAngle(prevPrevPoint, prevPoint, touchPosition, minOptimizationAngle,
+                          maxOptimizationAngle, lineThickness, bent);
+    if (bent) cornerIncreasedOnThisPoint = true;
+  }
+  std::vector<Vec3>& input = linePoints[static_cast<size_t>(lineCounter)];
+  input.push_back(point);
+  prevPrevPoint = prevPoint;
+  prevPoint = point;
+  ++pointCounter;
+
+  std::vector<Vec3>& slots = line->pointList();
+  if (pointCounter < noOfPointsForSplineCalculation) {
+    for (int i = 0; i < pointCounter; ++i)
+      slots[static_cast<size_t>(i)] = input[static_cast<size_t>(i)];
+    line->setDrawEnd(pointCounter - 1);
+    line->Draw();
+  } else {
+    const int count = std::min(noOfPointsForSplineCalculation, static_cast<int>(input.size()));
+    std::vector<Vec3> pts(input.end() - count, input.end());
+    const int sp = (cornerIncreasedOnThisPoint || cornerIncreasedOnPreviousPoint)
+                       ? numberOfSegmentsBetweenPointsOnOptimizedCorner
+                       : s;
+    line->makeSpline(pts, sp * (count - 1), splineStartIndex);
+    line->setDrawEnd(splineStartIndex + sp * (count - 1));
+    line->Draw();
+    splineStartIndex += sp;
+    cornerIncreasedOnPreviousPoint = cornerIncreasedOnThisPoint;
+    cornerIncreasedOnThisPoint = false;
+  }
+  if (!currentLineOrderSet) {
+    line->setSortingLayerName("Background");
+    line->setSortingOrder(sortingOrderStartTouch);
+    currentLineOrderSet = true;
+  }
+}
+
+void EraserDrawer::DrawEnd() {
+  DrawerMain* dm = DrawerMain::Instance();
+  if (!eraseLine && clock() - timeStartTouch < timeTresholdClickOrDrag) {
+    if (Node* target = dm != nullptr ? dm->DragTarget() : nullptr) {
+      target->setActive(false);
+      dm->addToUndoStack(UndoStackObject(target, UndoAction::RemoveStamp, target->localPosition()));
+    }
+    eraseLine = false;
+    startLineDrawn = false;
+    currentLineOrderSet = false;
+    return;
+  }
+  if (!startLineDrawn) DrawStartLine();
+  VectorLine* line = currentLine();
+  if (line != nullptr && pointCounter < 2) {
+    std::vector<Vec3>& slots = line->pointList();
+    slots[0] = pointStartTouch + Vec3{1, 0, 0};
+    slots[1] = pointStartTouch;
+    line->setDrawEnd(1);
+    line->Draw();
+    line->setSortingLayerName("Background");
+    line->setSortingOrder(sortingOrderStartTouch);
+  }
+  Node* obj = currentLineObject.get();
+  ZoomContainer* zoom = ZoomContainer::Instance();
+  if (obj != nullptr && zoom != nullptr) obj->setParent(&zoom->node(), true);
+  pointCounter = 0;
+  splineStartIndex = 0;
+  InitObject();
+  eraseLine = false;
+  startLineDrawn = false;
+  currentLineOrderSet = false;
+}
+
+void EraserDrawer::CancelCurrentDrawingAction() {
+  VectorLine::destroy(currentLine());
+  if (lineCounter >= 0) makeLine(lineCounter);
+  pointCounter = 0;
+  splineStartIndex = 0;
+  startLineDrawn = false;
+  currentLineOrderSet = false;
+  eraseLine = false;
+}
+
+}  // namespace cb

@@ -1,0 +1,364 @@
+#include "drawing/line_drawer.h"
+
+#include "drawing/canvas_background.h"
+#include "drawing/drawer_main.h"
+#include "drawing/stroke_geometry.h"
+#include "drawing/zoom_container.h"
+#include "platform/resources.h"
+
+namespace cb {
+
+const LineDrawer::Brush LineDrawer::kBrushes[8] = {
+    {"ThickLine", "RoundedEnd_Thick", "LineTextures/thickline", "LinecapTextures/thickLine", true,
+     Joins::Fill},
+    {"spray", "RoundedEnd_spray", "LineTextures/spray", "LinecapTextures/spray", true, Joins::Weld},
+    {"glow", "RoundedEnd_glow", "LineTextures/glow", "LinecapTextures/glow", true, Joins::Weld},
+    {"stripes", "RoundedEnd_stripes", "LineTextures/stripes", "LinecapTextures/stripes", true,
+     Joins::Weld},
+    {"hearts", "RoundedEnd_hearts", "LineTextures/hearts", "LinecapTextures/hearts", false,
+     Joins::Weld},
+    {"stars", "RoundedEnd_stars", "LineTextures/stars", "LinecapTextures/stars", false,
+     Joins::Weld},
+    {"circles", "RoundedEnd_circles", "LineTextures/circles", "LinecapTextures/circles", false,
+     Joins::Weld},
+    {"slingers", "RoundedEnd_slingers", "LineTextures/slingers", "LinecapTextures/slingers", false,
+     Joins::Weld},
+};
+
+namespace {
+// A missing texture draws as plain white, tinted by the brush colour.
+TexturePtr loadOrWhite(const char* path) {
+  TexturePtr t = resources().texture(path);
+  if (!t) {
+    t = Texture::create(1, 1);
+    t->fill({255, 255, 255, 255});
+  }
+  return t;
+}
+}  // namespace
+
+void LineDrawer::awake() {
+  lineThickness = 0.02f * static_cast<float>(world().screen().height);
+}
+
+void LineDrawer::AppStart() {
+  rainbowColors.assign(static_cast<size_t>(maxNumberOffPointsPerLine - 1), Color32{0, 0, 0, 0});
+  lineTextures_.clear();
+  for (const Brush& b : kBrushes) {
+    TexturePtr line = loadOrWhite(b.lineTexture);
+    line->setWrapMode(WrapMode::Repeat);
+    lineTextures_.push_back(line);
+    VectorLine::setEndCap(b.endCap, EndCap::Mirror, line, loadOrWhite(b.capTexture));
+  }
+  useEndcap = true;
+  currentEndCap = "RoundedEnd_glow";
+  currentLineTexture = lineTextures_[2];
+  currentJoinType = Joins::Weld;
+  InitDrawer();
+  SetThickness();
+  if (ZoomContainer* zoom = ZoomContainer::Instance()) zoomContainerFrame = zoom->node().ref();
+}
+
+VectorLine* LineDrawer::currentLine() const {
+  if (lineCounter < 0 || lineCounter >= static_cast<int>(rendererLines.size())) return nullptr;
+  return rendererLines[static_cast<size_t>(lineCounter)].get();
+}
+
+void LineDrawer::createLine() {
+  ++lineCounter;
+  linePoints.emplace_back();
+  auto slots =
+      std::make_shared<std::vector<Vec3>>(static_cast<size_t>(maxNumberOffPointsPerLine), Vec3{});
+  splinePoints.push_back(slots);
+  VectorLine* line = VectorLine::create(world(), "MyLine-" + std::to_string(lineCounter), slots,
+                                        lineThickness, LineType::Continuous, currentJoinType);
+  line->setDrawEnd(0);
+  rendererLines.push_back(line->ref<VectorLine>());
+}
+
+void LineDrawer::InitObject() {
+  if (busyWithDrawing) DrawEnd();
+  createLine();
+  SetPropertiesOffCurrentLine(false);
+}
+
+void LineDrawer::SetPropertiesOffCurrentLine(bool recreate) {
+  if (recreate) {
+    createLine();
+    if (lineCounter >= 1)
+      VectorLine::destroy(rendererLines[static_cast<size_t>(lineCounter - 1)].get());
+  }
+  VectorLine* line = currentLine();
+  if (line == nullptr) return;
+  line->setTexture(currentLineTexture);
+  if (useEndcap) line->setEndCap(currentEndCap);
+  line->setTextureScale(1);
+  if (useRainbow) {
+    line->setColors(rainbowColors);
+    line->setSmoothColor(true);
+  } else {
+    line->setSmoothColor(false);
+    line->setColor(curColor);
+  }
+  line->setLineWidth(lineThickness);
+  line->setJoins(currentJoinType);
+  line->setEndPointsUpdate(numberOfSegmentsBetweenPoints * (noOfPointsForSplineCalculation + 1));
+  line->setMaxWeldDistance(maxWeldDistanceAsFactorOfLineThickness * lineThickness);
+}
+
+void LineDrawer::InitDrawer() {
+  for (auto& l : rendererLines)
+    VectorLine::destroy(l.get());
+  rendererLines.clear();
+  linePoints.clear();
+  splinePoints.clear();
+  pointCounter = 0;
+  lineCounter = -1;
+  busyWithDrawing = false;
+  if (!RendererWarmUpDone && !warmUpStarted_) {
+    warmUpStarted_ = true;
+    startRoutine(warmUp());
+  }
+  InitObject();
+}
+
+Routine LineDrawer::warmUp() {
+  co_await NextFrame();
+  InitObject();
+  const float w = static_cast<float>(world().screen().width);
+  const float h = static_cast<float>(world().screen().height);
+  for (int i = 0; i < 5; ++i) {
+    DrawBegin({10, w / 2, 0}, 10);
+    DrawMove({0.5f * h, w / 2, 0});
+    DrawMove({0.5f * h, 10, 0});
+    DrawEnd();
+  }
+  RendererWarmUpDone = true;
+  co_await NextFrame();
+  InitDrawer();
+}
+
+void LineDrawer::ActivateDrawer() {
+  if (DrawerMain* dm = DrawerMain::Instance())
+    if (!(curColor == dm->CurColor())) ChangeColor();
+}
+
+void LineDrawer::ClearObjects() {
+  if (lineCounter != 0) {
+    for (auto& l : rendererLines)
+      VectorLine::destroy(l.get());
+    InitDrawer();
+  }
+}
+
+void LineDrawer::DrawBegin(Vec3 touchPosition, int sortingOrder) {
+  pointStartTouch = touchPosition;
+  sortingOrderStartTouch = sortingOrder;
+}
+
+void LineDrawer::ChangeColor() {
+  if (DrawerMain* dm = DrawerMain::Instance()) curColor = dm->CurColor();
+  if (lineCounter >= 0)
+    if (VectorLine* line = currentLine()) line->setColor(curColor);
+  useRainbow = false;
+}
+
+void LineDrawer::SetMaterial(const std::string& materialName) {
+  for (size_t i = 0; i < std::size(kBrushes); ++i) {
+    const Brush& b = kBrushes[i];
+    if (materialName != b.material) continue;
+    currentEndCap = b.endCap;
+    if (i < lineTextures_.size()) currentLineTexture = lineTextures_[i];
+    useEndcap = b.caps;
+    currentJoinType = b.join;
+  }
+  SetPropertiesOffCurrentLine(true);
+}
+
+void LineDrawer::ActivateRainbow() {
+  useRainbow = true;
+  currentJoinType = Joins::Weld;
+  SetPropertiesOffCurrentLine(false);
+}
+
+void LineDrawer::LineThicknessPromilOffScreenHeight(int v) {
+  lineThicknessPromilOffScreenHeight = v;
+  SetThickness();
+}
+
+void LineDrawer::LineThicknessRelativePercentage(int v) {
+  lineThicknessRelativePercentage = v;
+  SetThickness();
+}
+
+void LineDrawer::SetThickness() {
+  CanvasBackground* bg = CanvasBackground::Instance();
+  const float canvasHeight = bg != nullptr ? static_cast<float>(bg->canvasHeight) : 0.0f;
+  lineThickness = static_cast<float>(
+      roundToInt(static_cast<double>(lineThicknessPromilOffScreenHeight) / 1000.0 * canvasHeight *
+                 lineThicknessRelativePercentage / 100.0));
+  if (currentLine() != nullptr) SetPropertiesOffCurrentLine(false);
+}
+
+// ---- rainbow ----
+
+Color LineDrawer::nextRainbowHue(Color c) {
+  const Color red{1, 0, 0, 1}, yellow{1, 235.0f / 255.0f, 4.0f / 255.0f, 1}, green{0, 1, 0, 1},
+      blue{0, 0, 1, 1}, magenta{1, 0, 1, 1};
+  if (c == red) return yellow;
+  if (c == yellow) return green;
+  if (c == green) return blue;
+  if (c == blue) return magenta;
+  return red;  // magenta, and any other hue
+}
+
+Color LineDrawer::takeNextRainbowColor() {
+  rainbowColor = nextRainbowHue(rainbowColor);
+  return rainbowColor;
+}
+
+void LineDrawer::setRainbow(size_t index, Color c) {
+  if (index < rainbowColors.size()) rainbowColors[index] = c.to32();
+}
+
+void LineDrawer::setNextRainbowColor(int startID, int noOfSegmentsTillNextPoint,
+                                     int noOfSegmentsTotal) {
+  const Color a = rainbowColor;
+  const Color b = takeNextRainbowColor();
+  const int n = std::max(noOfSegmentsTillNextPoint, 1);
+  for (int i = 1; i <= n; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(n);
+    setRainbow(static_cast<size_t>(startID + i - 1),
+               {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+                a.a + (b.a - a.a) * t});
+  }
+  for (int j = n; j <= noOfSegmentsTotal; ++j)
+    setRainbow(static_cast<size_t>(startID + j), b);
+}
+
+// ---- strokes ----
+
+void LineDrawer::DrawStartLine() {
+  if (busyWithDrawing) DrawEnd();
+  busyWithDrawing = true;
+  Node* obj = world().find("MyLine-" + std::to_string(lineCounter), true);
+  currentLineObject = obj != nullptr ? obj->ref() : Ref<Node>();
+  linePoints[static_cast<size_t>(lineCounter)].push_back(pointStartTouch);
+  ++pointCounter;
+  prevPoint = pointStartTouch;
+  if (DrawerMain* dm = DrawerMain::Instance())
+    dm->addToUndoStack(UndoStackObject(obj, UndoAction::CreateObject));
+  startLineDrawn = true;
+  if (useRainbow) setRainbow(0, takeNextRainbowColor());
+}
+
+void LineDrawer::applySorting(VectorLine& line) {
+  line.setSortingLayerName("Background");
+  line.setSortingOrder(sortingOrderStartTouch);
+}
+
+void LineDrawer::DrawMove(Vec3 touchPosition) {
+  const int s = numberOfSegmentsBetweenPoints;
+  {
+    VectorLine* line = currentLine();
+    const int slots = line != nullptr ? static_cast<int>(line->pointList().size()) : 0;
+    if (s * pointCounter > slots - 2 * s) {
+      DrawEnd();
+      pointStartTouch = prevPoint;
+    }
+  }
+  if (!startLineDrawn) DrawStartLine();
+  VectorLine* line = currentLine();
+  if (line == nullptr) return;
+
+  if (Vec2::distance(prevPoint.xy(), touchPosition.xy()) <=
+      lineThickness * minLineSegmentLengthAsFactorOfThickness)
+    return;
+  Vec3 point = touchPosition;
+  if (pointCounter >= 3) {
+    bool bent = false;
+    point = optimizeAngle(prevPrevPoint, prevPoint, touchPosition, minOptimizationAngle,
+                          maxOptimizationAngle, lineThickness, bent);
+    if (bent) cornerIncreasedOnThisPoint = true;
+  }
+  std::vector<Vec3>& input = linePoints[static_cast<size_t>(lineCounter)];
+  input.push_back(point);
+  prevPrevPoint = prevPoint;
+  prevPoint = point;
+  ++pointCounter;
+
+  std::vector<Vec3>& slots = line->pointList();
+  if (pointCounter < noOfPointsForSplineCalculation) {
+    for (int i = 0; i < pointCounter && i < static_cast<int>(slots.size()); ++i)
+      slots[static_cast<size_t>(i)] = input[static_cast<size_t>(i)];
+    if (useRainbow) {
+      setRainbow(static_cast<size_t>(pointCounter - 1), rainbowColor);
+      line->setColors(rainbowColors);
+    }
+    line->setDrawEnd(pointCounter - 1);
+    line->setDrawStart(0);
+    line->Draw();
+  } else {
+    const int count = std::min(noOfPointsForSplineCalculation, static_cast<int>(input.size()));
+    std::vector<Vec3> pts(input.end() - count, input.end());
+    const int sp = (cornerIncreasedOnThisPoint || cornerIncreasedOnPreviousPoint)
+                       ? numberOfSegmentsBetweenPointsOnOptimizedCorner
+                       : s;
+    line->makeSpline(pts, sp * (count - 1), splineStartIndex);
+    line->setDrawEnd(splineStartIndex + sp * (count - 1));
+    if (useRainbow) {
+      setNextRainbowColor(splineStartIndex, sp, sp * (count - 1));
+      line->setColors(rainbowColors);
+    }
+    line->Draw();
+    splineStartIndex += sp;
+    cornerIncreasedOnPreviousPoint = cornerIncreasedOnThisPoint;
+    cornerIncreasedOnThisPoint = false;
+  }
+  if (!currentLineOrderSet) {
+    applySorting(*line);
+    currentLineOrderSet = true;
+  }
+}
+
+void LineDrawer::DrawEnd() {
+  if (!startLineDrawn) DrawStartLine();
+  VectorLine* line = currentLine();
+  if (line != nullptr && pointCounter < 2) {
+    std::vector<Vec3>& slots = line->pointList();
+    slots[0] = pointStartTouch - Vec3{0.001f, 0, 0};
+    slots[1] = pointStartTouch;
+    line->setDrawStart(0);
+    line->setDrawEnd(1);
+    if (!useEndcap) line->setEndCap(currentEndCap);
+    if (useRainbow) {
+      const Color hue = takeNextRainbowColor();
+      setRainbow(0, hue);
+      setRainbow(1, hue);
+      line->setColors(rainbowColors);
+    }
+    line->Draw();
+    applySorting(*line);
+  }
+  Node* obj = currentLineObject.get();
+  Node* zoom = zoomContainerFrame.get();
+  if (obj != nullptr && zoom != nullptr) obj->setParent(zoom, true);
+  pointCounter = 0;
+  splineStartIndex = 0;
+  currentLineOrderSet = false;
+  busyWithDrawing = false;
+  startLineDrawn = false;
+  InitObject();
+}
+
+void LineDrawer::CancelCurrentDrawingAction() {
+  pointCounter = 0;
+  splineStartIndex = 0;
+  currentLineOrderSet = false;
+  busyWithDrawing = false;
+  startLineDrawn = false;
+  VectorLine::destroy(currentLine());
+  InitObject();
+}
+
+}  // namespace cb
