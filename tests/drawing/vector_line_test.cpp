@@ -1,0 +1,130 @@
+#include "platform/vector_line.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "drawing/camera_control.h"
+#include "platform/graphics.h"
+#include "platform/world.h"
+
+namespace cb {
+namespace {
+
+struct LineScene : ::testing::Test {
+  LineScene() {
+    w.screen() = {200, 100, 0};
+    device = GraphicsDevice::createHeadless(200, 100);
+    GraphicsDevice::setCurrent(device.get());
+    w.setGraphics(device.get());
+    Node* cam = w.createNode("Main Camera");
+    cam->addComponent<Camera>()->setBackgroundColor(Color::white());
+    cam->addComponent<CameraControl>();
+    white = Texture::create(4, 4);
+    white->fill({255, 255, 255, 255});
+    white->setWrapMode(WrapMode::Repeat);
+    w.stepFixed();
+  }
+  ~LineScene() override { GraphicsDevice::setCurrent(nullptr); }
+  TexturePtr render() {
+    device->renderFrame(w);
+    return device->readScreen();
+  }
+  VectorLine* line(std::vector<Vec3> pts, float width, Joins joins = Joins::Weld) {
+    auto p = std::make_shared<std::vector<Vec3>>(std::move(pts));
+    VectorLine* l = VectorLine::create(w, "line", p, width, LineType::Continuous, joins);
+    l->setTexture(white);
+    l->setColor({1, 0, 0, 1});
+    l->setMaxWeldDistance(width * 2);
+    l->Draw();
+    return l;
+  }
+  World w;
+  std::unique_ptr<GraphicsDevice> device;
+  TexturePtr white;
+};
+
+TEST_F(LineScene, AStraightLineCoversItsWidth) {
+  line({{20, 50, 0}, {180, 50, 0}}, 10);
+  TexturePtr shot = render();
+  EXPECT_EQ(shot->getPixel32(100, 45), (Color32{255, 0, 0, 255}));
+  EXPECT_EQ(shot->getPixel32(100, 54), (Color32{255, 0, 0, 255}));
+  EXPECT_EQ(shot->getPixel32(100, 56), (Color32{255, 255, 255, 255}));
+  EXPECT_EQ(shot->getPixel32(100, 43), (Color32{255, 255, 255, 255}));
+  EXPECT_EQ(shot->getPixel32(10, 50), (Color32{255, 255, 255, 255}));
+}
+
+TEST_F(LineScene, TilesAreSplitSoEveryPieceStaysInOneTile) {
+  VectorLine* l = line({{20, 50, 0}, {100, 50, 0}, {180, 80, 0}}, 7);
+  DrawList list;
+  l->draw(list);
+  ASSERT_FALSE(list.batches().empty());
+  for (const Vertex& v : list.batches()[0].vertices) {
+    EXPECT_GE(v.uv.x, -1e-4f);
+    EXPECT_LE(v.uv.x, 1 + 1e-4f);
+  }
+  EXPECT_GT(l->triangleCount(), 2 * 160u / 7u);  // about one quad per tile
+}
+
+TEST_F(LineScene, SharpCornersHaveNoCracks) {
+  for (Joins j : {Joins::Weld, Joins::Fill}) {
+    VectorLine* l = line({{40, 20, 0}, {100, 80, 0}, {160, 20, 0}}, 12, j);
+    TexturePtr shot = render();
+    // The outer side of the apex, just above the centre line's corner.
+    EXPECT_EQ(shot->getPixel32(100, 83), (Color32{255, 0, 0, 255})) << static_cast<int>(j);
+    VectorLine::destroy(l);
+  }
+}
+
+TEST_F(LineScene, SplinePassesThroughItsControlPointsAndPartialRedrawMatchesFull) {
+  auto slots = std::make_shared<std::vector<Vec3>>(20, Vec3{});
+  VectorLine* l = VectorLine::create(w, "spline", slots, 6);
+  const std::vector<Vec3> cp = {{10, 10, 0}, {50, 60, 0}, {90, 20, 0}};
+  l->makeSpline(cp, 8, 2);
+  EXPECT_EQ((*slots)[2], cp[0]);
+  EXPECT_NEAR((*slots)[6].x, 50, 1e-4);
+  EXPECT_NEAR((*slots)[6].y, 60, 1e-4);
+  EXPECT_EQ((*slots)[10], cp[2]);
+
+  l->setDrawStart(2);
+  l->setDrawEnd(10);
+  l->setEndPointsUpdate(3);
+  l->Draw();
+  (*slots)[10] = {95, 25, 0};
+  l->Draw();  // rebuilds the tail only
+  DrawList partial;
+  l->draw(partial);
+  l->setEndPointsUpdate(0);
+  l->setDrawStart(2);  // marks everything for a rebuild
+  l->Draw();
+  DrawList full;
+  l->draw(full);
+  ASSERT_EQ(partial.batches().size(), full.batches().size());
+  ASSERT_EQ(partial.batches()[0].vertices.size(), full.batches()[0].vertices.size());
+  for (size_t i = 0; i < full.batches()[0].vertices.size(); ++i) {
+    EXPECT_NEAR(partial.batches()[0].vertices[i].position.x,
+                full.batches()[0].vertices[i].position.x, 1e-3);
+    EXPECT_NEAR(partial.batches()[0].vertices[i].position.y,
+                full.batches()[0].vertices[i].position.y, 1e-3);
+  }
+}
+
+TEST_F(LineScene, CapsMeetTheLineAndMirrorAtTheEnd) {
+  auto cap = Texture::create(8, 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x)
+      cap->setPixel32(x, y, {255, 255, 255, static_cast<uint8_t>(x < 4 ? 0 : 255)});
+  VectorLine::setEndCap("test", EndCap::Mirror, white, cap);
+  VectorLine* l = line({{50, 50, 0}, {150, 50, 0}}, 10);
+  l->setEndCap("test");
+  l->Draw();
+  TexturePtr shot = render();
+  EXPECT_EQ(shot->getPixel32(47, 50), (Color32{255, 0, 0, 255}));  // inner half of the start cap
+  EXPECT_EQ(shot->getPixel32(42, 50), (Color32{255, 255, 255, 255}));  // outer half transparent
+  EXPECT_EQ(shot->getPixel32(152, 50), (Color32{255, 0, 0, 255}));     // mirrored at the end
+  EXPECT_EQ(shot->getPixel32(157, 50), (Color32{255, 255, 255, 255}));
+  VectorLine::clearEndCaps();
+}
+
+}  // namespace
+}  // namespace cb
