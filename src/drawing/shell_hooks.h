@@ -3,8 +3,10 @@
 // these in when they are created; until then each one does nothing and answers neutrally.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/math.h"
 
@@ -72,6 +74,9 @@ struct ShellHooks {
   std::function<void()> mandalaClearObjects;
   std::function<void(int)> undoLastLinePoints;
   std::function<void(bool)> setOkButtonStatus;
+  // Page loading: the boundary map of the page on the canvas (one entry per canvas pixel,
+  // non-zero where a line or the canvas border is); nothing before a page was scanned.
+  std::function<const std::vector<uint8_t>*()> boundaryMap;
   // Usage analytics.
   std::function<void(const std::string&)> toolUsed;  // "Stamp", "Text", "Line"
   // User interface: the render layer of the topmost element under a screen point (-1: none),

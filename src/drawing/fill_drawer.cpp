@@ -1,0 +1,293 @@
+#include "drawing/fill_drawer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "drawing/canvas_background.h"
+#include "drawing/drawer_main.h"
+#include "drawing/shell_hooks.h"
+#include "drawing/zoom_container.h"
+#include "platform/clock.h"
+#include "platform/log.h"
+#include "platform/render.h"
+
+namespace cb {
+
+void FillDrawer::InitDrawer() {
+  if (boolProcessColor.empty()) handleCanvasSizeChange();
+  fillObjects.clear();
+  fillTextures.clear();
+  fillObjectCounter = 0;
+  White32 = {255, 255, 255, 255};
+}
+
+void FillDrawer::handleCanvasSizeChange() {
+  CanvasBackground* bg = CanvasBackground::Instance();
+  canvasWidth = world().screen().width;
+  canvasHeight = bg != nullptr ? bg->canvasHeight : 0;
+  canvasMinY = bg != nullptr ? bg->canvasMinY : 0;
+  const size_t n = static_cast<size_t>(std::max(canvasWidth, 0)) *
+                   static_cast<size_t>(std::max(canvasHeight, 0));
+  boolProcessColor.assign(n, 0);
+  fillCanvasColors.assign(n, 0);
+  fillObjectForPixel.assign(n, 0);
+}
+
+void FillDrawer::resetProcessColor() {
+  const ShellHooks& hooks = ShellHooks::get();
+  const std::vector<uint8_t>* map = hooks.boundaryMap ? hooks.boundaryMap() : nullptr;
+  if (map == nullptr || map->size() != boolProcessColor.size()) {
+    std::fill(boolProcessColor.begin(), boolProcessColor.end(), 0);
+    return;
+  }
+  std::copy(map->begin(), map->end(), boolProcessColor.begin());
+}
+
+void FillDrawer::ActivateDrawer() {
+  if (DrawerMain* dm = DrawerMain::Instance()) curColor = dm->CurColor();
+  resetProcessColor();
+}
+
+void FillDrawer::ChangeColor() {
+  if (DrawerMain* dm = DrawerMain::Instance()) curColor = dm->CurColor();
+  resetProcessColor();
+}
+
+void FillDrawer::ClearObjects() {
+  for (Node* n : world().findAllWithTag("FillObject"))
+    world().destroy(n);
+  // The tag search sees active objects only; hidden (undone) fills are in the list.
+  for (Ref<Node>& r : fillObjects)
+    if (Node* n = r.get()) world().destroy(n);
+  fillObjects.clear();
+  fillTextures.clear();
+  fillObjectCounter = 0;
+  resetProcessColor();
+  std::fill(fillObjectForPixel.begin(), fillObjectForPixel.end(), 0);
+}
+
+Node* FillDrawer::makeFillObject() {
+  Node* n = nullptr;
+  if (Node* t = fillObjectTemplate.get()) {
+    n = world().instantiate(*t);
+  } else {
+    n = world().createNode("");
+    n->addComponent<SpriteRenderer>();
+  }
+  n->setName("fillObject_" + std::to_string(fillObjectCounter));
+  n->setTag("FillObject");
+  n->setActive(true);
+  fillObjects.push_back(n->ref());
+  return n;
+}
+
+bool FillDrawer::marked(int i) const {
+  // Outside the map counts as boundary, so no walk can leave it.
+  return i < 0 || i >= static_cast<int>(boolProcessColor.size()) ||
+         boolProcessColor[static_cast<size_t>(i)] != 0;
+}
+
+int FillDrawer::pixelForTouch(Vec3 position) const {
+  ZoomContainer* zoom = ZoomContainer::Instance();
+  Vec3 z{0, 0, 0}, s0{0, 0, 0};
+  float s = 1;
+  if (zoom != nullptr) {
+    z = zoom->node().position();
+    s = zoom->node().localScale().x;
+    s0 = zoom->StartPosition();
+  }
+  if (s == 0) s = 1;
+  const int c = static_cast<int>((position.x - z.x) / s + s0.x);
+  const int d = static_cast<int>((position.y - z.y) / s + s0.y - static_cast<float>(canvasMinY));
+  return canvasWidth * d + c;
+}
+
+int FillDrawer::SeekStartPixel(int p) const {
+  const int size = static_cast<int>(boolProcessColor.size());
+  if (p < 5 * canvasWidth || p > size - 5 * canvasWidth) return p;
+  if (p < 0 || p >= size) return p;
+  if (!boolProcessColor[static_cast<size_t>(p)] || fillObjectForPixel[static_cast<size_t>(p)] >= 1)
+    return p;
+  for (int k = 1; k <= 4; ++k) {
+    for (int q : {p + k, p - k, p + k * canvasWidth, p - k * canvasWidth}) {
+      if (q < 0 || q >= size) continue;
+      if (!boolProcessColor[static_cast<size_t>(q)] ||
+          fillObjectForPixel[static_cast<size_t>(q)] > 0)
+        return q;
+    }
+  }
+  return p;
+}
+
+void FillDrawer::DrawEnd() {
+  if (fillObjects.empty()) makeFillObject();
+  const int p = SeekStartPixel(pixelForTouch(touchPosition));
+  if (p < 1 || p > canvasWidth * canvasHeight - 1) return;
+  if (p >= static_cast<int>(fillObjectForPixel.size())) return;
+
+  const int k = fillObjectForPixel[static_cast<size_t>(p)];
+  if (k >= 1 && k <= static_cast<int>(fillObjects.size())) {
+    Node* o = fillObjects[static_cast<size_t>(k - 1)].get();
+    SpriteRenderer* sr = o != nullptr ? o->getComponent<SpriteRenderer>() : nullptr;
+    if (sr == nullptr) return;
+    DrawerMain* dm = DrawerMain::Instance();
+    if (o->activeSelf() && sr->color() == curColor) {
+      sr->setSortingOrder(sortingOrder);
+      return;
+    }
+    if (o->activeSelf()) {
+      if (dm != nullptr)
+        dm->addToUndoStack(UndoStackObject(o, UndoAction::ChangeColorOfObject, sr->color()));
+    } else {
+      o->setActive(true);
+      if (dm != nullptr) dm->addToUndoStack(UndoStackObject(o, UndoAction::CreateFloodfillObject));
+    }
+    sr->setColor(curColor);
+    sr->setSortingOrder(sortingOrder);
+    if (k == fillObjectForBackground)
+      if (Node* bar = selectBar.get()) callHook(ShellHooks::get().setImageColor, bar, curColor);
+    return;
+  }
+  if (boolProcessColor[static_cast<size_t>(p)]) return;  // on a line
+
+  const int c = p % canvasWidth, d = p / canvasWidth;
+  int minX = c, maxX = c, minY = d, maxY = d;
+  const double t0 = monotonicSeconds();
+  flood(p, minX, maxX, minY, maxY);
+  log("Totale tijd scan = " + std::to_string(monotonicSeconds() - t0));
+  buildObject(minX, maxX, minY, maxY);
+}
+
+void FillDrawer::flood(int start, int& minX, int& maxX, int& minY, int& maxY) {
+  const int w = canvasWidth;
+  const int size = static_cast<int>(boolProcessColor.size());
+  auto setMask = [&](int i) {
+    if (i >= 0 && i < size) fillCanvasColors[static_cast<size_t>(i)] = 1;
+  };
+  floodStack.clear();
+  floodStack.push_back({start, start, "init"});
+  while (!floodStack.empty()) {
+    currentLine = std::move(floodStack.front());
+    floodStack.pop_front();
+    const int runStart = currentLine.startPixel, runEnd = currentLine.endPixel;
+    const bool fromDown = currentLine.comeFrom == "down";
+    const bool fromUp = currentLine.comeFrom == "up";
+
+    currentPixel = runStart;
+    while (!marked(currentPixel))
+      --currentPixel;
+    ++currentPixel;
+    minX = std::min(minX, currentPixel % w);
+    if (currentPixel >= 3) setMask(currentPixel - 1);
+
+    bool aboveClosed = true, belowClosed = true;
+    int aboveStart = 0, belowStart = 0;
+    while ((currentPixel < runEnd || !marked(currentPixel)) && currentPixel < size) {
+      const int px = currentPixel;
+      boolProcessColor[static_cast<size_t>(px)] = 1;
+      fillCanvasColors[static_cast<size_t>(px)] = 1;
+
+      if (fromDown || px <= runStart || px > runEnd) {
+        const int n = px + w;
+        const bool nm = marked(n);
+        if (aboveClosed && !nm) {
+          aboveStart = n;
+          maxY = std::max(maxY, px / w);
+        }
+        if (nm) {
+          if (!aboveClosed) floodStack.push_back({aboveStart, n, "down"});
+          aboveClosed = true;
+          setMask(n);
+        } else {
+          aboveClosed = false;
+        }
+      }
+      if (fromUp || px <= runStart || px > runEnd) {
+        const int n = px - w;
+        const bool nm = marked(n);
+        if (belowClosed && !nm) {
+          belowStart = n;
+          minY = std::min(minY, px / w);
+        }
+        if (nm) {
+          if (!belowClosed) floodStack.push_back({belowStart, n, "up"});
+          belowClosed = true;
+          setMask(n);
+        } else {
+          belowClosed = false;
+        }
+      }
+      ++currentPixel;
+    }
+    maxX = std::max(maxX, currentPixel % w);
+    if (currentPixel < static_cast<int>(fillCanvasColors.size()) - 2) setMask(currentPixel);
+    if (!aboveClosed) floodStack.push_back({aboveStart, currentPixel + w - 1, "down"});
+    if (!belowClosed) floodStack.push_back({belowStart, currentPixel - w, "up"});
+  }
+}
+
+void FillDrawer::buildObject(int minX, int maxX, int minY, int maxY) {
+  const int left = minX < 3 ? minX - 1 : minX - 3;
+  const int bottom = minY < 3 ? minY - 1 : minY - 3;
+  const int right = maxX + 3 > canvasWidth ? maxX + 1 : maxX + 3;
+  const int top = maxY + 3 > canvasHeight ? maxY + 1 : maxY + 3;
+  objectWidth = std::max(right - left, 1);
+  objectHeight = std::max(top - bottom, 1);
+  const int cx = left + objectWidth / 2;
+  const int cy = bottom + canvasMinY + objectHeight / 2;
+
+  Node* object = fillObjects.back().get();
+  if (object == nullptr) object = makeFillObject();
+  ZoomContainer* zoom = ZoomContainer::Instance();
+  Vec3 z{0, 0, 0}, s0{0, 0, 0};
+  float s = 1;
+  if (zoom != nullptr) {
+    z = zoom->node().position();
+    s = zoom->node().localScale().x;
+    s0 = zoom->StartPosition();
+  }
+  const Vec3 point{static_cast<float>(cx) + 0.4f, static_cast<float>(cy) + 0.3f, 0};
+  object->setPosition((point - s0) * s + z);
+  if (zoom != nullptr) object->setParent(&zoom->node(), true);
+  object->setLocalScale({1, 1, 1});
+
+  fillTexture = Texture::create(objectWidth, objectHeight, TextureFormat::RGBA32);
+  fillTexture->setWrapMode(WrapMode::Clamp);
+  fillTexture->setFilterMode(FilterMode::Point);
+  fillTextures.push_back(fillTexture);
+  auto* sr = object->getComponent<SpriteRenderer>();
+  if (sr == nullptr) sr = object->addComponent<SpriteRenderer>();
+  sr->setSprite(Sprite::create(fillTexture, {0.5f, 0.5f}, 1, object->name()));
+  sr->setColor(curColor);
+  sr->setSortingLayerName(sortingLayer);
+  sr->setSortingOrder(sortingOrder);
+
+  const double t0 = monotonicSeconds();
+  fillObjectColors.assign(static_cast<size_t>(objectWidth) * static_cast<size_t>(objectHeight),
+                          Color32{0, 0, 0, 0});
+  const int number = static_cast<int>(fillObjects.size());
+  const int size = static_cast<int>(fillCanvasColors.size());
+  for (int i = 0; i < objectHeight; ++i) {
+    const int row = bottom + i;
+    if (row < 0 || row >= canvasHeight) continue;
+    for (int j = 0; j < objectWidth; ++j) {
+      const int col = left + j;
+      if (col < 0 || col >= canvasWidth) continue;
+      const int q = row * canvasWidth + col;
+      if (q >= size || !fillCanvasColors[static_cast<size_t>(q)]) continue;
+      fillObjectColors[static_cast<size_t>(j + i * objectWidth)] = White32;
+      fillObjectForPixel[static_cast<size_t>(q)] = number;
+    }
+  }
+  log("FillDrawer: mask built in " + std::to_string(monotonicSeconds() - t0) + " s");
+  fillTexture->setPixels32(fillObjectColors);
+
+  if (DrawerMain* dm = DrawerMain::Instance())
+    dm->addToUndoStack(UndoStackObject(object, UndoAction::CreateFloodfillObject));
+  ++fillObjectCounter;
+  makeFillObject();
+  std::fill(fillCanvasColors.begin(), fillCanvasColors.end(), 0);
+}
+
+}  // namespace cb

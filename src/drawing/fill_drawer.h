@@ -1,0 +1,83 @@
+// Region fill: a tap floods the closed region under the finger in the page's boundary map and
+// turns it into a sprite over the region's bounding box; a later tap there only recolours it.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "drawing/i_drawer.h"
+#include "platform/singleton.h"
+#include "platform/texture.h"
+
+namespace cb {
+
+struct FloodLine {
+  int startPixel = 0;
+  int endPixel = 0;
+  std::string comeFrom;
+};
+
+class FillDrawer : public Singleton<FillDrawer>, public IDrawer {
+ public:
+  FillDrawer() = default;
+  FillDrawer(const FillDrawer&) = default;
+
+  Color curColor = Color::white();
+  Ref<Node> canvasObject;
+  Ref<Node> selectBar;
+  int canvasWidth = 0, canvasHeight = 0, canvasMinY = 0;
+  Ref<Node> fillObjectTemplate;
+  std::vector<Ref<Node>> fillObjects;
+  std::vector<TexturePtr> fillTextures;
+  std::vector<uint8_t> fillCanvasColors;
+  std::vector<uint8_t> boolProcessColor;
+  std::vector<Color32> fillObjectColors;
+  Color32 White32{255, 255, 255, 255};
+  int fillObjectCounter = 0;
+  int objectHeight = 0, objectWidth = 0;
+  std::deque<FloodLine> floodStack;
+  FloodLine currentLine;
+  int currentPixel = 0;
+  Vec3 touchPosition;
+  int sortingOrder = 0;
+  std::string sortingLayer = "Background";
+  TexturePtr fillTexture;
+  std::vector<int32_t> fillObjectForPixel;
+  int fillObjectForBackground = 0;
+
+  // IDrawer.
+  const std::string& SortingLayer() const override { return sortingLayer; }
+  void SortingLayer(const std::string& layer) override { sortingLayer = layer; }
+  void AppStart() override { InitDrawer(); }
+  void InitObject() override {}
+  void ActivateDrawer() override;
+  void ClearObjects() override;
+  void DrawBegin(Vec3 position, int order) override {
+    touchPosition = position;
+    sortingOrder = order;
+  }
+  void DrawMove(Vec3 position) override { touchPosition = position; }
+  void DrawEnd() override;
+  void CancelCurrentDrawingAction() override {}
+  void ChangeColor() override;
+
+  void InitDrawer();
+  void handleCanvasSizeChange();
+  void resetProcessColor();
+  int SeekStartPixel(int startPixel) const;
+  void drawerUpdate() {}
+  void ShowPopup(bool /*doShow*/) {}
+
+  // The canvas pixel under a screen position, through the current zoom.
+  int pixelForTouch(Vec3 position) const;
+
+ private:
+  Node* makeFillObject();
+  void flood(int start, int& minX, int& maxX, int& minY, int& maxY);
+  void buildObject(int minX, int maxX, int minY, int maxY);
+  bool marked(int i) const;
+};
+
+}  // namespace cb
