@@ -3,6 +3,7 @@
 #include <string>
 
 #include "drawing/camera_control.h"
+#include "drawing/fill_drawer.h"
 #include "drawing/shell_hooks.h"
 #include "drawing/zoom_container.h"
 #include "platform/log.h"
@@ -34,7 +35,7 @@ void CanvasBackground::setCanvasSizes() {
 
   callHook(hooks.coloringCanvasSizeChanged);
   callHook(hooks.mandalaCreatorCanvasSizeChanged);
-  callHook(hooks.fillDrawerCanvasSizeChanged);
+  if (FillDrawer* fill = world().findObjectOfType<FillDrawer>(true)) fill->handleCanvasSizeChange();
   callHook(hooks.saveLoadCanvasSizeChanged);
   callHook(hooks.advertisingCanvasSizeChanged);
   if (ZoomContainer* zoom = ZoomContainer::Instance()) zoom->ResetZoom();

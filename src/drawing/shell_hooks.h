@@ -30,7 +30,6 @@ struct ShellHooks {
   // The parts told of a new canvas size, in this order, before the zoom reset and the camera.
   std::function<void()> coloringCanvasSizeChanged;
   std::function<void()> mandalaCreatorCanvasSizeChanged;
-  std::function<void()> fillDrawerCanvasSizeChanged;
   std::function<void()> saveLoadCanvasSizeChanged;
   std::function<void()> advertisingCanvasSizeChanged;
   // After the camera: the creator's rotation centre, given the canvas height.

@@ -5,6 +5,7 @@
 
 #include "drawing/camera_control.h"
 #include "drawing/canvas_background.h"
+#include "drawing/fill_drawer.h"
 #include "drawing/shell_hooks.h"
 #include "drawing/zoom_container.h"
 #include "platform/log.h"
@@ -58,9 +59,12 @@ TEST_F(CanvasFixture, LayoutNotifiesInOrderAndLogs) {
   ShellHooks& h = ShellHooks::get();
   h.showColoringCanvasBackground = [&](bool on) { order.push_back(on ? "show" : "hide"); };
   h.coloringCanvasSizeChanged = [&] { order.push_back("coloring"); };
-  h.mandalaCreatorCanvasSizeChanged = [&] { order.push_back("creator"); };
-  h.fillDrawerCanvasSizeChanged = [&] { order.push_back("fill"); };
-  h.saveLoadCanvasSizeChanged = [&] { order.push_back("saveload"); };
+  auto* fill = w.createNode("fillDrawerObject")->addComponent<FillDrawer>();
+  auto fillSized = [&] { return fill->canvasHeight == 1536 ? " (fill sized)" : ""; };
+  h.mandalaCreatorCanvasSizeChanged = [&] {
+    order.push_back(std::string("creator") + fillSized());
+  };
+  h.saveLoadCanvasSizeChanged = [&] { order.push_back(std::string("saveload") + fillSized()); };
   h.advertisingCanvasSizeChanged = [&] { order.push_back("adverts"); };
   h.rotationCenterInitialPosition = [&](int ch) {
     order.push_back("rotation " + std::to_string(ch));
@@ -74,7 +78,7 @@ TEST_F(CanvasFixture, LayoutNotifiesInOrderAndLogs) {
   EXPECT_FLOAT_EQ(cam->orthographicSize(), 540.5f);  // the camera follows every layout
   order.clear();
   layout(1920, 20, 0);
-  EXPECT_EQ(order, (std::vector<std::string>{"show", "coloring", "creator", "fill", "saveload",
+  EXPECT_EQ(order, (std::vector<std::string>{"show", "coloring", "creator", "saveload (fill sized)",
                                              "adverts", "zoom", "rotation 1536", "hide"}));
   EXPECT_FLOAT_EQ(cam->orthographicSize(), 960);
   EXPECT_TRUE(cap.has("Screentest height: 1920"));

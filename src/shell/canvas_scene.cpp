@@ -1,0 +1,89 @@
+#include "shell/canvas_scene.h"
+
+#include "drawing/camera_control.h"
+#include "drawing/canvas_background.h"
+#include "drawing/drawer_main.h"
+#include "drawing/eraser_drawer.h"
+#include "drawing/fill_drawer.h"
+#include "drawing/line_drawer.h"
+#include "drawing/zoom_container.h"
+#include "platform/render.h"
+#include "platform/world.h"
+#include "shell/desktop_shortcuts.h"
+#include "shell/layout_values.h"
+#include "shell/window_manager.h"
+
+namespace cb {
+namespace {
+
+TexturePtr whitePixel() {
+  auto t = Texture::create(1, 1);
+  t->fill({255, 255, 255, 255});
+  t->setFilterMode(FilterMode::Point);
+  return t;
+}
+
+// Covers the screen below the canvas, where the tool and colour bars go.
+struct BottomBand : SpriteRenderer {
+  BottomBand() = default;
+  BottomBand(const BottomBand&) = default;
+  void update() override {
+    CanvasBackground* bg = CanvasBackground::Instance();
+    const float h = bg != nullptr ? static_cast<float>(bg->canvasMinY) : 0.0f;
+    node().setLocalScale({static_cast<float>(world().screen().width), h, 1});
+  }
+};
+
+template <class Tool>
+Tool* addTool(World& world, const char* name) {
+  Tool* tool = world.createNode(name)->addComponent<Tool>();
+  tool->numberOfSegmentsBetweenPoints = layout::kNumberOfSegmentsBetweenPoints;
+  tool->numberOfSegmentsBetweenPointsOnOptimizedCorner =
+      layout::kNumberOfSegmentsBetweenPointsOnOptimizedCorner;
+  tool->maxWeldDistanceAsFactorOfLineThickness = layout::kMaxWeldDistanceAsFactorOfLineThickness;
+  tool->minLineSegmentLengthAsFactorOfThickness = layout::kMinLineSegmentLengthAsFactorOfThickness;
+  tool->minOptimizationAngle = layout::kMinOptimizationAngle;
+  tool->maxOptimizationAngle = layout::kMaxOptimizationAngle;
+  return tool;
+}
+
+}  // namespace
+
+void buildCanvasScene(World& world) {
+  Node* camNode = world.createNode("Main Camera");
+  auto* cam = camNode->addComponent<Camera>();
+  cam->setBackgroundColor(Color::white());
+  auto* camControl = camNode->addComponent<CameraControl>();
+
+  // The canvas frame; created first so it lays out before the tools start.
+  Node* frame = world.createNode("CanvasBackground");
+  auto* background = frame->addComponent<CanvasBackground>();
+  background->bottomPercentageFree = layout::kBottomPercentageFree;
+  background->cameraControl = camControl->ref<CameraControl>();
+  Node* white = world.createNode("WhiteBackground", frame);
+  auto* whiteSprite = white->addComponent<SpriteRenderer>();
+  whiteSprite->setSprite(Sprite::create(whitePixel()));
+  whiteSprite->setSortingLayer(sorting_layer::Default);
+  whiteSprite->setSortingOrder(-32768);
+  background->whiteBackground = white->ref();
+  world.createNode("ZoomContainer", frame)->addComponent<ZoomContainer>();
+
+  addTool<LineDrawer>(world, "lineDrawerObject");
+  addTool<EraserDrawer>(world, "eraserDrawerObject");
+  world.createNode("fillDrawerObject")->addComponent<FillDrawer>();
+
+  Node* controller = world.createNode("DrawerMain");
+  auto* dm = controller->addComponent<DrawerMain>();
+  dm->drawingEnabled = true;
+  controller->addComponent<DesktopShortcuts>();
+  controller->addComponent<WindowManager>();
+
+  Node* band = world.createNode("BottomBand");
+  auto* bandSprite = band->addComponent<BottomBand>();
+  bandSprite->setSprite(Sprite::create(whitePixel(), {0, 0}));
+  bandSprite->setColor(layout::kBottomBandColor);
+  bandSprite->setSortingLayer(sorting_layer::UI);
+  band->setLayer(render_layer::UI);
+}
+
+}  // namespace cb

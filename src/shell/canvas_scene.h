@@ -1,0 +1,11 @@
+// Builds the colouring canvas: camera, canvas band with its white background and zoom
+// container, the drawing tools and the controller, and the band below the canvas.
+#pragma once
+
+namespace cb {
+
+class World;
+
+void buildCanvasScene(World& world);
+
+}  // namespace cb

@@ -1,0 +1,22 @@
+// Keyboard and mouse-wheel shortcuts of the desktop app: B brush, E eraser, F fill, 1-8 the
+// brushes, R rainbow, C next colour, + and - brush size, Ctrl+Z undo, the wheel zooms.
+#pragma once
+
+#include "platform/node.h"
+
+namespace cb {
+
+class DesktopShortcuts : public Component {
+ public:
+  DesktopShortcuts() = default;
+  DesktopShortcuts(const DesktopShortcuts&) = default;
+
+  void update() override;
+  // Zooms by `factor` about a screen point, as a pinch there would.
+  static void zoomAbout(Vec3 point, float factor);
+
+ private:
+  size_t paletteIndex_ = 0;
+};
+
+}  // namespace cb
