@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/math.h"
+#include "platform/render.h"
 
 namespace cb {
 
@@ -83,6 +84,24 @@ struct ShellHooks {
   std::function<int(Vec3)> topmostUiLayerAt;
   std::function<Color(const Node*)> imageColor;
   std::function<void(Node*, Color)> setImageColor;
+
+  // Page loading: the drawing store, the catalogue, the creator, the object layer.
+  std::function<void()> captureCanvasClean;                       // SaveLoad.fetchTextureClean
+  std::function<TexturePtr()> savingTextureClean;                 // SaveLoad.SavingTextureClean
+  std::function<TexturePtr(const std::string&)> textureFromDisk;  // SaveLoad.GetTextureFromDisk
+  std::function<void(const std::string&)> loadSavedColoringPageWithStamps;
+  std::function<void()> resetColorBar;
+  std::function<void()> showColorScrollExample;
+  std::function<void(const std::string&)> loadColorHystory;
+  std::function<void(const std::string&)> switchToPage;  // a screen name: "canvas", ...
+  std::function<void()> closeAllPopups;
+  std::function<void(bool)> showZoomExplain;
+  std::function<void()> setAllLinesToSmallerWidth;
+  std::function<void()> setAllLinesToDefaultWidth;
+  std::function<void()> showObjectContainers;                     // the stamp and text containers
+  std::function<std::vector<SpritePtr>()> coloringPageResources;  // nothing: not a sprite
+  // Usage events: a kind and a value.
+  std::function<void(const std::string&, const std::string&)> usageEvent;
 
   static ShellHooks& get();
   // Back to all-neutral (tests).
