@@ -122,6 +122,11 @@ void Input::mouseUp(Vec2 p) {
   mouse_ = p;
   mouseHeld_ = false;
   if (buttonHeld_ && !touchDrivesButton_) {
+    // A finger still down keeps the gesture going: the touches drive the button from here.
+    if (anyFingerDown()) {
+      touchDrivesButton_ = true;
+      return;
+    }
     buttonHeld_ = false;
     buttonUp_ = true;
   }

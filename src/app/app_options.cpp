@@ -1,0 +1,114 @@
+#include "app/app_options.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+
+#include "platform/image_codec.h"
+#include "platform/input.h"
+
+namespace cb {
+
+namespace {
+bool parseInt(std::string_view s, int& out) {
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && end == s.data() + s.size();
+}
+
+bool equalsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+bool parseSize(std::string_view s, int& w, int& h) {
+  const size_t x = s.find_first_of("xX");
+  if (x == std::string_view::npos) return false;
+  return parseInt(s.substr(0, x), w) && parseInt(s.substr(x + 1), h) && w > 0 && h > 0 &&
+         w <= kMaxImageSide && h <= kMaxImageSide;
+}
+}  // namespace
+
+std::string appUsage() {
+  return "Usage: coloring-book [options]\n"
+         "  --headless          run without a window (software rendering, fixed 1/30 s frames)\n"
+         "  --screen WxH        screen size headless; the first window size otherwise\n"
+         "  --script FILE       replay a scripted session (see README.md)\n"
+         "  --data DIR          the data directory (default: the XDG data directory)\n"
+         "  --assets DIR        the resource folder\n"
+         "  --dpi N             the screen density headless (default 0: unknown)\n"
+         "  --language NAME     the device language, such as Dutch\n"
+         "  --help              this text\n";
+}
+
+ParsedOptions parseAppOptions(const std::vector<std::string_view>& args) {
+  ParsedOptions out;
+  AppOptions& o = out.options;
+  for (size_t i = 0; i < args.size() && out.error.empty(); ++i) {
+    std::string_view arg = args[i];
+    std::string_view value;
+    bool inlineValue = false;
+    if (const size_t eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+      value = arg.substr(eq + 1);
+      arg = arg.substr(0, eq);
+      inlineValue = true;
+    }
+    auto take = [&]() -> bool {
+      if (inlineValue) return true;
+      if (i + 1 >= args.size()) {
+        out.error = std::string(arg) + " needs a value";
+        return false;
+      }
+      value = args[++i];
+      return true;
+    };
+    auto flag = [&]() {
+      if (inlineValue) out.error = std::string(arg) + " takes no value";
+    };
+
+    if (arg == "--headless") {
+      flag();
+      o.headless = true;
+    } else if (arg == "--help" || arg == "-h") {
+      flag();
+      o.help = true;
+    } else if (arg == "--screen") {
+      if (take() && !parseSize(value, o.width, o.height))
+        out.error = "--screen expects WxH, such as 1080x1920, not '" + std::string(value) + "'";
+    } else if (arg == "--script") {
+      if (take()) o.script = std::string(value);
+    } else if (arg == "--data") {
+      if (take()) o.data = std::string(value);
+    } else if (arg == "--assets") {
+      if (take()) o.assets = std::string(value);
+    } else if (arg == "--dpi") {
+      if (take()) {
+        float v = 0;
+        const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
+        if (ec != std::errc() || end != value.data() + value.size() || !std::isfinite(v) || v < 0)
+          out.error = "--dpi expects a number of 0 or more, not '" + std::string(value) + "'";
+        else
+          o.dpi = v;
+      }
+    } else if (arg == "--language") {
+      if (take()) {
+        // "Unknown" is a language too: it lets a session try the fallback.
+        if (languageFromName(value) == SystemLanguage::Unknown && !equalsNoCase(value, "unknown"))
+          out.error = "--language: unknown language '" + std::string(value) + "'";
+        else
+          o.language = std::string(value);
+      }
+    } else {
+      out.error = "unknown option '" + std::string(args[i]) + "'";
+    }
+    if (!out.error.empty()) break;
+    if ((arg == "--script" || arg == "--data" || arg == "--assets") && value.empty())
+      out.error = std::string(arg) + " needs a value";
+  }
+  return out;
+}
+
+}  // namespace cb

@@ -1,0 +1,27 @@
+// The app's command line.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cb {
+
+struct AppOptions {
+  bool headless = false;
+  bool help = false;
+  int width = 0, height = 0;  // --screen; 0: the default of the mode
+  float dpi = 0;              // headless only; 0 is unknown
+  std::string script, data, assets, language;
+};
+
+struct ParsedOptions {
+  AppOptions options;
+  std::string error;  // empty when the command line is good
+};
+
+ParsedOptions parseAppOptions(const std::vector<std::string_view>& args);
+std::string appUsage();
+
+}  // namespace cb

@@ -1,0 +1,292 @@
+#include "platform/sdl/sdl_events.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "platform/graphics.h"
+#include "platform/world.h"
+
+namespace cb {
+
+// ---- finger numbers ----
+
+int FingerNumbers::acquire(int64_t touchId, int64_t fingerId) {
+  if (int n = find(touchId, fingerId); n >= 0) return n;
+  int number = 0;
+  while (
+      std::any_of(slots_.begin(), slots_.end(), [&](const Slot& s) { return s.number == number; }))
+    ++number;
+  slots_.push_back({touchId, fingerId, number});
+  return number;
+}
+
+int FingerNumbers::find(int64_t touchId, int64_t fingerId) const {
+  for (const Slot& s : slots_)
+    if (s.touch == touchId && s.finger == fingerId) return s.number;
+  return -1;
+}
+
+int FingerNumbers::release(int64_t touchId, int64_t fingerId) {
+  for (auto it = slots_.begin(); it != slots_.end(); ++it) {
+    if (it->touch == touchId && it->finger == fingerId) {
+      const int n = it->number;
+      slots_.erase(it);
+      return n;
+    }
+  }
+  return -1;
+}
+
+// ---- coordinates and key names ----
+
+Vec2 mouseToScreen(int x, int y, int windowWidth, int windowHeight, int screenWidth,
+                   int screenHeight) {
+  // Window points may be larger than pixels (high-density displays): scale the point's centre
+  // and take the pixel it falls in.
+  const double sx = windowWidth > 0 ? static_cast<double>(screenWidth) / windowWidth : 1.0;
+  const double sy = windowHeight > 0 ? static_cast<double>(screenHeight) / windowHeight : 1.0;
+  const double px = std::floor((x + 0.5) * sx);
+  const double row = std::floor((y + 0.5) * sy);
+  return {static_cast<float>(px), static_cast<float>(screenHeight - 1 - row)};
+}
+
+Vec2 touchToScreen(float x, float y, int screenWidth, int screenHeight) {
+  return {x * static_cast<float>(screenWidth),
+          static_cast<float>(screenHeight) - y * static_cast<float>(screenHeight)};
+}
+
+namespace {
+std::string lower(std::string_view s) {
+  std::string out(s);
+  for (char& ch : out)
+    ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return out;
+}
+}  // namespace
+
+std::string canonicalKeyName(std::string_view name) {
+  if (name.empty()) return {};
+  const SDL_Keycode key = SDL_GetKeyFromName(std::string(name).c_str());
+  if (key == SDLK_UNKNOWN) return {};
+  return lower(SDL_GetKeyName(key));
+}
+
+// ---- the pump ----
+
+PumpEvent translateSdlEvent(const SDL_Event& e, uint32_t windowId) {
+  using K = PumpEvent::Kind;
+  PumpEvent p;
+  auto mouseAt = [&](uint32_t window, int x, int y) {
+    p.x = x;
+    p.y = y;
+    if (SDL_Window* w = SDL_GetWindowFromID(window != 0 ? window : windowId))
+      SDL_GetWindowSize(w, &p.windowWidth, &p.windowHeight);
+  };
+  auto finger = [&](K kind) {
+    p.kind = kind;
+    p.touchId = e.tfinger.touchId;
+    p.fingerId = e.tfinger.fingerId;
+    p.fx = e.tfinger.x;
+    p.fy = e.tfinger.y;
+  };
+  switch (e.type) {
+    case SDL_QUIT:
+      p.kind = K::Quit;
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      p.kind = K::Background;
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      p.kind = K::Foreground;
+      break;
+    case SDL_WINDOWEVENT:
+      if (windowId != 0 && e.window.windowID != windowId) break;
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          p.kind = K::FocusGained;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          p.kind = K::FocusLost;
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          p.kind = K::Minimised;
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+          p.kind = K::Restored;
+          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+          p.kind = K::Resized;
+          break;
+        case SDL_WINDOWEVENT_CLOSE:
+          p.kind = K::Quit;
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      p.kind = K::MouseMove;
+      p.fromTouch = e.motion.which == SDL_TOUCH_MOUSEID;
+      mouseAt(e.motion.windowID, e.motion.x, e.motion.y);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      p.kind = e.type == SDL_MOUSEBUTTONDOWN ? K::MouseDown : K::MouseUp;
+      p.fromTouch = e.button.which == SDL_TOUCH_MOUSEID;
+      p.button = e.button.button;
+      mouseAt(e.button.windowID, e.button.x, e.button.y);
+      break;
+    case SDL_MOUSEWHEEL:
+      p.kind = K::Wheel;
+      p.fromTouch = e.wheel.which == SDL_TOUCH_MOUSEID;
+      p.wheel = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY;
+      break;
+    case SDL_FINGERDOWN:
+      finger(K::FingerDown);
+      break;
+    case SDL_FINGERMOTION:
+      finger(K::FingerMove);
+      break;
+    case SDL_FINGERUP:
+      finger(K::FingerUp);
+      break;
+    case SDL_KEYDOWN: {
+      p.kind = K::Key;
+      p.key = SDL_GetKeyName(e.key.keysym.sym);
+      const Uint16 mod = e.key.keysym.mod;
+      p.ctrl = (mod & KMOD_CTRL) != 0;
+      p.shift = (mod & KMOD_SHIFT) != 0;
+      p.alt = (mod & KMOD_ALT) != 0;
+      p.repeat = e.key.repeat != 0;
+      break;
+    }
+    case SDL_TEXTINPUT:
+      p.kind = K::Text;
+      p.text = e.text.text;
+      break;
+    default:
+      break;
+  }
+  return p;
+}
+
+void EventPump::pump(World& world) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e) != 0)
+    handle(world, translateSdlEvent(e, device_.windowId()));
+}
+
+void EventPump::lift(World& world) {
+  world.input().releaseAll();
+  fingers_.clear();
+}
+
+void EventPump::handle(World& world, const PumpEvent& e) {
+  using K = PumpEvent::Kind;
+  Input& in = world.input();
+  const int width = device_.width(), height = device_.height();
+  auto mouse = [&] {
+    return mouseToScreen(e.x, e.y, e.windowWidth > 0 ? e.windowWidth : width,
+                         e.windowHeight > 0 ? e.windowHeight : height, width, height);
+  };
+  auto touch = [&] { return touchToScreen(e.fx, e.fy, width, height); };
+  auto setPaused = [&](bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    world.sendApplicationPause(paused);
+  };
+
+  // SDL copies touches into mouse events; the touches arrive as finger events themselves.
+  if (e.fromTouch) return;
+  switch (e.kind) {
+    case K::None:
+      break;
+    case K::Quit:
+      world.requestQuit();
+      break;
+    case K::FocusGained:
+      world.sendApplicationFocus(true);
+      break;
+    case K::FocusLost:
+      lift(world);  // no gesture survives losing the window
+      world.sendApplicationFocus(false);
+      break;
+    case K::Minimised:
+    case K::Background:
+      lift(world);
+      setPaused(true);
+      break;
+    case K::Restored:
+    case K::Foreground:
+      setPaused(false);
+      break;
+    case K::Resized:
+      device_.refreshSize();
+      world.screen().width = device_.width();
+      world.screen().height = device_.height();
+      world.screen().dpi = dpi();
+      break;
+    case K::MouseMove:
+      in.mouseMove(mouse());
+      break;
+    case K::MouseDown:
+    case K::MouseUp:
+      if (e.button != 1)
+        in.mouseMove(mouse());
+      else if (e.kind == K::MouseDown)
+        in.mouseDown(mouse());
+      else
+        in.mouseUp(mouse());
+      break;
+    case K::Wheel:
+      in.wheel(e.wheel);
+      break;
+    case K::FingerDown:
+      in.touchDown(fingers_.acquire(e.touchId, e.fingerId), touch());
+      break;
+    case K::FingerMove:
+      if (const int n = fingers_.find(e.touchId, e.fingerId); n >= 0) in.touchMove(n, touch());
+      break;
+    case K::FingerUp:
+      if (const int n = fingers_.release(e.touchId, e.fingerId); n >= 0) {
+        in.touchMove(n, touch());
+        in.touchUp(n);
+      }
+      break;
+    case K::Key: {
+      std::string name = lower(e.key);
+      // A held back key must not walk back through several screens.
+      if (name.empty() || (e.repeat && name == "escape")) break;
+      in.key({std::move(name), e.ctrl, e.shift, e.alt});
+      break;
+    }
+    case K::Text:
+      in.text(e.text);
+      break;
+  }
+}
+
+float EventPump::dpi() const {
+  SDL_Window* w = SDL_GetWindowFromID(device_.windowId());
+  if (w == nullptr) return 0;
+  const int display = SDL_GetWindowDisplayIndex(w);
+  float ddpi = 0;
+  if (display < 0 || SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) != 0) return 0;
+  return std::isfinite(ddpi) && ddpi > 0 ? ddpi : 0;
+}
+
+double EventPump::seconds() {
+  static const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  return static_cast<double>(SDL_GetPerformanceCounter()) / frequency;
+}
+
+void EventPump::sleep(double seconds) {
+  if (seconds <= 0) return;
+  SDL_Delay(static_cast<Uint32>(seconds * 1000.0));
+}
+
+}  // namespace cb

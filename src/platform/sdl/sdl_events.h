@@ -1,0 +1,111 @@
+// The window's event pump: SDL events into the world's Input and its focus, pause, size and
+// quit notifications. The header keeps SDL out of the callers.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/math.h"
+
+union SDL_Event;
+
+namespace cb {
+
+class GraphicsDevice;
+class World;
+
+// SDL gives fingers large ids; the app, like a phone, numbers its touches 0, 1, 2, ... A
+// lifted finger's number goes to the next finger that comes down.
+class FingerNumbers {
+ public:
+  int acquire(int64_t touchId, int64_t fingerId);     // smallest free number
+  int find(int64_t touchId, int64_t fingerId) const;  // -1 when unknown
+  int release(int64_t touchId, int64_t fingerId);     // its number, -1 when unknown
+  void clear() { slots_.clear(); }
+  size_t size() const { return slots_.size(); }
+
+ private:
+  struct Slot {
+    int64_t touch, finger;
+    int number;
+  };
+  std::vector<Slot> slots_;
+};
+
+// SDL's coordinates run from the top-left in window points; the app's from the bottom-left
+// in drawable pixels. A mouse position in SDL row r lands in pixel row height − 1 − r.
+Vec2 mouseToScreen(int x, int y, int windowWidth, int windowHeight, int screenWidth,
+                   int screenHeight);
+// Touch positions come normalised (0..1 from the top-left).
+Vec2 touchToScreen(float x, float y, int screenWidth, int screenHeight);
+
+// The app's name for a key: SDL's name in lower case ("escape", "z", "keypad enter"), or empty
+// when SDL knows no such key.
+std::string canonicalKeyName(std::string_view name);
+
+// What the pump takes from an SDL event, without SDL's types.
+struct PumpEvent {
+  enum class Kind {
+    None,
+    Quit,
+    FocusGained,
+    FocusLost,
+    Minimised,
+    Restored,
+    Background,
+    Foreground,
+    Resized,
+    MouseMove,
+    MouseDown,
+    MouseUp,
+    Wheel,
+    FingerDown,
+    FingerMove,
+    FingerUp,
+    Key,
+    Text,
+  };
+  Kind kind = Kind::None;
+  // Mouse: the position in window points, the window's size in points, the button (1 is the
+  // left one), and whether SDL made the event up from a touch.
+  int x = 0, y = 0, windowWidth = 0, windowHeight = 0, button = 1;
+  bool fromTouch = false;
+  // Fingers: SDL's ids and the normalised position.
+  int64_t touchId = 0, fingerId = 0;
+  float fx = 0, fy = 0;
+  float wheel = 0;  // positive: away from the user
+  std::string key;  // SDL's name of the key
+  bool ctrl = false, shift = false, alt = false, repeat = false;
+  std::string text;
+};
+
+// The pump's reading of one SDL event (Kind::None for events it does not use or for another
+// window).
+PumpEvent translateSdlEvent(const SDL_Event& event, uint32_t windowId);
+
+class EventPump {
+ public:
+  explicit EventPump(GraphicsDevice& device) : device_(device) {}
+
+  // Reads every waiting event into the world.
+  void pump(World& world);
+  void handle(World& world, const PumpEvent& event);
+
+  // Dots per inch of the window's display, 0 when unknown.
+  float dpi() const;
+
+  // Monotonic seconds and a sleep, through SDL.
+  static double seconds();
+  static void sleep(double seconds);
+
+ private:
+  void lift(World& world);
+
+  GraphicsDevice& device_;
+  FingerNumbers fingers_;
+  bool paused_ = false;
+};
+
+}  // namespace cb

@@ -1,0 +1,187 @@
+// The real program, run headless with scripts.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/touch_marks.h"
+#include "platform/files.h"
+#include "platform/image_codec.h"
+
+namespace cb {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct AppResult {
+  int exitCode = -1;
+  std::string output;  // stdout and stderr
+};
+
+std::string quoted(const std::string& s) {
+  std::string out = "'";
+  for (char c : s)
+    out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+class AppRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir = fs::temp_directory_path() /
+          (std::string("cb-app-") + info->name() + "-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  std::string path(const std::string& name) const { return (dir / name).string(); }
+
+  std::string writeScript(const std::string& text, const std::string& name = "script.txt") {
+    std::ofstream(path(name)) << text;
+    return path(name);
+  }
+
+  AppResult app(const std::string& args) {
+    // Runs in the test's folder, so shots land there.
+    const std::string cmd = "cd " + quoted(dir.string()) + " && " + quoted(CB_APP_BINARY) +
+                            " --data " + quoted(path("data")) + " " + args + " 2>&1";
+    AppResult r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (p == nullptr) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+      r.output.append(buf, n);
+    const int status = pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+  }
+
+  TexturePtr shot(const std::string& name) {
+    const auto bytes = readFile(path(name));
+    if (!bytes) return nullptr;
+    return decodeImage(*bytes);
+  }
+
+  fs::path dir;
+};
+
+bool dark(const Texture& t, int x, int y) {
+  const Color32 c = t.getPixel32(x, y);
+  return c.r < 100 && c.g < 100 && c.b < 100;
+}
+bool white(const Texture& t, int x, int y) {
+  return t.getPixel32(x, y) == Color32{255, 255, 255, 255};
+}
+
+TEST_F(AppRunTest, TapMarksThePixelAtItsCoordinatesAndCtrlZTakesItBack) {
+  const std::string script = writeScript(
+      "# two taps, then undo the second\n"
+      "tap 100 200\n"
+      "tap 301 451\n"
+      "shot both.png\n"
+      "key ctrl+z\n"
+      "shot one.png\n");
+  const AppResult r = app("--headless --screen 480x640 --script " + quoted(script));
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+
+  const TexturePtr both = shot("both.png");
+  ASSERT_TRUE(both) << r.output;
+  ASSERT_EQ(both->width(), 480);
+  ASSERT_EQ(both->height(), 640);
+  // Bottom-left origin in script and texture alike: the dot is centred on pixel (x, y) and
+  // reaches exactly kRadius pixels along each axis.
+  constexpr int R = TouchMarks::kRadius;
+  for (auto [x, y] : {std::pair{100, 200}, std::pair{301, 451}}) {
+    EXPECT_TRUE(dark(*both, x, y)) << x << "," << y;
+    EXPECT_TRUE(dark(*both, x + R, y) && dark(*both, x - R, y));
+    EXPECT_TRUE(dark(*both, x, y + R) && dark(*both, x, y - R));
+    EXPECT_TRUE(white(*both, x + R + 1, y) && white(*both, x - R - 1, y));
+    EXPECT_TRUE(white(*both, x, y + R + 1) && white(*both, x, y - R - 1));
+  }
+  EXPECT_TRUE(white(*both, 0, 0));
+  EXPECT_TRUE(white(*both, 479, 639));
+
+  const TexturePtr one = shot("one.png");
+  ASSERT_TRUE(one);
+  EXPECT_TRUE(dark(*one, 100, 200));
+  EXPECT_TRUE(white(*one, 301, 451));
+}
+
+TEST_F(AppRunTest, TheSameScriptGivesTheSamePixels) {
+  const std::string script = writeScript("drag 10 10 200 300 9\nwait 0.5\ntap 50 60\nshot a.png\n");
+  ASSERT_EQ(app("--headless --screen 320x480 --script " + quoted(script)).exitCode, 0);
+  fs::rename(path("a.png"), path("first.png"));
+  ASSERT_EQ(app("--headless --screen 320x480 --script " + quoted(script)).exitCode, 0);
+  const auto first = readFile(path("first.png")), second = readFile(path("a.png"));
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(*first, *second);
+}
+
+TEST_F(AppRunTest, ScriptErrorsStopBeforeTheFirstFrame) {
+  const std::string script = writeScript("tap 1 1\nshot early.png\njump 3\nup\n");
+  const AppResult r = app("--headless --script " + quoted(script));
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.output.find(script + ":3: unknown command 'jump'"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find(script + ":4: finger 0 is not down"), std::string::npos) << r.output;
+  EXPECT_FALSE(fs::exists(path("early.png")));
+
+  const AppResult missing = app("--headless --script " + quoted(path("none.txt")));
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_NE(missing.output.find("cannot read the script"), std::string::npos) << missing.output;
+}
+
+TEST_F(AppRunTest, AFailingCommandStopsTheRunWithItsLine) {
+  const std::string script = writeScript("frames 2\npress No Such Button\nshot late.png\n");
+  const AppResult r = app("--headless --screen 200x200 --script " + quoted(script));
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.output.find(script + ":2: press: no active object named 'No Such Button'"),
+            std::string::npos)
+      << r.output;
+  EXPECT_FALSE(fs::exists(path("late.png")));
+}
+
+TEST_F(AppRunTest, CommandLineMistakesExitWithTwo) {
+  struct Case {
+    const char* args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"--bogus", "unknown option '--bogus'"},
+      {"--headless --screen 100", "--screen expects WxH"},
+      {"--headless --screen 0x100", "--screen expects WxH"},
+      {"--headless --screen 100x99999", "--screen expects WxH"},
+      {"--headless --dpi -3", "--dpi expects a number of 0 or more"},
+      {"--headless --language Klingon", "unknown language 'Klingon'"},
+      {"--headless --script", "--script needs a value"},
+      {"--headless=yes", "--headless takes no value"},
+  };
+  for (const Case& c : cases) {
+    const AppResult r = app(c.args);
+    EXPECT_EQ(r.exitCode, 2) << c.args << "\n" << r.output;
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << "\n" << r.output;
+  }
+  const AppResult help = app("--help");
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.output.find("--script FILE"), std::string::npos);
+}
+
+TEST_F(AppRunTest, OptionsInEitherSpellingAreAccepted) {
+  const std::string script = writeScript("shot s.png\n");
+  const AppResult r =
+      app("--headless --screen=64x32 --dpi=160 --language=dutch --script=" + quoted(script));
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const TexturePtr s = shot("s.png");
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->width(), 64);
+  EXPECT_EQ(s->height(), 32);
+}
+
+}  // namespace
+}  // namespace cb

@@ -1,0 +1,205 @@
+#include "platform/sdl/sdl_events.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/graphics.h"
+#include "platform/world.h"
+
+namespace cb {
+namespace {
+
+using K = PumpEvent::Kind;
+
+TEST(FingerNumbersTest, SmallestFreeNumberPerFinger) {
+  FingerNumbers f;
+  EXPECT_EQ(f.acquire(7, 1000), 0);
+  EXPECT_EQ(f.acquire(7, 2000), 1);
+  EXPECT_EQ(f.acquire(9, 1000), 2);  // another touch device, another finger
+  EXPECT_EQ(f.acquire(7, 1000), 0);  // already known
+  EXPECT_EQ(f.release(7, 1000), 0);
+  EXPECT_EQ(f.find(7, 1000), -1);
+  EXPECT_EQ(f.release(7, 1000), -1);
+  EXPECT_EQ(f.acquire(7, 3000), 0);  // the lifted finger's number is reused
+  EXPECT_EQ(f.find(9, 1000), 2);
+  f.clear();
+  EXPECT_EQ(f.acquire(1, 1), 0);
+}
+
+TEST(EventCoordinatesTest, TopLeftPointsBecomeBottomLeftPixels) {
+  struct Case {
+    int x, y, windowW, windowH, screenW, screenH;
+    Vec2 expected;
+  };
+  const Case cases[] = {
+      {0, 0, 100, 50, 100, 50, {0, 49}},     // top-left pixel
+      {99, 49, 100, 50, 100, 50, {99, 0}},   // bottom-right pixel
+      {30, 10, 100, 50, 100, 50, {30, 39}},  // row r lands in row height - 1 - r
+      {10, 5, 50, 25, 100, 50, {21, 38}},    // two pixels a point: the point's middle
+      {5, 5, 0, 0, 100, 50, {5, 44}},        // unknown window size: one pixel a point
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(mouseToScreen(c.x, c.y, c.windowW, c.windowH, c.screenW, c.screenH), c.expected)
+        << c.x << "," << c.y;
+  EXPECT_EQ(touchToScreen(0.5f, 0.25f, 100, 40), (Vec2{50, 30}));
+  EXPECT_EQ(touchToScreen(0, 1, 100, 40), (Vec2{0, 0}));
+}
+
+TEST(EventCoordinatesTest, KeyNamesAreSdlNamesInLowerCase) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Escape", "escape"},
+      {"escape", "escape"},
+      {"Z", "z"},
+      {"z", "z"},
+      {"Return", "return"},
+      {"space", "space"},
+      {"F1", "f1"},
+      {"+", "+"},
+      {"keypad enter", "keypad enter"},
+      {"nosuchkey", ""},
+      {"", ""},
+  };
+  for (const auto& [name, expected] : cases)
+    EXPECT_EQ(canonicalKeyName(name), expected) << name;
+}
+
+struct Listener : Component {
+  std::vector<std::string> seen;
+  void onApplicationPause(bool p) override { seen.push_back(p ? "pause" : "resume"); }
+  void onApplicationFocus(bool f) override { seen.push_back(f ? "focus" : "blur"); }
+};
+
+class EventPumpTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    device = GraphicsDevice::createHeadless(200, 100);
+    ASSERT_TRUE(device);
+    pump = std::make_unique<EventPump>(*device);
+    listener = world.createNode("listener")->addComponent<Listener>();
+    world.input().beginFrame();
+  }
+  void send(PumpEvent e) { pump->handle(world, e); }
+  static PumpEvent finger(K kind, int64_t id, float x, float y) {
+    PumpEvent e;
+    e.kind = kind;
+    e.touchId = 1;
+    e.fingerId = id;
+    e.fx = x;
+    e.fy = y;
+    return e;
+  }
+  static PumpEvent mouse(K kind, int x, int y, int button = 1, bool fromTouch = false) {
+    PumpEvent e;
+    e.kind = kind;
+    e.x = x;
+    e.y = y;
+    e.windowWidth = 200;
+    e.windowHeight = 100;
+    e.button = button;
+    e.fromTouch = fromTouch;
+    return e;
+  }
+
+  World world;
+  std::unique_ptr<GraphicsDevice> device;
+  std::unique_ptr<EventPump> pump;
+  Listener* listener = nullptr;
+};
+
+TEST_F(EventPumpTest, FingersBecomeNumberedTouchesAndTheirMouseCopiesAreDropped) {
+  send(finger(K::FingerDown, 555, 0.25f, 0.5f));
+  send(mouse(K::MouseDown, 50, 50, 1, /*fromTouch=*/true));
+  send(finger(K::FingerDown, 777, 0.75f, 0.5f));
+  const Input& in = world.input();
+  ASSERT_EQ(in.touchCount(), 2);
+  EXPECT_EQ(in.touch(0).fingerId, 0);
+  EXPECT_EQ(in.touch(0).position, (Vec2{50, 50}));
+  EXPECT_EQ(in.touch(1).fingerId, 1);
+  EXPECT_TRUE(in.mouseButtonDown());
+
+  world.input().beginFrame();
+  send(finger(K::FingerMove, 777, 0.5f, 0.0f));
+  EXPECT_EQ(in.touch(1).position, (Vec2{100, 100}));
+  send(finger(K::FingerUp, 555, 0.375f, 0.5f));
+  EXPECT_EQ(in.touch(0).phase, TouchPhase::Ended);
+  EXPECT_EQ(in.touch(0).position, (Vec2{75, 50}));  // lifted where SDL last saw it
+  send(finger(K::FingerUp, 12345, 0, 0));           // never came down: ignored
+
+  world.input().beginFrame();
+  send(finger(K::FingerDown, 999, 0.1f, 0.1f));
+  ASSERT_EQ(in.touchCount(), 2);
+  EXPECT_EQ(in.touch(1).fingerId, 0);  // the free number again
+}
+
+TEST_F(EventPumpTest, MouseLeftButtonIsThePrimaryButton) {
+  const Input& in = world.input();
+  send(mouse(K::MouseDown, 20, 10, /*button=*/3));
+  EXPECT_FALSE(in.mouseButton());
+  EXPECT_EQ(in.mousePosition(), (Vec3{20, 89, 0}));
+  send(mouse(K::MouseDown, 30, 0));
+  EXPECT_TRUE(in.mouseButtonDown());
+  EXPECT_EQ(in.mousePosition(), (Vec3{30, 99, 0}));
+  send(mouse(K::MouseMove, 31, 1));
+  send(mouse(K::MouseUp, 32, 2));
+  EXPECT_TRUE(in.mouseButtonUp());
+  EXPECT_EQ(in.mousePosition(), (Vec3{32, 97, 0}));
+}
+
+TEST_F(EventPumpTest, FocusAndMinimisingReachTheComponentsOnce) {
+  send(finger(K::FingerDown, 5, 0.5f, 0.5f));
+  PumpEvent e;
+  e.kind = K::FocusLost;
+  send(e);
+  EXPECT_FALSE(world.input().anyFingerDown());
+  EXPECT_TRUE(world.input().mouseButtonUp());
+  for (K k :
+       {K::FocusGained, K::Minimised, K::Minimised, K::Background, K::Restored, K::Foreground}) {
+    e.kind = k;
+    send(e);
+  }
+  const std::vector<std::string> expected = {"blur", "focus", "pause", "resume"};
+  EXPECT_EQ(listener->seen, expected);
+  // A finger lifted by losing focus is a new touch when it moves again.
+  world.input().beginFrame();
+  world.input().beginFrame();
+  send(finger(K::FingerMove, 5, 0.1f, 0.1f));
+  EXPECT_EQ(world.input().touchCount(), 0);
+}
+
+TEST_F(EventPumpTest, KeysTextWheelAndQuit) {
+  PumpEvent k;
+  k.kind = K::Key;
+  k.key = "Z";
+  k.ctrl = true;
+  send(k);
+  k.repeat = true;
+  send(k);  // repeats of ordinary keys count
+  k.key = "Escape";
+  k.ctrl = false;
+  send(k);  // a repeated back key does not
+  PumpEvent t;
+  t.kind = K::Text;
+  t.text = "é";
+  send(t);
+  PumpEvent w;
+  w.kind = K::Wheel;
+  w.wheel = -1.5f;
+  send(w);
+  const Input& in = world.input();
+  ASSERT_EQ(in.keysDown().size(), 2u);
+  EXPECT_TRUE(in.keyDown("z", true));
+  EXPECT_FALSE(in.backKey());
+  EXPECT_EQ(in.textInput(), "é");
+  EXPECT_FLOAT_EQ(in.wheelDelta(), -1.5f);
+
+  EXPECT_FALSE(world.quitRequested());
+  PumpEvent q;
+  q.kind = K::Quit;
+  send(q);
+  EXPECT_TRUE(world.quitRequested());
+}
+
+}  // namespace
+}  // namespace cb

@@ -1,0 +1,326 @@
+#include "platform/script.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/world.h"
+
+namespace cb {
+namespace {
+
+using Op = ScriptCommand::Op;
+
+TEST(ScriptParseTest, ReadsEveryCommand) {
+  const ScriptParse p = parseScript(
+      "# a comment\n"
+      "\n"
+      "down 10 20\r\n"
+      "move 11.5 -2 # trailing comment\n"
+      "down 1 2 3\n"
+      "up 3\n"
+      "up\n"
+      "tap 5 6\n"
+      "drag 0 0 100 50 4\n"
+      "pinch 200 300 50 150 10\n"
+      "key escape\n"
+      "key Ctrl+Shift+Z\n"
+      "key ctrl++\n"
+      "key keypad enter\n"
+      "type  hello # not a comment\n"
+      "frames 7\n"
+      "wait 0.1\n"
+      "wait 1.01\n"
+      "press Main Camera\n"
+      "shot out dir/a.PNG\n"
+      "wheel -2\n"
+      "focus off\n"
+      "pause ON\n"
+      "  QUIT\n",
+      "s.txt");
+  ASSERT_TRUE(p.ok()) << p.errors.front();
+  const auto& c = p.script.commands;
+  ASSERT_EQ(c.size(), 22u);
+  EXPECT_EQ(c[0].op, Op::Down);
+  EXPECT_EQ(c[0].line, 3);
+  EXPECT_EQ(c[0].from, (Vec2{10, 20}));
+  EXPECT_EQ(c[0].finger, 0);
+  EXPECT_EQ(c[1].from, (Vec2{11.5f, -2}));
+  EXPECT_EQ(c[2].finger, 3);
+  EXPECT_EQ(c[3].finger, 3);
+  EXPECT_EQ(c[6].op, Op::Drag);
+  EXPECT_EQ(c[6].to, (Vec2{100, 50}));
+  EXPECT_EQ(c[6].frameCount(), 6);
+  EXPECT_EQ(c[7].op, Op::Pinch);
+  EXPECT_EQ(c[7].d1, 50);
+  EXPECT_EQ(c[7].d2, 150);
+  EXPECT_EQ(c[7].frameCount(), 12);
+  EXPECT_EQ(c[8].key.key, "escape");
+  EXPECT_EQ(c[9].key.key, "z");
+  EXPECT_TRUE(c[9].key.ctrl && c[9].key.shift && !c[9].key.alt);
+  EXPECT_EQ(c[10].key.key, "+");
+  EXPECT_TRUE(c[10].key.ctrl);
+  EXPECT_EQ(c[11].key.key, "keypad enter");
+  EXPECT_EQ(c[12].text, "hello # not a comment");
+  EXPECT_EQ(c[13].frameCount(), 7);
+  EXPECT_EQ(c[14].frameCount(), 3);  // 0.1 s is 3 frames, not 4
+  EXPECT_EQ(c[15].frameCount(), 31);
+  EXPECT_EQ(c[16].text, "Main Camera");
+  EXPECT_EQ(c[16].frameCount(), 3);
+  EXPECT_EQ(c[17].text, "out dir/a.PNG");
+  EXPECT_EQ(c[17].frameCount(), 0);
+  EXPECT_EQ(c[18].d1, -2);
+  EXPECT_FALSE(c[19].on);
+  EXPECT_TRUE(c[20].on);
+  EXPECT_EQ(c[21].op, Op::Quit);
+}
+
+TEST(ScriptParseTest, BadLinesNameTheirLineAndTheFault) {
+  struct Case {
+    const char* line;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"jump 1 2", "unknown command 'jump'"},
+      {"tap 1", "tap expects X Y"},
+      {"tap 1 2 3", "tap expects X Y"},
+      {"tap x 2", "'x' is not a number"},
+      {"tap nan 2", "'nan' is not a number"},
+      {"tap 1 inf", "'inf' is not a number"},
+      {"down 1 2 -1", "the finger id must be a whole number from 0 to 31, not '-1'"},
+      {"down 1 2 1.5", "the finger id must be a whole number"},
+      {"move 1 2", "finger 0 is not down"},
+      {"up 2", "finger 2 is not down"},
+      {"drag 0 0 1 1 0", "FRAMES must be a whole number from 1"},
+      {"drag 0 0 1 1", "drag expects X1 Y1 X2 Y2 FRAMES"},
+      {"pinch 1 1 -5 10 3", "pinch distances must not be negative"},
+      {"frames -1", "N must be a whole number from 0"},
+      {"frames 2000000", "N must be a whole number from 0 to 1000000"},
+      {"wait -1", "SECONDS must be from 0"},
+      {"key", "key expects NAME"},
+      {"key ctrl+nosuchkey", "key: unknown key 'nosuchkey'"},
+      {"type", "type expects the TEXT"},
+      {"press", "press expects the NAME"},
+      {"shot", "shot expects FILE.png"},
+      {"shot out.jpg", "must end in .png, not 'out.jpg'"},
+      {"quit now", "quit expects no arguments"},
+      {"focus maybe", "focus expects on or off"},
+  };
+  for (const Case& c : cases) {
+    const ScriptParse p = parseScript(std::string("frames 1\n") + c.line + "\n", "bad.txt");
+    ASSERT_EQ(p.errors.size(), 1u) << c.line;
+    EXPECT_EQ(p.errors[0].rfind("bad.txt:2: ", 0), 0u) << p.errors[0];
+    EXPECT_NE(p.errors[0].find(c.message), std::string::npos) << p.errors[0];
+  }
+}
+
+TEST(ScriptParseTest, FingersAreFollowedThroughTheScript) {
+  const ScriptParse p = parseScript(
+      "down 1 1\n"
+      "down 2 2\n"  // 2: finger 0 twice
+      "tap 3 3\n"   // 3: tap needs finger 0
+      "down 4 4 1\n"
+      "pinch 0 0 1 2 3\n"  // 5: fingers 0 and 1 are down
+      "focus off\n"        // lifts them all
+      "tap 3 3\n"
+      "up\n",  // 8: nothing is down any more
+      "f.txt");
+  ASSERT_EQ(p.errors.size(), 4u);
+  EXPECT_EQ(p.errors[0], "f.txt:2: finger 0 is already down");
+  EXPECT_EQ(p.errors[1], "f.txt:3: finger 0 is already down");
+  EXPECT_EQ(p.errors[2], "f.txt:5: finger 0 is already down");
+  EXPECT_EQ(p.errors[3], "f.txt:8: finger 0 is not down");
+}
+
+TEST(ScriptParseTest, AMissingFileIsOneError) {
+  const ScriptParse p = loadScript("/nonexistent/dir/script.txt");
+  ASSERT_EQ(p.errors.size(), 1u);
+  EXPECT_EQ(p.errors[0].rfind("/nonexistent/dir/script.txt: cannot read the script", 0), 0u)
+      << p.errors[0];
+}
+
+// ---- playing ----
+
+// A frame as the app runs it, without rendering; records what the input showed.
+struct Frame {
+  int touches;
+  bool down, held, up;
+  Vec3 pointer;
+  std::vector<Vec2> positions;
+};
+
+class ScriptPlayTest : public ::testing::Test {
+ protected:
+  std::vector<Frame> play(const std::string& source, int maxFrames = 200) {
+    ScriptParse p = parseScript(source, "play.txt");
+    EXPECT_TRUE(p.ok()) << (p.ok() ? "" : p.errors.front());
+    ScriptPlayer player(std::move(p.script), [this](const std::string& path, std::string*) {
+      shots.push_back({path, static_cast<int>(world.time().frameCount)});
+      return shotResult;
+    });
+    std::vector<Frame> frames;
+    while (!world.quitRequested() && static_cast<int>(frames.size()) < maxFrames) {
+      world.input().beginFrame();
+      player.beginFrame(world);
+      world.stepFixed();
+      const Input& in = world.input();
+      Frame f{in.touchCount(),    in.mouseButtonDown(), in.mouseButton(),
+              in.mouseButtonUp(), in.mousePosition(),   {}};
+      for (const Touch& t : in.touches())
+        f.positions.push_back(t.position);
+      frames.push_back(f);
+      player.afterRender(world);
+    }
+    error = player.error();
+    return frames;
+  }
+
+  struct Shot {
+    std::string path;
+    int frame;
+  };
+  World world;
+  std::vector<Shot> shots;
+  bool shotResult = true;
+  std::string error;
+};
+
+TEST_F(ScriptPlayTest, TapIsDownHeldUp) {
+  const auto f = play("tap 30 40\n");
+  ASSERT_EQ(f.size(), 3u);
+  EXPECT_TRUE(f[0].down && f[0].held && !f[0].up);
+  EXPECT_TRUE(!f[1].down && f[1].held && !f[1].up);
+  EXPECT_TRUE(!f[2].down && !f[2].held && f[2].up);
+  for (const Frame& fr : f)
+    EXPECT_EQ(fr.pointer, (Vec3{30, 40, 0}));
+  EXPECT_TRUE(world.quitRequested());
+}
+
+TEST_F(ScriptPlayTest, DragMovesLinearlyAndEndsOnTheTarget) {
+  const auto f = play("drag 0 0 30 -60 3\n");
+  ASSERT_EQ(f.size(), 5u);
+  const Vec2 expected[] = {{0, 0}, {10, -20}, {20, -40}, {30, -60}, {30, -60}};
+  for (size_t i = 0; i < f.size(); ++i)
+    EXPECT_EQ(f[i].pointer.xy(), expected[i]) << "frame " << i;
+  EXPECT_TRUE(f[0].down);
+  EXPECT_TRUE(f[3].held && !f[3].up);
+  EXPECT_TRUE(f[4].up);
+}
+
+TEST_F(ScriptPlayTest, PinchSpreadsTwoFingersAboutTheCentre) {
+  const auto f = play("pinch 100 50 20 60 2\n");
+  ASSERT_EQ(f.size(), 4u);
+  const float half[] = {10, 20, 30, 30};
+  for (size_t i = 0; i < f.size(); ++i) {
+    ASSERT_EQ(f[i].touches, 2) << "frame " << i;
+    EXPECT_EQ(f[i].positions[0], (Vec2{100 - half[i], 50})) << "frame " << i;
+    EXPECT_EQ(f[i].positions[1], (Vec2{100 + half[i], 50})) << "frame " << i;
+  }
+  EXPECT_TRUE(f[0].down);
+  EXPECT_TRUE(f[3].up);
+}
+
+TEST_F(ScriptPlayTest, FingerCommandsKeyAndTextTakeOneFrameEach) {
+  ScriptParse p = parseScript("down 1 1 2\nkey ctrl+z\ntype hi\nmove 5 5 2\nup 2\n", "k.txt");
+  ASSERT_TRUE(p.ok());
+  ScriptPlayer player(std::move(p.script), [](const std::string&, std::string*) { return true; });
+  std::vector<std::string> seen;
+  while (!world.quitRequested()) {
+    world.input().beginFrame();
+    player.beginFrame(world);
+    const Input& in = world.input();
+    std::string s = std::to_string(in.touchCount());
+    if (in.keyDown("z", true)) s += " ctrl+z";
+    if (!in.textInput().empty()) s += " text " + in.textInput();
+    if (in.touchCount() > 0) s += " finger " + std::to_string(in.touch(0).fingerId);
+    seen.push_back(s);
+    world.stepFixed();
+    player.afterRender(world);
+  }
+  const std::vector<std::string> expected = {"1 finger 2", "1 ctrl+z finger 2",
+                                             "1 text hi finger 2", "1 finger 2", "1 finger 2"};
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(world.input().touch(0).phase, TouchPhase::Ended);
+}
+
+TEST_F(ScriptPlayTest, WaitAndFramesCountFrames) {
+  EXPECT_EQ(play("frames 4\nwait 0.5\nframes 0\n").size(), 19u);
+}
+
+TEST_F(ScriptPlayTest, ShotsCaptureTheFrameDrawnLast) {
+  const auto f = play("shot first.png\ntap 1 1\nshot a.png\nshot b.png\nframes 2\n");
+  // The leading shot needs a frame to show; the others act on the tap's last frame.
+  EXPECT_EQ(f.size(), 6u);
+  ASSERT_EQ(shots.size(), 3u);
+  EXPECT_EQ(shots[0].path, "first.png");
+  EXPECT_EQ(shots[0].frame, 1);
+  EXPECT_EQ(shots[1].path, "a.png");
+  EXPECT_EQ(shots[1].frame, 4);
+  EXPECT_EQ(shots[2].frame, 4);
+}
+
+TEST_F(ScriptPlayTest, QuitEndsTheSessionEarly) {
+  const auto f = play("tap 1 1\nquit\nframes 100\n");
+  EXPECT_EQ(f.size(), 3u);
+  EXPECT_TRUE(error.empty());
+}
+
+TEST_F(ScriptPlayTest, AnEmptyScriptRunsOneFrame) {
+  EXPECT_EQ(play("# nothing\n").size(), 1u);
+}
+
+TEST_F(ScriptPlayTest, AFailedShotStopsWithItsLine) {
+  shotResult = false;
+  const auto f = play("frames 2\nshot x.png\nframes 50\n");
+  EXPECT_EQ(f.size(), 2u);
+  EXPECT_EQ(error.rfind("play.txt:2: shot: cannot write 'x.png'", 0), 0u) << error;
+}
+
+struct Box : Component {
+  std::optional<Rect> rect;
+  std::optional<Rect> screenRect() const override { return rect; }
+};
+
+TEST_F(ScriptPlayTest, PressTapsTheCentreOfTheNamedObject) {
+  Node* n = world.createNode("Play Button");
+  n->addComponent<Box>();  // no extent: the next component answers
+  n->addComponent<Box>()->rect = Rect{100, 200, 50, 20};
+  const auto f = play("press Play Button\n");
+  ASSERT_EQ(f.size(), 3u);
+  EXPECT_TRUE(f[0].down);
+  EXPECT_EQ(f[0].pointer, (Vec3{125, 210, 0}));
+  EXPECT_TRUE(f[2].up);
+  EXPECT_TRUE(error.empty());
+}
+
+TEST_F(ScriptPlayTest, PressFailsOnAMissingOrHiddenObject) {
+  world.createNode("Hidden")->setActive(false);
+  world.createNode("Flat")->addComponent<Box>();
+  struct Run {
+    const char* script;
+    const char* message;
+  };
+  const Run runs[] = {
+      {"frames 1\npress Nothing\n", "play.txt:2: press: no active object named 'Nothing'"},
+      {"press Hidden\n", "play.txt:1: press: no active object named 'Hidden'"},
+      {"press Flat\n", "play.txt:1: press: 'Flat' has nothing on the screen to tap"},
+  };
+  for (const Run& r : runs) {
+    ScriptParse p = parseScript(r.script, "play.txt");
+    ASSERT_TRUE(p.ok());
+    ScriptPlayer player(std::move(p.script));
+    for (int i = 0; i < 5 && !player.failed(); ++i) {
+      world.input().beginFrame();
+      player.beginFrame(world);
+      world.stepFixed();
+      player.afterRender(world);
+    }
+    EXPECT_EQ(player.error(), r.message);
+    EXPECT_FALSE(world.input().anyFingerDown());
+  }
+}
+
+}  // namespace
+}  // namespace cb

@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# The real window under Xvfb, driven from outside: a click leaves a dot, Ctrl+Z takes it away.
+# Usage: window_smoke.sh APP_BINARY
+set -euo pipefail
+
+APP=${1:?usage: window_smoke.sh APP_BINARY}
+for tool in Xvfb xdotool import; do
+  command -v "$tool" >/dev/null || { echo "window smoke: $tool is missing" >&2; exit 1; }
+done
+
+WORK=$(mktemp -d)
+XVFB_PID=""
+APP_PID=""
+cleanup() {
+  local pid
+  for pid in "$APP_PID" "$XVFB_PID"; do
+    if [ -n "$pid" ] && kill "$pid" 2>/dev/null; then wait "$pid" 2>/dev/null || true; fi
+  done
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "window smoke: $*" >&2
+  echo "--- app log" >&2
+  cat "$WORK/app.log" >&2 || true
+  exit 1
+}
+
+# A free display: Xvfb picks it and writes its number to the descriptor.
+exec 3>"$WORK/display"
+Xvfb -displayfd 3 -screen 0 800x1100x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+XVFB_PID=$!
+exec 3>&-
+for _ in $(seq 100); do
+  [ -s "$WORK/display" ] && break
+  kill -0 "$XVFB_PID" 2>/dev/null || { cat "$WORK/xvfb.log" >&2; fail "Xvfb did not start"; }
+  sleep 0.1
+done
+[ -s "$WORK/display" ] || fail "Xvfb gave no display number"
+DISPLAY=":$(head -n1 "$WORK/display")"
+export DISPLAY
+unset WAYLAND_DISPLAY
+export SDL_VIDEODRIVER=x11
+
+mkdir -p "$WORK/data"
+# The window's GL and D-Bus libraries, loaded and unloaded by SDL, keep allocations that the
+# leak checker cannot name; the headless tests check our own code for leaks.
+ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}" \
+  "$APP" --data "$WORK/data" --screen 360x640 >"$WORK/app.log" 2>&1 &
+APP_PID=$!
+
+WID=$(timeout 20 xdotool search --sync --onlyvisible --name "Coloring Book" | head -n1) ||
+  fail "no window appeared"
+[ -n "$WID" ] || fail "no window appeared"
+eval "$(timeout 10 xdotool getwindowgeometry --shell "$WID")"  # sets X, Y, WIDTH, HEIGHT
+
+# The colour of one root-window pixel as "R,G,B".
+pixel() {
+  timeout 10 import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
+    sed -n 's/^0,0: *(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p'
+}
+# Waits up to 10 s for the pixel to be white (want=white) or dark (want=dark).
+wait_for() {
+  local want=$1 x=$2 y=$3 c=""
+  for _ in $(seq 50); do
+    c=$(pixel "$x" "$y" || true)
+    case "$want:$c" in
+      white:255,255,255) return 0 ;;
+      dark:*) if [ -n "$c" ]; then
+          IFS=, read -r r g b <<<"$c"
+          [ "$r" -lt 100 ] && [ "$g" -lt 100 ] && [ "$b" -lt 100 ] && return 0
+        fi ;;
+    esac
+    kill -0 "$APP_PID" 2>/dev/null || fail "the app exited"
+    sleep 0.2
+  done
+  fail "pixel ($x,$y) is '$c', not $want"
+}
+
+# Inside the window, away from its edges.
+CX=120
+CY=200
+wait_for white $((X + CX)) $((Y + CY))
+
+timeout 10 xdotool mousemove --window "$WID" "$CX" "$CY" click 1
+wait_for dark $((X + CX)) $((Y + CY))
+# The dot is small: a pixel a little further off stays white.
+wait_for white $((X + CX + 20)) $((Y + CY))
+
+timeout 10 xdotool windowfocus --sync "$WID" || true
+timeout 10 xdotool key --clearmodifiers ctrl+z
+wait_for white $((X + CX)) $((Y + CY))
+
+kill -0 "$APP_PID" 2>/dev/null || fail "the app exited early"
+
+# Asked to stop, the app leaves its loop and exits cleanly.
+kill -TERM "$APP_PID"
+for _ in $(seq 100); do
+  kill -0 "$APP_PID" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$APP_PID" 2>/dev/null && fail "the app did not stop within 10 s"
+rc=0
+wait "$APP_PID" || rc=$?
+APP_PID=""
+[ "$rc" -eq 0 ] || fail "the app exited with $rc"
+echo "window smoke: click and ctrl+z seen, clean exit"
