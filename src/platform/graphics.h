@@ -1,6 +1,8 @@
 // The graphics device: turns the world into pixels through SDL2's renderer. Headless it
 // renders with the software renderer into memory; in the window it renders accelerated.
-// The same code path serves both.
+// The same code path serves both. The software renderer cannot draw between pixels: there an
+// upright quad's edges go to the nearest whole pixel (so a copy shifted by less than half a
+// pixel lands on the original), and the result is the same on every run.
 #pragma once
 
 #include <cstdint>

@@ -5,8 +5,10 @@
 // layer, then hierarchy order (depth-first), so user-interface trees draw parent first.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,7 +47,10 @@ constexpr uint32_t kEverything = 0xffffffffu;
 }  // namespace render_layer
 int renderLayerFromName(std::string_view name);  // -1 when unknown
 std::string_view renderLayerName(int layer);
-constexpr uint32_t layerBit(int layer) { return 1u << static_cast<unsigned>(layer); }
+// Layers outside 0..31 are in no mask.
+constexpr uint32_t layerBit(int layer) {
+  return layer >= 0 && layer < 32 ? 1u << static_cast<unsigned>(layer) : 0u;
+}
 
 // ---- sprites ----
 struct Sprite {
@@ -66,6 +71,9 @@ struct Sprite {
 using SpritePtr = std::shared_ptr<Sprite>;
 
 // ---- geometry handed to the backend ----
+// UVs are clamped to 0..1 when drawn: SDL does not repeat textures. Geometry over a texture
+// with WrapMode::Repeat must therefore be split at the tile borders by whoever builds it, each
+// piece with UVs inside one tile.
 struct Vertex {
   Vec2 position;  // world units (or screen pixels for screen-space renderers)
   Vec2 uv;        // 0..1, v = 0 at the texture's bottom row
@@ -93,8 +101,8 @@ class DrawList {
   DrawBatch& batch(const Texture* texture, BlendMode blend, bool screenSpace = false);
   // Two triangles over a quad given corner by corner: bottom-left, bottom-right, top-right,
   // top-left.
-  void addQuad(const Texture* texture, const Vertex (&corners)[4], BlendMode blend = BlendMode::Alpha,
-               bool screenSpace = false);
+  void addQuad(const Texture* texture, const Vertex (&corners)[4],
+               BlendMode blend = BlendMode::Alpha, bool screenSpace = false);
   const std::vector<DrawBatch>& batches() const { return batches_; }
   void clear() { batches_.clear(); }
 
@@ -174,7 +182,9 @@ class Camera : public Component {
   const std::shared_ptr<RenderTarget>& targetTexture() const { return target_; }
   void setTargetTexture(std::shared_ptr<RenderTarget> t) { target_ = std::move(t); }
 
-  // Maps world to target pixels (origin bottom-left) for a target of this size.
+  // Maps world to target pixels (origin bottom-left) for a target of this size. A camera that
+  // maps one unit to one pixel without rotation snaps its offset to whole pixels, so textures
+  // stay 1:1 on odd screen sizes and world (x, y) is pixel (x, y).
   Affine2 worldToPixels(int targetWidth, int targetHeight) const;
   Vec3 screenToWorldPoint(Vec3 screen, int screenWidth, int screenHeight) const;
   Vec3 worldToScreenPoint(Vec3 world, int screenWidth, int screenHeight) const;
@@ -205,10 +215,19 @@ class RenderTarget {
   int height() const { return height_; }
   uint64_t id() const { return id_; }
 
+  // The backend registers this to free its GPU side when a target goes.
+  using ReleaseHook = void (*)(uint64_t id);
+  static void setReleaseHook(ReleaseHook hook);
+
  private:
   int width_, height_;
   uint64_t id_ = nextId();
   static uint64_t nextId();
 };
+
+// The renderers a camera with this culling mask draws, back to front: enabled renderers on
+// active nodes whose layer is in the mask, in hierarchy order, stable-sorted by sorting layer
+// and then order within the layer.
+std::vector<const Renderer*> visibleRenderers(const World& world, uint32_t cullingMask);
 
 }  // namespace cb

@@ -1,0 +1,617 @@
+#include "platform/sdl/sdl_graphics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "platform/log.h"
+#include "platform/world.h"
+
+namespace cb {
+namespace {
+
+GraphicsDevice* gCurrentDevice = nullptr;
+
+// Live devices, so the release hooks (called from any thread) can queue their ids. Never
+// destroyed: textures held in statics may die after this file's globals would.
+std::mutex& devicesLock() {
+  static auto* m = new std::mutex;
+  return *m;
+}
+std::vector<SdlGraphics*>& devices() {
+  static auto* d = new std::vector<SdlGraphics*>;
+  return *d;
+}
+
+// Byte order R, G, B, A on every platform: the layout of Texture's RGBA32.
+constexpr Uint32 kPixelFormat = SDL_PIXELFORMAT_RGBA32;
+
+constexpr SDL_Color kWhite{255, 255, 255, 255};
+// Tinting in SDL's software blitters costs ~15 ns a pixel, a plain blended copy under 1: big
+// tinted quads there draw from a copy of the texture with the tint baked in.
+constexpr float kBakeTintArea = 128 * 128;
+
+// Beyond this the software rasteriser's fixed-point arithmetic overflows.
+constexpr float kMaxCoordinate = 1 << 22;
+
+SDL_BlendMode sdlBlend(BlendMode b) {
+  switch (b) {
+    case BlendMode::Alpha:
+      return SDL_BLENDMODE_BLEND;
+    case BlendMode::Opaque:
+      return SDL_BLENDMODE_NONE;
+    case BlendMode::Additive:
+      return SDL_BLENDMODE_ADD;
+    case BlendMode::Multiply:
+      // MUL keeps the destination where the source is transparent.
+      return SDL_BLENDMODE_MUL;
+  }
+  return SDL_BLENDMODE_BLEND;
+}
+
+// Texture rows to RGBA bytes, top row first (SDL's row order).
+void convertForUpload(const Texture& tex, std::vector<uint8_t>& out) {
+  const int w = tex.width(), h = tex.height();
+  const int bpp = bytesPerPixel(tex.format());
+  const uint8_t* src = tex.data().data();
+  out.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+  for (int row = 0; row < h; ++row) {
+    const uint8_t* s =
+        src + static_cast<size_t>(h - 1 - row) * static_cast<size_t>(w) * static_cast<size_t>(bpp);
+    uint8_t* d = out.data() + static_cast<size_t>(row) * static_cast<size_t>(w) * 4;
+    switch (tex.format()) {
+      case TextureFormat::RGBA32:
+        std::copy(s, s + static_cast<size_t>(w) * 4, d);
+        break;
+      case TextureFormat::ARGB32:
+        for (int x = 0; x < w; ++x, s += 4, d += 4)
+          d[0] = s[1], d[1] = s[2], d[2] = s[3], d[3] = s[0];
+        break;
+      case TextureFormat::RGB24:
+        for (int x = 0; x < w; ++x, s += 3, d += 4)
+          d[0] = s[0], d[1] = s[1], d[2] = s[2], d[3] = 255;
+        break;
+      case TextureFormat::Alpha8:
+        // White with the alpha, so a tint gives its own colour.
+        for (int x = 0; x < w; ++x, ++s, d += 4)
+          d[0] = d[1] = d[2] = 255, d[3] = s[0];
+        break;
+    }
+  }
+}
+
+// One row of RGBA bytes into a texture row of any format.
+void storeRow(const uint8_t* s, int count, TextureFormat f, uint8_t* d) {
+  switch (f) {
+    case TextureFormat::RGBA32:
+      std::copy(s, s + static_cast<size_t>(count) * 4, d);
+      break;
+    case TextureFormat::ARGB32:
+      for (int x = 0; x < count; ++x, s += 4, d += 4)
+        d[0] = s[3], d[1] = s[0], d[2] = s[1], d[3] = s[2];
+      break;
+    case TextureFormat::RGB24:
+      for (int x = 0; x < count; ++x, s += 4, d += 3)
+        d[0] = s[0], d[1] = s[1], d[2] = s[2];
+      break;
+    case TextureFormat::Alpha8:
+      for (int x = 0; x < count; ++x, s += 4, ++d)
+        d[0] = s[3];
+      break;
+  }
+}
+
+bool sameColor(const SDL_Color& a, const SDL_Color& b) {
+  return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+// An upright quad in one colour (as DrawList::addQuad makes them) is cut to the target, with
+// its UVs cut alike, so huge quads (the canvas's white background) stay cheap and exact. It
+// comes out top-left corner first, then clockwise: the order in which SDL's software renderer
+// copies a quad as a rectangle correctly. That renderer cannot place a copy between pixels, so
+// for it the edges are taken to whole pixels first, which keeps every copy texel for pixel.
+// Answers false when the quad is not of that kind; `empty` when nothing of it is inside.
+bool normaliseUprightQuad(SDL_Vertex (&q)[4], float w, float h, bool snap, bool& empty) {
+  const SDL_Vertex &a = q[0], &b = q[1], &c = q[2], &d = q[3];
+  const bool upright = a.position.y == b.position.y && c.position.y == d.position.y &&
+                       a.position.x == d.position.x && b.position.x == c.position.x &&
+                       a.tex_coord.y == b.tex_coord.y && c.tex_coord.y == d.tex_coord.y &&
+                       a.tex_coord.x == d.tex_coord.x && b.tex_coord.x == c.tex_coord.x &&
+                       sameColor(a.color, b.color) && sameColor(a.color, c.color) &&
+                       sameColor(a.color, d.color);
+  if (!upright) return false;
+  const SDL_Color color = a.color;
+  const bool aLeft = a.position.x <= b.position.x, aTop = a.position.y <= c.position.y;
+  float x0 = aLeft ? a.position.x : b.position.x, x1 = aLeft ? b.position.x : a.position.x;
+  float u0 = aLeft ? a.tex_coord.x : b.tex_coord.x, u1 = aLeft ? b.tex_coord.x : a.tex_coord.x;
+  float y0 = aTop ? a.position.y : c.position.y, y1 = aTop ? c.position.y : a.position.y;
+  float v0 = aTop ? a.tex_coord.y : c.tex_coord.y, v1 = aTop ? c.tex_coord.y : a.tex_coord.y;
+  if (snap) {
+    x0 = std::nearbyint(x0), x1 = std::nearbyint(x1);
+    y0 = std::nearbyint(y0), y1 = std::nearbyint(y1);
+  }
+  auto cut = [](float& p0, float& p1, float& t0, float& t1, float lo, float hi) {
+    if (!(p1 > p0) || p1 <= lo || p0 >= hi) return false;
+    const float span = p1 - p0, dt = t1 - t0;
+    if (p0 < lo) t0 += dt * (lo - p0) / span, p0 = lo;
+    if (p1 > hi) t1 -= dt * (p1 - hi) / span, p1 = hi;
+    return true;
+  };
+  empty = !cut(x0, x1, u0, u1, 0, w) || !cut(y0, y1, v0, v1, 0, h);
+  if (empty) return true;
+  q[0] = {{x0, y0}, color, {u0, v0}};
+  q[1] = {{x1, y0}, color, {u1, v0}};
+  q[2] = {{x1, y1}, color, {u1, v1}};
+  q[3] = {{x0, y1}, color, {u0, v1}};
+  return true;
+}
+
+// Whether two triangles lie on one upright rectangle's corners. SDL's software renderer copies
+// such a pair, when it comes in a row in one call, as a rectangle between the UVs of two
+// corners, which is wrong for a turned mapping: such pairs go to it in separate calls.
+bool uprightPair(const SDL_Vertex* const (&p)[3], const SDL_Vertex* const (&q)[3]) {
+  float xs[2] = {p[0]->position.x, p[0]->position.x};
+  float ys[2] = {p[0]->position.y, p[0]->position.y};
+  int nx = 1, ny = 1;
+  auto fits = [](float v, float(&seen)[2], int& n) {
+    if (v == seen[0] || (n == 2 && v == seen[1])) return true;
+    if (n == 2) return false;
+    seen[1] = v;
+    n = 2;
+    return true;
+  };
+  for (const auto* tri : {&p, &q})
+    for (const SDL_Vertex* v : *tri)
+      if (!fits(v->position.x, xs, nx) || !fits(v->position.y, ys, ny)) return false;
+  return nx == 2 && ny == 2;
+}
+
+bool drawable(const SDL_Vertex& v) {
+  return std::isfinite(v.position.x) && std::isfinite(v.position.y) &&
+         std::abs(v.position.x) < kMaxCoordinate && std::abs(v.position.y) < kMaxCoordinate;
+}
+
+}  // namespace
+
+// ---- GraphicsDevice ----
+
+GraphicsDevice* GraphicsDevice::current() {
+  return gCurrentDevice;
+}
+void GraphicsDevice::setCurrent(GraphicsDevice* device) {
+  gCurrentDevice = device;
+}
+
+std::unique_ptr<GraphicsDevice> GraphicsDevice::createHeadless(int width, int height) {
+  width = std::clamp(width, 1, 16384);
+  height = std::clamp(height, 1, 16384);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kPixelFormat);
+  if (surface == nullptr) {
+    logError(std::string("Graphics: no headless surface: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  if (renderer == nullptr) {
+    logError(std::string("Graphics: no software renderer: ") + SDL_GetError());
+    SDL_FreeSurface(surface);
+    return nullptr;
+  }
+  return std::make_unique<SdlGraphics>(nullptr, renderer, surface, false);
+}
+
+std::unique_ptr<GraphicsDevice> GraphicsDevice::createWindow(const WindowOptions& options) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    logError(std::string("Graphics: no video: ") + SDL_GetError());
+    return nullptr;
+  }
+  Uint32 flags = SDL_WINDOW_SHOWN;
+  if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  SDL_Window* window =
+      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       std::max(options.width, 1), std::max(options.height, 1), flags);
+  if (window == nullptr) {
+    logError(std::string("Graphics: no window: ") + SDL_GetError());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  SDL_Renderer* renderer =
+      SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  if (renderer == nullptr) {
+    log(std::string("Graphics: no accelerated renderer (") + SDL_GetError() +
+        "), using the software renderer");
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  }
+  if (renderer == nullptr) {
+    logError(std::string("Graphics: no renderer: ") + SDL_GetError());
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) == 0)
+    log(std::string("Graphics: renderer ") + (info.name != nullptr ? info.name : "?"));
+  return std::make_unique<SdlGraphics>(window, renderer, nullptr, true);
+}
+
+// ---- SdlGraphics ----
+
+SdlGraphics::SdlGraphics(SDL_Window* window, SDL_Renderer* renderer, SDL_Surface* surface,
+                         bool ownsVideo)
+    : window_(window), renderer_(renderer), surface_(surface), ownsVideo_(ownsVideo) {
+  refreshSize();
+  SDL_RendererInfo info{};
+  software_ =
+      SDL_GetRendererInfo(renderer_, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  std::lock_guard<std::mutex> lock(devicesLock());
+  devices().push_back(this);
+  Texture::setReleaseHook(&SdlGraphics::onTextureReleased);
+  RenderTarget::setReleaseHook(&SdlGraphics::onTargetReleased);
+}
+
+SdlGraphics::~SdlGraphics() {
+  {
+    std::lock_guard<std::mutex> lock(devicesLock());
+    devices().erase(std::remove(devices().begin(), devices().end(), this), devices().end());
+  }
+  if (gCurrentDevice == this) gCurrentDevice = nullptr;
+  for (auto& [id, t] : textures_)
+    SDL_DestroyTexture(t.texture);
+  for (auto& [id, t] : targets_)
+    SDL_DestroyTexture(t.texture);
+  SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  if (surface_ != nullptr) SDL_FreeSurface(surface_);
+  if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlGraphics::onTextureReleased(uint64_t id) {
+  std::lock_guard<std::mutex> lock(devicesLock());
+  for (SdlGraphics* d : devices()) {
+    std::lock_guard<std::mutex> l(d->pendingLock_);
+    d->pendingTextures_.push_back(id);
+  }
+}
+
+void SdlGraphics::onTargetReleased(uint64_t id) {
+  std::lock_guard<std::mutex> lock(devicesLock());
+  for (SdlGraphics* d : devices()) {
+    std::lock_guard<std::mutex> l(d->pendingLock_);
+    d->pendingTargets_.push_back(id);
+  }
+}
+
+void SdlGraphics::releasePending() {
+  std::vector<uint64_t> textures, targets;
+  {
+    std::lock_guard<std::mutex> lock(pendingLock_);
+    textures.swap(pendingTextures_);
+    targets.swap(pendingTargets_);
+  }
+  for (uint64_t id : textures) {
+    auto it = textures_.find(id);
+    if (it == textures_.end()) continue;
+    SDL_DestroyTexture(it->second.texture);
+    if (it->second.tinted != nullptr) SDL_DestroyTexture(it->second.tinted);
+    textures_.erase(it);
+  }
+  for (uint64_t id : targets) {
+    auto it = targets_.find(id);
+    if (it == targets_.end()) continue;
+    if (SDL_GetRenderTarget(renderer_) == it->second.texture)
+      SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_DestroyTexture(it->second.texture);
+    targets_.erase(it);
+  }
+}
+
+uint32_t SdlGraphics::windowId() const {
+  return window_ != nullptr ? SDL_GetWindowID(window_) : 0;
+}
+
+void SdlGraphics::refreshSize() {
+  if (surface_ != nullptr) {
+    width_ = surface_->w;
+    height_ = surface_->h;
+    return;
+  }
+  SDL_Texture* saved = SDL_GetRenderTarget(renderer_);
+  if (saved != nullptr) SDL_SetRenderTarget(renderer_, nullptr);
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0) {
+    width_ = w;
+    height_ = h;
+  }
+  if (saved != nullptr) SDL_SetRenderTarget(renderer_, saved);
+}
+
+SDL_Texture* SdlGraphics::gpuTexture(const Texture& tex) {
+  GpuTexture& g = textures_[tex.id()];
+  if (g.version == tex.version()) return g.texture;  // nothing when it could not be made
+  if (g.texture != nullptr && (g.width != tex.width() || g.height != tex.height())) {
+    SDL_DestroyTexture(g.texture);
+    g.texture = nullptr;
+    if (g.tinted != nullptr) SDL_DestroyTexture(g.tinted);
+    g.tinted = nullptr;
+  }
+  g.version = tex.version();
+  if (g.texture == nullptr) {
+    g.texture = SDL_CreateTexture(renderer_, kPixelFormat, SDL_TEXTUREACCESS_STATIC, tex.width(),
+                                  tex.height());
+    if (g.texture == nullptr) {
+      logError("Graphics: cannot make a texture of " + std::to_string(tex.width()) + "x" +
+               std::to_string(tex.height()) + ": " + SDL_GetError());
+      return nullptr;
+    }
+    g.width = tex.width();
+    g.height = tex.height();
+  }
+  convertForUpload(tex, pixelScratch_);
+  SDL_UpdateTexture(g.texture, nullptr, pixelScratch_.data(), tex.width() * 4);
+  SDL_SetTextureScaleMode(g.texture, tex.filterMode() == FilterMode::Point ? SDL_ScaleModeNearest
+                                                                           : SDL_ScaleModeLinear);
+  return g.texture;
+}
+
+SDL_Texture* SdlGraphics::gpuTarget(const RenderTarget& target) {
+  GpuTarget& g = targets_[target.id()];
+  if (g.texture != nullptr) return g.texture;
+  g.texture = SDL_CreateTexture(renderer_, kPixelFormat, SDL_TEXTUREACCESS_TARGET, target.width(),
+                                target.height());
+  if (g.texture == nullptr) {
+    logError("Graphics: cannot make a render target of " + std::to_string(target.width()) + "x" +
+             std::to_string(target.height()) + ": " + SDL_GetError());
+    targets_.erase(target.id());
+    return nullptr;
+  }
+  g.width = target.width();
+  g.height = target.height();
+  // A new target starts transparent black.
+  SDL_Texture* saved = SDL_GetRenderTarget(renderer_);
+  SDL_SetRenderTarget(renderer_, g.texture);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_RenderClear(renderer_);
+  SDL_SetRenderTarget(renderer_, saved);
+  return g.texture;
+}
+
+bool SdlGraphics::bindTarget(const RenderTarget* target, int& w, int& h) {
+  SDL_Texture* t = nullptr;
+  if (target != nullptr) {
+    t = gpuTarget(*target);
+    if (t == nullptr) return false;
+    w = target->width();
+    h = target->height();
+  } else {
+    w = width_;
+    h = height_;
+  }
+  if (SDL_GetRenderTarget(renderer_) != t) SDL_SetRenderTarget(renderer_, t);
+  return true;
+}
+
+void SdlGraphics::submit(const DrawList& list, const Affine2& worldToPixels, int targetWidth,
+                         int targetHeight) {
+  const auto tw = static_cast<float>(targetWidth), th = static_cast<float>(targetHeight);
+  for (const DrawBatch& batch : list.batches()) {
+    if (batch.vertices.empty() || batch.indices.size() < 3) continue;
+    SDL_Texture* tex = nullptr;
+    if (batch.texture != nullptr) {
+      tex = gpuTexture(*batch.texture);
+      if (tex == nullptr) continue;
+    }
+    const SDL_BlendMode blend = sdlBlend(batch.blend);
+    if (tex != nullptr) SDL_SetTextureBlendMode(tex, blend);
+    SDL_SetRenderDrawBlendMode(renderer_, blend);
+
+    // To SDL: pixels with y down, v = 0 at the top row (textures are uploaded top row first).
+    const size_t n = batch.vertices.size();
+    vertexScratch_.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+      const Vertex& v = batch.vertices[i];
+      const Vec2 p = batch.screenSpace ? v.position : worldToPixels.apply(v.position);
+      SDL_Vertex& s = vertexScratch_[i];
+      s.position = {p.x, th - p.y};
+      s.color = {v.color.r, v.color.g, v.color.b, v.color.a};
+      s.tex_coord = {std::clamp(v.uv.x, 0.0f, 1.0f), 1.0f - std::clamp(v.uv.y, 0.0f, 1.0f)};
+    }
+
+    // Quads from addQuad come as (a, b, c, a, c, d): cut those to the target; keep every other
+    // triangle as it is. Triangles with bad indices or unusable positions are left out.
+    indexScratch_.clear();
+    SDL_Texture* drawing = tex;
+    bool lastWasTriangle = false;
+    auto flush = [&] {
+      if (!indexScratch_.empty())
+        SDL_RenderGeometry(renderer_, drawing, vertexScratch_.data(),
+                           static_cast<int>(vertexScratch_.size()), indexScratch_.data(),
+                           static_cast<int>(indexScratch_.size()));
+      indexScratch_.clear();
+    };
+    auto use = [&](SDL_Texture* t) {
+      if (t == drawing) return;
+      flush();
+      drawing = t;
+    };
+    const auto& idx = batch.indices;
+    const size_t triangles = idx.size() / 3;
+    auto valid = [&](int i) { return i >= 0 && static_cast<size_t>(i) < n; };
+    for (size_t t = 0; t < triangles; ++t) {
+      const int* tri = &idx[t * 3];
+      if (!valid(tri[0]) || !valid(tri[1]) || !valid(tri[2])) continue;
+      if (t + 1 < triangles) {
+        const int* nx = &idx[(t + 1) * 3];
+        if (nx[0] == tri[0] && nx[1] == tri[2] && valid(nx[2])) {
+          SDL_Vertex q[4] = {vertexScratch_[static_cast<size_t>(tri[0])],
+                             vertexScratch_[static_cast<size_t>(tri[1])],
+                             vertexScratch_[static_cast<size_t>(tri[2])],
+                             vertexScratch_[static_cast<size_t>(nx[2])]};
+          bool empty = false;
+          if (normaliseUprightQuad(q, tw, th, software_, empty)) {
+            if (!empty && tex == nullptr) {
+              // SDL's software renderer blends untextured quads whatever the blend mode; a
+              // filled rectangle keeps it.
+              flush();
+              const SDL_FRect rect{q[0].position.x, q[0].position.y,
+                                   q[2].position.x - q[0].position.x,
+                                   q[2].position.y - q[0].position.y};
+              SDL_SetRenderDrawColor(renderer_, q[0].color.r, q[0].color.g, q[0].color.b,
+                                     q[0].color.a);
+              SDL_RenderFillRectF(renderer_, &rect);
+            } else if (!empty) {
+              SDL_Texture* quadTex = tex;
+              if (tex != nullptr && software_ && !sameColor(q[0].color, kWhite) &&
+                  (q[2].position.x - q[0].position.x) * (q[2].position.y - q[0].position.y) >=
+                      kBakeTintArea) {
+                if (SDL_Texture* baked = tintedTexture(*batch.texture, q[0].color, blend)) {
+                  quadTex = baked;
+                  for (SDL_Vertex& v : q)
+                    v.color = kWhite;
+                }
+              }
+              use(quadTex);
+              lastWasTriangle = false;
+              const int base = static_cast<int>(vertexScratch_.size());
+              vertexScratch_.insert(vertexScratch_.end(), std::begin(q), std::end(q));
+              for (int k : {0, 1, 2, 0, 2, 3})
+                indexScratch_.push_back(base + k);
+            }
+            ++t;
+            continue;
+          }
+        }
+      }
+      const SDL_Vertex& a = vertexScratch_[static_cast<size_t>(tri[0])];
+      const SDL_Vertex& b = vertexScratch_[static_cast<size_t>(tri[1])];
+      const SDL_Vertex& c = vertexScratch_[static_cast<size_t>(tri[2])];
+      if (!drawable(a) || !drawable(b) || !drawable(c)) continue;
+      use(tex);
+      if (software_ && lastWasTriangle && indexScratch_.size() >= 3) {
+        const int* last = &indexScratch_[indexScratch_.size() - 3];
+        const SDL_Vertex* const before[3] = {&vertexScratch_[static_cast<size_t>(last[0])],
+                                             &vertexScratch_[static_cast<size_t>(last[1])],
+                                             &vertexScratch_[static_cast<size_t>(last[2])]};
+        const SDL_Vertex* const now[3] = {&a, &b, &c};
+        if (uprightPair(before, now)) flush();
+      }
+      indexScratch_.insert(indexScratch_.end(), tri, tri + 3);
+      lastWasTriangle = true;
+    }
+    flush();
+  }
+}
+
+SDL_Texture* SdlGraphics::tintedTexture(const Texture& tex, SDL_Color tint, SDL_BlendMode blend) {
+  auto it = textures_.find(tex.id());
+  if (it == textures_.end()) return nullptr;
+  GpuTexture& g = it->second;
+  if (g.tinted != nullptr && g.tintedVersion == tex.version() && sameColor(g.tint, tint)) {
+    SDL_SetTextureBlendMode(g.tinted, blend);
+    return g.tinted;
+  }
+  if (g.tinted == nullptr) {
+    g.tinted =
+        SDL_CreateTexture(renderer_, kPixelFormat, SDL_TEXTUREACCESS_STATIC, g.width, g.height);
+    if (g.tinted == nullptr) return nullptr;
+  }
+  // The colour modulation of SDL's blitters, done once: channel × tint / 255.
+  convertForUpload(tex, pixelScratch_);
+  const uint8_t mod[4] = {tint.r, tint.g, tint.b, tint.a};
+  for (size_t i = 0; i < pixelScratch_.size(); ++i)
+    pixelScratch_[i] = static_cast<uint8_t>(pixelScratch_[i] * mod[i % 4] / 255);
+  SDL_UpdateTexture(g.tinted, nullptr, pixelScratch_.data(), g.width * 4);
+  SDL_SetTextureScaleMode(
+      g.tinted, tex.filterMode() == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  SDL_SetTextureBlendMode(g.tinted, blend);
+  g.tint = tint;
+  g.tintedVersion = tex.version();
+  return g.tinted;
+}
+
+void SdlGraphics::renderCamera(World& world, const Camera& camera) {
+  releasePending();
+  int w = 0, h = 0;
+  if (!bindTarget(camera.targetTexture().get(), w, h)) return;
+  SDL_RenderSetViewport(renderer_, nullptr);
+  if (camera.clearFlags() == CameraClear::SolidColor) {
+    const Color32 bg = camera.backgroundColor().to32();
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
+    SDL_RenderClear(renderer_);
+  }
+  DrawList list;
+  for (const Renderer* r : visibleRenderers(world, camera.cullingMask()))
+    r->draw(list);
+  submit(list, camera.worldToPixels(w, h), w, h);
+  SDL_SetRenderTarget(renderer_, nullptr);
+}
+
+void SdlGraphics::renderFrame(World& world) {
+  releasePending();
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  std::vector<const Camera*> cameras;
+  for (const Camera* c : world.findObjectsOfType<Camera>())
+    if (c->isActiveAndEnabled()) cameras.push_back(c);
+  std::stable_sort(cameras.begin(), cameras.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+  for (const Camera* c : cameras)
+    renderCamera(world, *c);
+}
+
+void SdlGraphics::present() {
+  if (window_ != nullptr) SDL_RenderPresent(renderer_);
+}
+
+bool SdlGraphics::readPixels(const RenderTarget* target, RectInt rect, Texture& dst, int dstX,
+                             int dstY) {
+  releasePending();
+  if (target != nullptr && targets_.find(target->id()) == targets_.end()) {
+    // Never rendered: it reads as transparent black, like a fresh target.
+    if (gpuTarget(*target) == nullptr) return false;
+  }
+  const int64_t sw = target != nullptr ? target->width() : width_;
+  const int64_t sh = target != nullptr ? target->height() : height_;
+  // Source pixels (x, y) land in dst at (dstX + x − rect.x, dstY + y − rect.y).
+  const int64_t offX = int64_t{dstX} - rect.x, offY = int64_t{dstY} - rect.y;
+  const int64_t x0 = std::max({int64_t{rect.x}, int64_t{0}, -offX});
+  const int64_t y0 = std::max({int64_t{rect.y}, int64_t{0}, -offY});
+  const int64_t x1 = std::min({int64_t{rect.x} + std::max(rect.width, 0), sw, dst.width() - offX});
+  const int64_t y1 =
+      std::min({int64_t{rect.y} + std::max(rect.height, 0), sh, dst.height() - offY});
+  if (x1 <= x0 || y1 <= y0) return false;
+  const int w = static_cast<int>(x1 - x0), h = static_cast<int>(y1 - y0);
+
+  int tw = 0, th = 0;
+  SDL_Texture* saved = SDL_GetRenderTarget(renderer_);
+  if (!bindTarget(target, tw, th)) return false;
+  const SDL_Rect r{static_cast<int>(x0), static_cast<int>(sh - y1), w, h};
+  pixelScratch_.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+  const int rc = SDL_RenderReadPixels(renderer_, &r, kPixelFormat, pixelScratch_.data(), w * 4);
+  SDL_SetRenderTarget(renderer_, saved);
+  if (rc != 0) {
+    logError(std::string("Graphics: read-back failed: ") + SDL_GetError());
+    return false;
+  }
+  const size_t bpp = static_cast<size_t>(bytesPerPixel(dst.format()));
+  const auto dw = static_cast<size_t>(dst.width());
+  uint8_t* out = dst.mutableData().data();
+  for (int row = 0; row < h; ++row) {
+    // SDL rows run top-down: row 0 is source y = y1 − 1.
+    const auto dy = static_cast<size_t>(y1 - 1 - row + offY);
+    const auto dx = static_cast<size_t>(x0 + offX);
+    storeRow(pixelScratch_.data() + static_cast<size_t>(row) * static_cast<size_t>(w) * 4, w,
+             dst.format(), out + (dy * dw + dx) * bpp);
+  }
+  return true;
+}
+
+TexturePtr SdlGraphics::readScreen() {
+  auto t = Texture::create(width_, height_, TextureFormat::RGBA32);
+  readPixels(nullptr, {0, 0, width_, height_}, *t, 0, 0);
+  return t;
+}
+
+}  // namespace cb
