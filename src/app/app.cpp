@@ -4,7 +4,6 @@
 #include <memory>
 #include <optional>
 
-#include "app/start_scene.h"
 #include "drawing/camera_control.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
@@ -13,6 +12,7 @@
 #include "platform/script.h"
 #include "platform/sdl/sdl_events.h"
 #include "platform/world.h"
+#include "shell/canvas_scene.h"
 
 namespace cb {
 
@@ -70,7 +70,11 @@ int runApp(const AppOptions& options) {
   if (!options.headless) pump.emplace(*device);
   world.screen() = {device->width(), device->height(), pump ? pump->dpi() : options.dpi};
 
-  buildStartScene(world);
+  StartRequest firstPage;
+  firstPage.page = options.page;
+  firstPage.blank = options.blank;
+  firstPage.mystery = options.mystery;
+  buildCanvasScene(world, firstPage);
 
   const double start = pump ? EventPump::seconds() : 0;
   double last = start;

@@ -41,6 +41,9 @@ std::string appUsage() {
          "  --assets DIR        the resource folder\n"
          "  --dpi N             the screen density headless (default 0: unknown)\n"
          "  --language NAME     the device language, such as Dutch\n"
+         "  --page NAME|FILE    open a shipped page (heart1, mandala3, ...) or a PNG of line art\n"
+         "  --blank             open a blank page\n"
+         "  --mystery           open a mystery page\n"
          "  --help              this text\n";
 }
 
@@ -93,6 +96,14 @@ ParsedOptions parseAppOptions(const std::vector<std::string_view>& args) {
         else
           o.dpi = v;
       }
+    } else if (arg == "--page") {
+      if (take()) o.page = std::string(value);
+    } else if (arg == "--blank") {
+      flag();
+      o.blank = true;
+    } else if (arg == "--mystery") {
+      flag();
+      o.mystery = true;
     } else if (arg == "--language") {
       if (take()) {
         // "Unknown" is a language too: it lets a session try the fallback.
@@ -105,9 +116,12 @@ ParsedOptions parseAppOptions(const std::vector<std::string_view>& args) {
       out.error = "unknown option '" + std::string(args[i]) + "'";
     }
     if (!out.error.empty()) break;
-    if ((arg == "--script" || arg == "--data" || arg == "--assets") && value.empty())
+    if ((arg == "--script" || arg == "--data" || arg == "--assets" || arg == "--page") &&
+        value.empty())
       out.error = std::string(arg) + " needs a value";
   }
+  if (out.error.empty() && (!o.page.empty()) + o.blank + o.mystery > 1)
+    out.error = "choose one of --page, --blank and --mystery";
   return out;
 }
 

@@ -14,6 +14,10 @@ struct AppOptions {
   int width = 0, height = 0;  // --screen; 0: the default of the mode
   float dpi = 0;              // headless only; 0 is unknown
   std::string script, data, assets, language;
+  // The page to open: a shipped page's name or a PNG file of line art; or a blank or a
+  // mystery page.
+  std::string page;
+  bool blank = false, mystery = false;
 };
 
 struct ParsedOptions {

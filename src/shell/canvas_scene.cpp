@@ -6,12 +6,17 @@
 #include "drawing/eraser_drawer.h"
 #include "drawing/fill_drawer.h"
 #include "drawing/line_drawer.h"
+#include "drawing/shell_hooks.h"
 #include "drawing/zoom_container.h"
+#include "page/coloring.h"
 #include "platform/render.h"
+#include "platform/resources.h"
 #include "platform/world.h"
+#include "shell/coloring_page_lists.h"
 #include "shell/desktop_shortcuts.h"
 #include "shell/layout_values.h"
 #include "shell/window_manager.h"
+#include "storage/save_load.h"
 
 namespace cb {
 namespace {
@@ -49,7 +54,11 @@ Tool* addTool(World& world, const char* name) {
 
 }  // namespace
 
-void buildCanvasScene(World& world) {
+void buildCanvasScene(World& world, const StartRequest& start) {
+  // The drawing store first: it answers the capture the page loader asks for.
+  world.createNode("SaveLoad")->addComponent<SaveLoad>();
+  auto* coloring = world.createNode("Coloring")->addComponent<Coloring>();
+
   Node* camNode = world.createNode("Main Camera");
   auto* cam = camNode->addComponent<Camera>();
   cam->setBackgroundColor(Color::white());
@@ -66,17 +75,46 @@ void buildCanvasScene(World& world) {
   whiteSprite->setSortingLayer(sorting_layer::Default);
   whiteSprite->setSortingOrder(-32768);
   background->whiteBackground = white->ref();
-  world.createNode("ZoomContainer", frame)->addComponent<ZoomContainer>();
+  Node* zoom = world.createNode("ZoomContainer", frame);
+  zoom->addComponent<ZoomContainer>();
+
+  // The page's line art and its two sub-pixel copies.
+  Node* page = world.createNode("kleurplaat", zoom);
+  auto* pageRenderer = page->addComponent<SpriteRenderer>();
+  pageRenderer->setSortingLayer(sorting_layer::ColoringPage);
+  coloring->kleurplaatRenderer = pageRenderer->ref<SpriteRenderer>();
+  for (auto* slot : {&coloring->kleurplaatOffset1, &coloring->kleurplaatOffset2}) {
+    Node* copy = world.createNode("kleurplaatOffset", page);
+    auto* r = copy->addComponent<SpriteRenderer>();
+    r->setSortingLayer(sorting_layer::ColoringPage);
+    *slot = r->ref<SpriteRenderer>();
+    copy->setActive(false);
+  }
+  coloring->mainCam = cam->ref<Camera>();
 
   addTool<LineDrawer>(world, "lineDrawerObject");
   addTool<EraserDrawer>(world, "eraserDrawerObject");
-  world.createNode("fillDrawerObject")->addComponent<FillDrawer>();
+  auto* fill = world.createNode("fillDrawerObject")->addComponent<FillDrawer>();
+  coloring->fillDrawer = fill->ref<FillDrawer>();
+  // Mystery pages are drawn from the catalogue's sprites.
+  ShellHooks::get().coloringPageResources = [] {
+    std::vector<SpritePtr> out;
+    for (std::string_view name : kAllColoringPages) {
+      SpritePtr s = resources().sprite("ColoringPagesSheet/" + std::string(name));
+      if (s) s->name = std::string(name);
+      out.push_back(s);
+    }
+    return out;
+  };
 
   Node* controller = world.createNode("DrawerMain");
   auto* dm = controller->addComponent<DrawerMain>();
-  dm->drawingEnabled = true;
   controller->addComponent<DesktopShortcuts>();
   controller->addComponent<WindowManager>();
+  // Stands for the fill tool's button until the tool bar exists: shown when a page has lines.
+  Node* fillButton = world.createNode("floodfillButton");
+  fillButton->setActive(false);
+  dm->floodfillButton = fillButton->ref();
 
   Node* band = world.createNode("BottomBand");
   auto* bandSprite = band->addComponent<BottomBand>();
@@ -84,6 +122,8 @@ void buildCanvasScene(World& world) {
   bandSprite->setColor(layout::kBottomBandColor);
   bandSprite->setSortingLayer(sorting_layer::UI);
   band->setLayer(render_layer::UI);
+
+  world.createNode("StartPage")->addComponent<StartPage>()->request = start;
 }
 
 }  // namespace cb

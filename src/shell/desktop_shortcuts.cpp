@@ -27,6 +27,11 @@ void DesktopShortcuts::zoomAbout(Vec3 point, float factor) {
   zoom->Zooming(false);
 }
 
+void DesktopShortcuts::start() {
+  // The first colour, until the colour bar chooses one.
+  if (DrawerMain* dm = DrawerMain::Instance()) dm->ChangeCurColor(layout::kShortcutPalette[0]);
+}
+
 void DesktopShortcuts::update() {
   const Input& in = world().input();
   DrawerMain* dm = DrawerMain::Instance();

@@ -11,6 +11,7 @@ class DesktopShortcuts : public Component {
   DesktopShortcuts() = default;
   DesktopShortcuts(const DesktopShortcuts&) = default;
 
+  void start() override;
   void update() override;
   // Zooms by `factor` about a screen point, as a pinch there would.
   static void zoomAbout(Vec3 point, float factor);

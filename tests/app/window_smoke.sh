@@ -60,16 +60,16 @@ pixel() {
   timeout 10 import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
     sed -n 's/^0,0: *(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p'
 }
-# Waits up to 10 s for the pixel to be white (want=white) or dark (want=dark).
+# Waits up to 10 s for the pixel to be white (want=white) or painted (want=painted).
 wait_for() {
   local want=$1 x=$2 y=$3 c=""
   for _ in $(seq 50); do
     c=$(pixel "$x" "$y" || true)
     case "$want:$c" in
       white:255,255,255) return 0 ;;
-      dark:*) if [ -n "$c" ]; then
+      painted:*) if [ -n "$c" ]; then
           IFS=, read -r r g b <<<"$c"
-          [ "$r" -lt 100 ] && [ "$g" -lt 100 ] && [ "$b" -lt 100 ] && return 0
+          { [ "$r" -lt 200 ] || [ "$g" -lt 200 ] || [ "$b" -lt 200 ]; } && return 0
         fi ;;
     esac
     kill -0 "$APP_PID" 2>/dev/null || fail "the app exited"
@@ -84,8 +84,8 @@ CY=200
 wait_for white $((X + CX)) $((Y + CY))
 
 timeout 10 xdotool mousemove --window "$WID" "$CX" "$CY" click 1
-wait_for dark $((X + CX)) $((Y + CY))
-# The dot is small: a pixel a little further off stays white.
+wait_for painted $((X + CX)) $((Y + CY))
+# The brush dot is small: a pixel a little further off stays white.
 wait_for white $((X + CX + 20)) $((Y + CY))
 
 timeout 10 xdotool windowfocus --sync "$WID" || true

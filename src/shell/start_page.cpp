@@ -1,0 +1,98 @@
+#include "shell/start_page.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "drawing/drawer_main.h"
+#include "drawing/line_drawer.h"
+#include "page/coloring.h"
+#include "platform/files.h"
+#include "platform/image_codec.h"
+#include "platform/log.h"
+#include "platform/resources.h"
+
+namespace cb {
+
+bool StartPage::looksLikeFile(const std::string& page) {
+  std::string lower = page;
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return lower.ends_with(".png") || lower.ends_with(".jpg") || lower.ends_with(".jpeg") ||
+         page.find('/') != std::string::npos;
+}
+
+TexturePtr StartPage::lineArtFromFile(const std::string& path, std::string& error) {
+  auto bytes = readFile(path, &error);
+  if (!bytes) return nullptr;
+  TexturePtr rgba = decodeImage(*bytes, TextureFormat::RGBA32, &error);
+  if (!rgba) return nullptr;
+  const std::vector<Color32> px = rgba->getPixels32();
+  const bool hasAlpha = std::any_of(px.begin(), px.end(), [](Color32 c) { return c.a < 255; });
+  auto art = Texture::create(rgba->width(), rgba->height(), TextureFormat::Alpha8);
+  std::vector<Color32> out(px.size());
+  for (size_t i = 0; i < px.size(); ++i) {
+    const Color32 c = px[i];
+    uint8_t a = c.a;
+    if (!hasAlpha) {
+      const int grey = (299 * c.r + 587 * c.g + 114 * c.b) / 1000;
+      a = static_cast<uint8_t>(255 - grey);
+    }
+    out[i] = {255, 255, 255, a};
+  }
+  art->setPixels32(out);
+  art->setFilterMode(FilterMode::Point);
+  return art;
+}
+
+void StartPage::start() {
+  startRoutine(openWhenReady());
+}
+
+// The brush's warm-up clears every line when it ends: open the page after it.
+Routine StartPage::openWhenReady() {
+  LineDrawer* brush = world().findObjectOfType<LineDrawer>(true);
+  while (brush != nullptr && !brush->RendererWarmUpDone)
+    co_await NextFrame();
+  co_await NextFrame();
+  open();
+}
+
+void StartPage::open() {
+  opened_ = true;
+  Coloring* coloring = Coloring::Instance();
+  DrawerMain* dm = DrawerMain::Instance();
+  if (coloring == nullptr || dm == nullptr) return;
+  if (request.mystery) {
+    coloring->ShowMysteryCanvas();
+    return;
+  }
+  if (request.page.empty()) {
+    coloring->ShowClearCanvas();
+    return;
+  }
+  if (looksLikeFile(request.page)) {
+    std::string error;
+    TexturePtr art = lineArtFromFile(request.page, error);
+    if (!art) {
+      logError("Cannot open the page '" + request.page + "': " + error + "; a blank page opens");
+      coloring->ShowClearCanvas();
+      return;
+    }
+    dm->ClearCanvas();
+    coloring->currentType = ColoringPageTypes::CleanColoringPage;
+    coloring->loadPageTexture(art, request.page, false);
+    return;
+  }
+  if (!resources().exists("ColoringPages/1024/" + request.page) &&
+      !resources().exists("DeprecatedColoringPages/1024/" + request.page)) {
+    logError("There is no page named '" + request.page + "'; a blank page opens");
+    coloring->ShowClearCanvas();
+    return;
+  }
+  dm->ClearCanvas();
+  coloring->name = request.page;
+  coloring->currentType = ColoringPageTypes::CleanColoringPage;
+  coloring->loadKleurplaat(request.page, false, false, false);
+}
+
+}  // namespace cb

@@ -1,0 +1,40 @@
+// Opens the first page when the app starts: a shipped page by name, a PNG file of line art,
+// a blank page or a mystery page.
+#pragma once
+
+#include <string>
+
+#include "platform/node.h"
+#include "platform/texture.h"
+
+namespace cb {
+
+struct StartRequest {
+  std::string page;  // a page name, or a path to a PNG file
+  bool blank = false;
+  bool mystery = false;
+};
+
+class StartPage : public Component {
+ public:
+  StartPage() = default;
+  StartPage(const StartPage&) = default;
+
+  StartRequest request;
+
+  void start() override;
+  bool opened() const { return opened_; }
+
+  // Line art from a picture file: lines in the alpha, or dark lines on white (then the
+  // darkness becomes the alpha). Nothing, with the reason, when the file is not a picture.
+  static TexturePtr lineArtFromFile(const std::string& path, std::string& error);
+  // True for a path rather than a page name.
+  static bool looksLikeFile(const std::string& page);
+
+ private:
+  Routine openWhenReady();
+  void open();
+  bool opened_ = false;
+};
+
+}  // namespace cb
