@@ -1,0 +1,76 @@
+// Runs the real program headless with scripts, in a folder of its own per test.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/image_codec.h"
+
+namespace cb {
+
+namespace fs = std::filesystem;
+
+struct AppResult {
+  int exitCode = -1;
+  std::string output;  // stdout and stderr
+};
+
+inline std::string quoted(const std::string& s) {
+  std::string out = "'";
+  for (char c : s)
+    out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+class AppRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir = fs::temp_directory_path() /
+          (std::string("cb-app-") + info->name() + "-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  std::string path(const std::string& name) const { return (dir / name).string(); }
+
+  std::string writeScript(const std::string& text, const std::string& name = "script.txt") {
+    std::ofstream(path(name)) << text;
+    return path(name);
+  }
+
+  AppResult app(const std::string& args) {
+    // Runs in the test's folder, so shots land there.
+    const std::string cmd = "cd " + quoted(dir.string()) + " && " + quoted(CB_APP_BINARY) +
+                            " --data " + quoted(path("data")) + " " + args + " 2>&1";
+    AppResult r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (p == nullptr) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+      r.output.append(buf, n);
+    const int status = pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+  }
+
+  TexturePtr shot(const std::string& name) {
+    const auto bytes = readFile(path(name));
+    if (!bytes) return nullptr;
+    return decodeImage(*bytes);
+  }
+
+  fs::path dir;
+};
+
+}  // namespace cb

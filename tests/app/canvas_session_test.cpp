@@ -1,0 +1,109 @@
+// Drawing and filling on the canvas, end to end through scripts.
+#include <array>
+
+#include "app/app_runner.h"
+
+namespace cb {
+namespace {
+
+bool near(Color32 c, Color32 want, int tolerance = 40) {
+  return std::abs(c.r - want.r) <= tolerance && std::abs(c.g - want.g) <= tolerance &&
+         std::abs(c.b - want.b) <= tolerance;
+}
+bool white(Color32 c) { return c.r > 245 && c.g > 245 && c.b > 245; }
+
+// Painted pixels in a horizontal band of the picture.
+int paintedIn(const Texture& t, int y0, int y1) {
+  int n = 0;
+  for (int y = y0; y <= y1; ++y)
+    for (int x = 0; x < t.width(); ++x) n += !white(t.getPixel32(x, y));
+  return n;
+}
+
+constexpr Color32 kBlue{0, 0, 255, 255};
+
+TEST_F(AppRunTest, EveryBrushARainbowADotTheEraserAndItsUndo) {
+  const std::string script = writeScript(
+      "frames 3\n"
+      "key +\nkey +\nkey +\nkey +\nkey +\n"
+      "key 1\ndrag 60 1700 1000 1760 20\n"
+      "key 2\ndrag 60 1550 1000 1610 20\n"
+      "key 3\ndrag 60 1400 1000 1460 20\n"
+      "key 4\ndrag 60 1250 1000 1310 20\n"
+      "key 5\ndrag 60 1100 1000 1160 20\n"
+      "key 6\ndrag 60 950 1000 1010 20\n"
+      "key 7\ndrag 60 800 1000 860 20\n"
+      "key 8\ndrag 60 650 1000 710 20\n"
+      "key r\ndrag 60 500 1000 560 20\n"
+      "key c\nkey 1\ntap 540 420\n"
+      "key e\n"
+      "drag 300 1800 400 1200 12\n"
+      "drag 700 1800 800 1200 12\n"
+      "key ctrl+z\n"
+      "frames 2\n"
+      "shot strokes.png\n");
+  const AppResult r = app("--headless --screen 1080x1920 --script " + quoted(script));
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const TexturePtr shot = this->shot("strokes.png");
+  ASSERT_TRUE(shot);
+
+  // The thick line is solid blue, cut where the first eraser line crossed it; the second
+  // eraser line was undone.
+  EXPECT_TRUE(near(shot->getPixel32(150, 1706), kBlue)) << "thick line";
+  EXPECT_TRUE(white(shot->getPixel32(314, 1716))) << "under the eraser";
+  EXPECT_TRUE(near(shot->getPixel32(710, 1742), kBlue)) << "the undone eraser line";
+  // Every brush left paint in its band.
+  for (int band = 0; band < 9; ++band) {
+    const int y = 1700 - band * 150;
+    EXPECT_GT(paintedIn(*shot, y - 5, y + 65), 400) << "band " << band;
+  }
+  // The rainbow stroke goes through several hues.
+  int reds = 0, greens = 0, blues = 0;
+  for (int y = 490; y <= 575; ++y)
+    for (int x = 0; x < 1080; ++x) {
+      const Color32 c = shot->getPixel32(x, y);
+      reds += c.r > 200 && c.g < 80 && c.b < 80;
+      greens += c.g > 200 && c.r < 80 && c.b < 80;
+      blues += c.b > 200 && c.r < 80 && c.g < 80;
+    }
+  EXPECT_GT(reds, 20);
+  EXPECT_GT(greens, 20);
+  EXPECT_GT(blues, 20);
+  // The dot, in the second colour of the palette.
+  EXPECT_TRUE(near(shot->getPixel32(540, 420), {232, 48, 48, 255})) << "the dot";
+  EXPECT_TRUE(white(shot->getPixel32(540, 460)));
+}
+
+TEST_F(AppRunTest, Heart1FillsThreeRegionsRecoloursOneAndUndoes) {
+  const std::string script = writeScript(
+      "frames 12\n"  // the page is placed and scanned
+      "key c\ntap 541 1129\n"    // the inner heart, red
+      "key c\ntap 284 1129\n"    // the band around it, orange
+      "key c\ntap 145 1300\n"    // the outer band, yellow
+      "key c\ntap 541 1129\n"    // the inner heart again: green
+      "key ctrl+z\n"              // and back to red
+      "frames 2\n"
+      "shot heart1.png\n");
+  const AppResult r =
+      app("--headless --screen 1080x1920 --page heart1 --script " + quoted(script));
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const TexturePtr shot = this->shot("heart1.png");
+  ASSERT_TRUE(shot);
+  const Color32 red{232, 48, 48, 255}, orange{255, 153, 0, 255}, yellow{255, 219, 26, 255};
+  struct Probe {
+    int x, y;
+    Color32 want;
+  };
+  // Along the row of the taps: yellow, orange, red, orange, yellow between black lines.
+  for (const Probe& p : {Probe{541, 1129, red}, Probe{440, 1129, red}, Probe{350, 1129, orange},
+                         Probe{730, 1129, orange}, Probe{200, 1129, yellow},
+                         Probe{860, 1129, yellow}, Probe{145, 1300, yellow},
+                         Probe{282, 1129, {0, 0, 0, 255}}}) {
+    EXPECT_TRUE(near(shot->getPixel32(p.x, p.y), p.want, 12)) << p.x << "," << p.y;
+  }
+  EXPECT_TRUE(white(shot->getPixel32(541, 1656))) << "outside the big heart";
+  EXPECT_EQ(r.output.find("error"), std::string::npos) << r.output;
+}
+
+}  // namespace
+}  // namespace cb
