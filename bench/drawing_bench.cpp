@@ -20,7 +20,8 @@ struct Canvas {
     GraphicsDevice::setCurrent(device.get());
     world.setGraphics(device.get());
     buildCanvasScene(world);
-    for (int i = 0; i < 4; ++i) world.stepFixed();  // layout, warm-up, blank page
+    for (int i = 0; i < 4; ++i)
+      world.stepFixed();  // layout, warm-up, blank page
     brush = world.findObjectOfType<LineDrawer>(true);
     brush->SetMaterial("glow");
   }
@@ -32,8 +33,8 @@ struct Canvas {
   void stroke(float y, int moves, bool end = true) {
     brush->DrawBegin({20, y, 0}, order++);
     for (int i = 1; i <= moves; ++i)
-      brush->DrawMove({20.0f + 14.0f * static_cast<float>(i),
-                       y + 30.0f * static_cast<float>((i % 4) - 2), 0});
+      brush->DrawMove(
+          {20.0f + 14.0f * static_cast<float>(i), y + 30.0f * static_cast<float>((i % 4) - 2), 0});
     if (end) brush->DrawEnd();
   }
   World world;
@@ -59,8 +60,10 @@ BENCHMARK(BM_DrawMoveNearSlotLimit)->Unit(benchmark::kMicrosecond);
 
 void BM_ComposeCanvasWith300Strokes(benchmark::State& state) {
   Canvas c;
-  for (int i = 0; i < 300; ++i) c.stroke(400.0f + static_cast<float>(i % 60) * 25.0f, 60);
-  for (auto _ : state) c.device->renderFrame(c.world);
+  for (int i = 0; i < 300; ++i)
+    c.stroke(400.0f + static_cast<float>(i % 60) * 25.0f, 60);
+  for (auto _ : state)
+    c.device->renderFrame(c.world);
   state.counters["strokes"] = 300;
 }
 BENCHMARK(BM_ComposeCanvasWith300Strokes)->Unit(benchmark::kMillisecond);

@@ -147,20 +147,20 @@ void Input::releaseAll() {
 
 namespace {
 constexpr std::array<std::pair<SystemLanguage, std::string_view>, 28> kLanguageNames{{
-    {SystemLanguage::Unknown, "Unknown"},       {SystemLanguage::Arabic, "Arabic"},
-    {SystemLanguage::Chinese, "Chinese"},       {SystemLanguage::Czech, "Czech"},
-    {SystemLanguage::Danish, "Danish"},         {SystemLanguage::Dutch, "Dutch"},
-    {SystemLanguage::English, "English"},       {SystemLanguage::Finnish, "Finnish"},
-    {SystemLanguage::French, "French"},         {SystemLanguage::German, "German"},
-    {SystemLanguage::Greek, "Greek"},           {SystemLanguage::Hebrew, "Hebrew"},
-    {SystemLanguage::Hungarian, "Hungarian"},   {SystemLanguage::Indonesian, "Indonesian"},
-    {SystemLanguage::Italian, "Italian"},       {SystemLanguage::Japanese, "Japanese"},
-    {SystemLanguage::Korean, "Korean"},         {SystemLanguage::Norwegian, "Norwegian"},
-    {SystemLanguage::Polish, "Polish"},         {SystemLanguage::Portuguese, "Portuguese"},
-    {SystemLanguage::Romanian, "Romanian"},     {SystemLanguage::Russian, "Russian"},
-    {SystemLanguage::Spanish, "Spanish"},       {SystemLanguage::Swedish, "Swedish"},
-    {SystemLanguage::Thai, "Thai"},             {SystemLanguage::Turkish, "Turkish"},
-    {SystemLanguage::Ukrainian, "Ukrainian"},   {SystemLanguage::Vietnamese, "Vietnamese"},
+    {SystemLanguage::Unknown, "Unknown"},     {SystemLanguage::Arabic, "Arabic"},
+    {SystemLanguage::Chinese, "Chinese"},     {SystemLanguage::Czech, "Czech"},
+    {SystemLanguage::Danish, "Danish"},       {SystemLanguage::Dutch, "Dutch"},
+    {SystemLanguage::English, "English"},     {SystemLanguage::Finnish, "Finnish"},
+    {SystemLanguage::French, "French"},       {SystemLanguage::German, "German"},
+    {SystemLanguage::Greek, "Greek"},         {SystemLanguage::Hebrew, "Hebrew"},
+    {SystemLanguage::Hungarian, "Hungarian"}, {SystemLanguage::Indonesian, "Indonesian"},
+    {SystemLanguage::Italian, "Italian"},     {SystemLanguage::Japanese, "Japanese"},
+    {SystemLanguage::Korean, "Korean"},       {SystemLanguage::Norwegian, "Norwegian"},
+    {SystemLanguage::Polish, "Polish"},       {SystemLanguage::Portuguese, "Portuguese"},
+    {SystemLanguage::Romanian, "Romanian"},   {SystemLanguage::Russian, "Russian"},
+    {SystemLanguage::Spanish, "Spanish"},     {SystemLanguage::Swedish, "Swedish"},
+    {SystemLanguage::Thai, "Thai"},           {SystemLanguage::Turkish, "Turkish"},
+    {SystemLanguage::Ukrainian, "Ukrainian"}, {SystemLanguage::Vietnamese, "Vietnamese"},
 }};
 
 constexpr std::array<std::pair<std::string_view, SystemLanguage>, 27> kLocaleCodes{{
@@ -202,8 +202,7 @@ std::string_view languageName(SystemLanguage lang) {
 
 SystemLanguage languageFromName(std::string_view name) {
   for (const auto& [l, n] : kLanguageNames)
-    if (n.size() == name.size() &&
-        std::equal(n.begin(), n.end(), name.begin(), [](char a, char b) {
+    if (n.size() == name.size() && std::equal(n.begin(), n.end(), name.begin(), [](char a, char b) {
           return std::tolower(static_cast<unsigned char>(a)) ==
                  std::tolower(static_cast<unsigned char>(b));
         }))
@@ -238,8 +237,7 @@ NetworkReachability probeNetwork() {
     break;
   }
   freeifaddrs(list);
-  return up ? NetworkReachability::ReachableViaLocalAreaNetwork
-            : NetworkReachability::NotReachable;
+  return up ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
 }
 }  // namespace
 

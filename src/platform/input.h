@@ -78,14 +78,43 @@ class Input {
   std::string text_;
 };
 
-enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+enum class NetworkReachability {
+  NotReachable,
+  ReachableViaCarrierDataNetwork,
+  ReachableViaLocalAreaNetwork
+};
 
 // The device's language, as the platform reports it; only the general Chinese value is used
 // for all Chinese variants.
 enum class SystemLanguage {
-  Unknown, Arabic, Chinese, Czech, Danish, Dutch, English, Finnish, French, German, Greek,
-  Hebrew, Hungarian, Indonesian, Italian, Japanese, Korean, Norwegian, Polish, Portuguese,
-  Romanian, Russian, Spanish, Swedish, Thai, Turkish, Ukrainian, Vietnamese
+  Unknown,
+  Arabic,
+  Chinese,
+  Czech,
+  Danish,
+  Dutch,
+  English,
+  Finnish,
+  French,
+  German,
+  Greek,
+  Hebrew,
+  Hungarian,
+  Indonesian,
+  Italian,
+  Japanese,
+  Korean,
+  Norwegian,
+  Polish,
+  Portuguese,
+  Romanian,
+  Russian,
+  Spanish,
+  Swedish,
+  Thai,
+  Turkish,
+  Ukrainian,
+  Vietnamese
 };
 SystemLanguage languageFromLocale(std::string_view locale);  // "nl_NL.UTF-8" -> Dutch
 std::string_view languageName(SystemLanguage lang);

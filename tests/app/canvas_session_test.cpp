@@ -10,13 +10,16 @@ bool near(Color32 c, Color32 want, int tolerance = 40) {
   return std::abs(c.r - want.r) <= tolerance && std::abs(c.g - want.g) <= tolerance &&
          std::abs(c.b - want.b) <= tolerance;
 }
-bool white(Color32 c) { return c.r > 245 && c.g > 245 && c.b > 245; }
+bool white(Color32 c) {
+  return c.r > 245 && c.g > 245 && c.b > 245;
+}
 
 // Painted pixels in a horizontal band of the picture.
 int paintedIn(const Texture& t, int y0, int y1) {
   int n = 0;
   for (int y = y0; y <= y1; ++y)
-    for (int x = 0; x < t.width(); ++x) n += !white(t.getPixel32(x, y));
+    for (int x = 0; x < t.width(); ++x)
+      n += !white(t.getPixel32(x, y));
   return n;
 }
 
@@ -76,16 +79,15 @@ TEST_F(AppRunTest, EveryBrushARainbowADotTheEraserAndItsUndo) {
 
 TEST_F(AppRunTest, Heart1FillsThreeRegionsRecoloursOneAndUndoes) {
   const std::string script = writeScript(
-      "frames 12\n"  // the page is placed and scanned
-      "key c\ntap 541 1129\n"    // the inner heart, red
-      "key c\ntap 284 1129\n"    // the band around it, orange
-      "key c\ntap 145 1300\n"    // the outer band, yellow
-      "key c\ntap 541 1129\n"    // the inner heart again: green
-      "key ctrl+z\n"              // and back to red
+      "frames 12\n"            // the page is placed and scanned
+      "key c\ntap 541 1129\n"  // the inner heart, red
+      "key c\ntap 284 1129\n"  // the band around it, orange
+      "key c\ntap 145 1300\n"  // the outer band, yellow
+      "key c\ntap 541 1129\n"  // the inner heart again: green
+      "key ctrl+z\n"           // and back to red
       "frames 2\n"
       "shot heart1.png\n");
-  const AppResult r =
-      app("--headless --screen 1080x1920 --page heart1 --script " + quoted(script));
+  const AppResult r = app("--headless --screen 1080x1920 --page heart1 --script " + quoted(script));
   ASSERT_EQ(r.exitCode, 0) << r.output;
   const TexturePtr shot = this->shot("heart1.png");
   ASSERT_TRUE(shot);
@@ -95,10 +97,10 @@ TEST_F(AppRunTest, Heart1FillsThreeRegionsRecoloursOneAndUndoes) {
     Color32 want;
   };
   // Along the row of the taps: yellow, orange, red, orange, yellow between black lines.
-  for (const Probe& p : {Probe{541, 1129, red}, Probe{440, 1129, red}, Probe{350, 1129, orange},
-                         Probe{730, 1129, orange}, Probe{200, 1129, yellow},
-                         Probe{860, 1129, yellow}, Probe{145, 1300, yellow},
-                         Probe{282, 1129, {0, 0, 0, 255}}}) {
+  for (const Probe& p :
+       {Probe{541, 1129, red}, Probe{440, 1129, red}, Probe{350, 1129, orange},
+        Probe{730, 1129, orange}, Probe{200, 1129, yellow}, Probe{860, 1129, yellow},
+        Probe{145, 1300, yellow}, Probe{282, 1129, {0, 0, 0, 255}}}) {
     EXPECT_TRUE(near(shot->getPixel32(p.x, p.y), p.want, 12)) << p.x << "," << p.y;
   }
   EXPECT_TRUE(white(shot->getPixel32(541, 1656))) << "outside the big heart";
