@@ -5,6 +5,7 @@
 #include "drawing/zoom_container.h"
 #include "platform/log.h"
 #include "platform/render.h"
+#include "platform/ui/event_system.h"
 
 namespace cb {
 namespace {
@@ -270,8 +271,10 @@ void DrawerMain::cancelCurrentDraggingAction() {
 }
 
 bool DrawerMain::RaycastGameUI() const {
-  if (!hooks().topmostUiLayerAt) return false;
-  return hooks().topmostUiLayerAt(world().input().mousePosition()) == render_layer::UI;
+  EventSystem* events = EventSystem::current(world());
+  if (events == nullptr) return false;
+  const auto hits = events->raycastAll(world().input().mousePosition().xy());
+  return !hits.empty() && hits.front().layer == render_layer::UI;
 }
 
 // ---- modes ----

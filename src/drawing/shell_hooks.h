@@ -79,9 +79,7 @@ struct ShellHooks {
   std::function<const std::vector<uint8_t>*()> boundaryMap;
   // Usage analytics.
   std::function<void(const std::string&)> toolUsed;  // "Stamp", "Text", "Line"
-  // User interface: the render layer of the topmost element under a screen point (-1: none),
-  // and the colour of an image widget.
-  std::function<int(Vec3)> topmostUiLayerAt;
+  // User interface: the colour of an image widget.
   std::function<Color(const Node*)> imageColor;
   std::function<void(Node*, Color)> setImageColor;
 

@@ -6,11 +6,14 @@
 #include "drawing/eraser_drawer.h"
 #include "drawing/fill_drawer.h"
 #include "drawing/line_drawer.h"
+#include "drawing/set_drag_treshold.h"
 #include "drawing/shell_hooks.h"
 #include "drawing/zoom_container.h"
 #include "page/coloring.h"
 #include "platform/render.h"
 #include "platform/resources.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/ui_canvas.h"
 #include "platform/world.h"
 #include "shell/coloring_page_lists.h"
 #include "shell/desktop_shortcuts.h"
@@ -106,6 +109,11 @@ void buildCanvasScene(World& world, const StartRequest& start) {
     }
     return out;
   };
+
+  // The user interface: its event system, with the drag threshold from the screen density.
+  world.createNode("EventSystem")->addComponent<EventSystem>();
+  world.createNode("SetDragTreshold")->addComponent<SetDragTreshold>();
+  world.createNode("Canvas")->addComponent<UICanvas>();
 
   Node* controller = world.createNode("DrawerMain");
   auto* dm = controller->addComponent<DrawerMain>();

@@ -11,6 +11,9 @@
 #include "drawing/zoom_container.h"
 #include "platform/log.h"
 #include "platform/render.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/image.h"
+#include "platform/ui/ui_canvas.h"
 
 namespace cb {
 namespace {
@@ -164,13 +167,40 @@ TEST_F(DrawerFixture, TouchesThatDrawNothing) {
   // Lands on a user-interface element over the canvas.
   int rebuilt = 0;
   ShellHooks::get().rebuildColorBar = [&] { ++rebuilt; };
-  ShellHooks::get().topmostUiLayerAt = [](Vec3) { return render_layer::UI; };
+  Node* ui = w.createNode("Canvas");
+  ui->addComponent<UICanvas>();
+  w.createNode("EventSystem")->addComponent<EventSystem>();
+  Node* panel = w.createNode("panel", ui);
+  panel->addComponent<Image>();
+  rectOf(*panel).set({0, 0}, {0, 0}, {0, 0}, {400, 900}, {200, 200});
   down({500, 1000});
   up();
   frame();
   EXPECT_TRUE(journal.empty());
   EXPECT_EQ(rebuilt, 0);
   EXPECT_TRUE(dm->boolBeginOverGui);
+}
+
+TEST_F(DrawerFixture, OnlyATopmostHitOnTheUiLayerCountsAsUserInterface) {
+  Node* ui = w.createNode("Canvas");
+  ui->addComponent<UICanvas>();
+  w.createNode("EventSystem")->addComponent<EventSystem>();
+  Node* panel = w.createNode("panel", ui);
+  panel->addComponent<Image>();
+  rectOf(*panel).set({0, 0}, {0, 0}, {0, 0}, {400, 900}, {200, 200});
+  Node* stamp = w.createNode("stamp", ui);  // later sibling: on top
+  stamp->addComponent<Image>();
+  stamp->setLayer(render_layer::Stamp);
+  rectOf(*stamp).set({0, 0}, {0, 0}, {0, 0}, {500, 900}, {200, 200});
+  struct Case {
+    Vec2 at;
+    bool overUi;
+  };
+  for (const Case c : {Case{{450, 1000}, true}, Case{{550, 1000}, false}, Case{{50, 1000}, false}}) {
+    w.input().beginFrame();
+    w.input().mouseMove(c.at);
+    EXPECT_EQ(dm->RaycastGameUI(), c.overUi) << c.at.x;
+  }
 }
 
 TEST_F(DrawerFixture, FillModeDragPansAndCancelsTheBegunAction) {
