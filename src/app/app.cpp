@@ -13,6 +13,7 @@
 #include "platform/sdl/sdl_events.h"
 #include "platform/world.h"
 #include "shell/canvas_scene.h"
+#include "shell/widget_gallery.h"
 
 namespace cb {
 
@@ -74,7 +75,11 @@ int runApp(const AppOptions& options) {
   firstPage.page = options.page;
   firstPage.blank = options.blank;
   firstPage.mystery = options.mystery;
-  buildCanvasScene(world, firstPage);
+  if (options.widgets) {
+    buildWidgetGallery(world);
+  } else {
+    buildCanvasScene(world, firstPage);
+  }
 
   const double start = pump ? EventPump::seconds() : 0;
   double last = start;

@@ -44,6 +44,7 @@ std::string appUsage() {
          "  --page NAME|FILE    open a shipped page (heart1, mandala3, ...) or a PNG of line art\n"
          "  --blank             open a blank page\n"
          "  --mystery           open a mystery page\n"
+         "  --widgets           show every user-interface widget on one screen\n"
          "  --help              this text\n";
 }
 
@@ -104,6 +105,9 @@ ParsedOptions parseAppOptions(const std::vector<std::string_view>& args) {
     } else if (arg == "--mystery") {
       flag();
       o.mystery = true;
+    } else if (arg == "--widgets") {
+      flag();
+      o.widgets = true;
     } else if (arg == "--language") {
       if (take()) {
         // "Unknown" is a language too: it lets a session try the fallback.

@@ -18,6 +18,7 @@ struct AppOptions {
   // mystery page.
   std::string page;
   bool blank = false, mystery = false;
+  bool widgets = false;  // the widget gallery instead of the canvas
 };
 
 struct ParsedOptions {

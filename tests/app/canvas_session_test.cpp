@@ -107,5 +107,19 @@ TEST_F(AppRunTest, Heart1FillsThreeRegionsRecoloursOneAndUndoes) {
   EXPECT_EQ(r.output.find("error"), std::string::npos) << r.output;
 }
 
+TEST_F(AppRunTest, TheWidgetGalleryShowsAndTakesAPress) {
+  const std::string script = writeScript(
+      "frames 20\n"
+      "press ColourButton\n"
+      "frames 3\n"
+      "shot widgets.png\n");
+  const AppResult r = app("--headless --widgets --screen 1080x1920 --script " + quoted(script));
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const TexturePtr shot = this->shot("widgets.png");
+  ASSERT_TRUE(shot);
+  EXPECT_TRUE(near(shot->getPixel32(60, 1630), {122, 102, 219, 255}, 12)) << "the app bar";
+  EXPECT_TRUE(near(shot->getPixel32(20, 20), {250, 245, 237, 255}, 12)) << "the background";
+}
+
 }  // namespace
 }  // namespace cb

@@ -196,7 +196,8 @@ TEST_F(DrawerFixture, OnlyATopmostHitOnTheUiLayerCountsAsUserInterface) {
     Vec2 at;
     bool overUi;
   };
-  for (const Case c : {Case{{450, 1000}, true}, Case{{550, 1000}, false}, Case{{50, 1000}, false}}) {
+  for (const Case c :
+       {Case{{450, 1000}, true}, Case{{550, 1000}, false}, Case{{50, 1000}, false}}) {
     w.input().beginFrame();
     w.input().mouseMove(c.at);
     EXPECT_EQ(dm->RaycastGameUI(), c.overUi) << c.at.x;

@@ -1,23 +1,23 @@
-// Every widget on one screen, rendered headless and written to ui-widgets.png next to the
-// build's programs, to be looked at; the test itself checks that the screen was drawn.
-#include <gtest/gtest.h>
+#include "shell/widget_gallery.h"
 
 #include <string>
 
-#include "platform/files.h"
-#include "platform/graphics.h"
-#include "platform/image_codec.h"
+#include "platform/render.h"
 #include "platform/ui/animator.h"
+#include "platform/ui/button.h"
 #include "platform/ui/color_picker.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/image.h"
 #include "platform/ui/keyboard.h"
 #include "platform/ui/label.h"
 #include "platform/ui/layout_group.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/toggle.h"
-#include "ui_fixture.h"
+#include "platform/ui/ui_canvas.h"
+#include "platform/world.h"
 
-namespace cb::test {
+namespace cb {
 namespace {
 
 const Color kInk{0.22f, 0.22f, 0.32f, 1};
@@ -27,8 +27,11 @@ const Color kGreen{0.33f, 0.75f, 0.52f, 1};
 const Color kBlue{0.27f, 0.60f, 0.93f, 1};
 const Color kCoral{0.98f, 0.47f, 0.45f, 1};
 
-class WidgetGallery : public UiWorld {
- protected:
+struct GalleryBuilder {
+  World& world;
+  Node* root;
+  UICanvas* canvas;
+
   // A node at a rectangle of the parent, pivot and anchors bottom-left.
   Node* place(const char* name, Rect r, Node* parent) {
     Node* n = world.createNode(name, parent);
@@ -262,36 +265,19 @@ class WidgetGallery : public UiWorld {
   }
 };
 
-TEST_F(WidgetGallery, RendersEveryWidgetToAScreenshot) {
-  auto device = GraphicsDevice::createHeadless(1080, 1920);
-  ASSERT_NE(device, nullptr);
-  world.setGraphics(device.get());
-  Node* cam = world.createNode("Camera");
-  cam->setLocalPosition({540, 960, -10});
+}  // namespace
+
+void buildWidgetGallery(World& world) {
+  Node* cam = world.createNode("Main Camera");
+  cam->setLocalPosition({static_cast<float>(world.screen().width / 2),
+                         static_cast<float>(world.screen().height) / 2, -10});
   auto* camera = cam->addComponent<Camera>();
-  camera->setOrthographicSize(960);
+  camera->setOrthographicSize(static_cast<float>(world.screen().height) / 2);
   camera->setBackgroundColor({0.98f, 0.96f, 0.93f, 1});
-  build();
-  frames(20);
-  device->renderFrame(world);
-  TexturePtr screen = device->readScreen();
-  ASSERT_NE(screen, nullptr);
-  // Spots that must show: the app bar's purple, the background, a white card.
-  auto near = [](Color32 a, Color b) {
-    const Color32 c = b.to32();
-    return std::abs(a.r - c.r) < 12 && std::abs(a.g - c.g) < 12 && std::abs(a.b - c.b) < 12;
-  };
-  EXPECT_TRUE(near(screen->getPixel32(60, 1630), kPurple));
-  EXPECT_TRUE(near(screen->getPixel32(20, 20), {0.98f, 0.96f, 0.93f, 1}));
-  EXPECT_TRUE(near(screen->getPixel32(1000, 1140), Color::white()));
-  const auto png = encodePng(*screen);
-  ASSERT_FALSE(png.empty());
-  // Next to the assets folder: the build directory.
-  std::string out = CB_TEST_ASSET_DIR;
-  out = out.substr(0, out.rfind('/') + 1) + "ui-widgets.png";
-  EXPECT_TRUE(writeFileAtomic(out, png)) << out;
-  world.setGraphics(nullptr);
+  Node* root = world.createNode("Canvas");
+  auto* canvas = root->addComponent<UICanvas>();
+  world.createNode("EventSystem")->addComponent<EventSystem>();
+  GalleryBuilder{world, root, canvas}.build();
 }
 
-}  // namespace
-}  // namespace cb::test
+}  // namespace cb
