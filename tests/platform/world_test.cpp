@@ -200,6 +200,10 @@ struct Stepper : Component {
     co_await NextFrame();
     log.push_back("inner");
   }
+  Routine real() {
+    co_await RealSeconds(0.1);
+    log.push_back("real");
+  }
   Routine outer() {
     co_await inner();
     log.push_back("outer");
@@ -238,6 +242,9 @@ TEST(Routines, WaitForAnotherAndScaledTime) {
   for (int i = 0; i < 10; ++i)
     w.stepFixed();
   EXPECT_EQ(s->log, (std::vector<std::string>{"a", "b"}));  // scaled seconds stand still
+  s->startRoutine(s->real());
+  for (int i = 0; i < 3; ++i) w.stepFixed();
+  EXPECT_EQ(s->log.back(), "real");  // real seconds go on
 }
 
 TEST(Routines, StopWithTheirOwner) {
