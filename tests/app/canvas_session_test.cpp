@@ -107,6 +107,41 @@ TEST_F(AppRunTest, Heart1FillsThreeRegionsRecoloursOneAndUndoes) {
   EXPECT_EQ(r.output.find("error"), std::string::npos) << r.output;
 }
 
+TEST_F(AppRunTest, OwnLineArtFillsAndAnUnreadableFileOpensABlankPage) {
+  // Dark lines on white: a square outline in the middle of a 200 × 200 picture.
+  Texture art(200, 200, TextureFormat::RGBA32);
+  art.fill({255, 255, 255, 255});
+  for (int i = 40; i < 160; ++i)
+    for (int k = 0; k < 6; ++k) {
+      art.setPixel32(i, 40 + k, {0, 0, 0, 255});
+      art.setPixel32(i, 154 + k, {0, 0, 0, 255});
+      art.setPixel32(40 + k, i, {0, 0, 0, 255});
+      art.setPixel32(154 + k, i, {0, 0, 0, 255});
+    }
+  const auto png = encodePng(art);
+  ASSERT_TRUE(writeFileAtomic(path("square.png"), png));
+  const std::string script = writeScript("frames 12\nkey c\ntap 270 580\nframes 2\nshot own.png\n");
+  // On 540 × 960 the canvas is 540 × 806 from y = 154; the page is scaled to 0.9 of its width.
+  const AppResult r = app("--headless --screen 540x960 --page " + quoted(path("square.png")) +
+                          " --script " + quoted(script));
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const TexturePtr shot = this->shot("own.png");
+  ASSERT_TRUE(shot);
+  EXPECT_TRUE(near(shot->getPixel32(270, 580), {232, 48, 48, 255}, 12)) << "inside the square";
+  EXPECT_TRUE(white(shot->getPixel32(30, 580))) << "outside it";
+
+  ASSERT_TRUE(writeFileAtomic(path("broken.png"), std::string_view("not a picture")));
+  const std::string draw =
+      writeScript("frames 4\ntap 270 580\nframes 2\nshot blank.png\n", "b.txt");
+  const AppResult b = app("--headless --screen 540x960 --page " + quoted(path("broken.png")) +
+                          " --script " + quoted(draw));
+  ASSERT_EQ(b.exitCode, 0) << b.output;
+  EXPECT_NE(b.output.find("Cannot open the page"), std::string::npos) << b.output;
+  const TexturePtr blank = this->shot("blank.png");
+  ASSERT_TRUE(blank);
+  EXPECT_FALSE(white(blank->getPixel32(270, 580))) << "the brush draws on the blank page";
+}
+
 TEST_F(AppRunTest, TheWidgetGalleryShowsAndTakesAPress) {
   const std::string script = writeScript(
       "frames 20\n"
