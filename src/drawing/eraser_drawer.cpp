@@ -1,7 +1,6 @@
 #include "drawing/eraser_drawer.h"
 
 #include "drawing/drawer_main.h"
-#include "drawing/stroke_geometry.h"
 #include "drawing/zoom_container.h"
 #include "platform/resources.h"
 
@@ -29,11 +28,6 @@ void EraserDrawer::AppStart() {
   currentEndCap = "RoundedEnd_Eraser";
   currentJoinType = Joins::Weld;
   InitDrawer();
-}
-
-VectorLine* EraserDrawer::currentLine() const {
-  if (lineCounter < 0 || lineCounter >= static_cast<int>(rendererLines.size())) return nullptr;
-  return rendererLines[static_cast<size_t>(lineCounter)].get();
 }
 
 VectorLine* EraserDrawer::makeLine(int index) {
@@ -101,8 +95,7 @@ void EraserDrawer::DrawStartLine() {
 }
 
 void EraserDrawer::DrawMove(Vec3 touchPosition) {
-  const int s = numberOfSegmentsBetweenPoints;
-  if (s * pointCounter > kSlots - 2 * s) {
+  if (lineFull()) {
     DrawEnd();
     DrawBegin(prevPoint, sortingOrderStartTouch);
   }
@@ -115,48 +108,8 @@ void EraserDrawer::DrawMove(Vec3 touchPosition) {
   }
   if (!startLineDrawn) DrawStartLine();
   VectorLine* line = currentLine();
-  if (line == nullptr) return;
-
-  if (Vec2::distance(prevPoint.xy(), touchPosition.xy()) <=
-      lineThickness * minLineSegmentLengthAsFactorOfThickness)
-    return;
-  Vec3 point = touchPosition;
-  if (pointCounter >= 3) {
-    bool bent = false;
-    point = optimizeAngle(prevPrevPoint, prevPoint, touchPosition, minOptimizationAngle,
-                          maxOptimizationAngle, lineThickness, bent);
-    if (bent) cornerIncreasedOnThisPoint = true;
-  }
-  std::vector<Vec3>& input = linePoints[static_cast<size_t>(lineCounter)];
-  input.push_back(point);
-  prevPrevPoint = prevPoint;
-  prevPoint = point;
-  ++pointCounter;
-
-  std::vector<Vec3>& slots = line->pointList();
-  if (pointCounter < noOfPointsForSplineCalculation) {
-    for (int i = 0; i < pointCounter; ++i)
-      slots[static_cast<size_t>(i)] = input[static_cast<size_t>(i)];
-    line->setDrawEnd(pointCounter - 1);
-    line->Draw();
-  } else {
-    const int count = std::min(noOfPointsForSplineCalculation, static_cast<int>(input.size()));
-    std::vector<Vec3> pts(input.end() - count, input.end());
-    const int sp = (cornerIncreasedOnThisPoint || cornerIncreasedOnPreviousPoint)
-                       ? numberOfSegmentsBetweenPointsOnOptimizedCorner
-                       : s;
-    line->makeSpline(pts, sp * (count - 1), splineStartIndex);
-    line->setDrawEnd(splineStartIndex + sp * (count - 1));
-    line->Draw();
-    splineStartIndex += sp;
-    cornerIncreasedOnPreviousPoint = cornerIncreasedOnThisPoint;
-    cornerIncreasedOnThisPoint = false;
-  }
-  if (!currentLineOrderSet) {
-    line->setSortingLayerName("Background");
-    line->setSortingOrder(sortingOrderStartTouch);
-    currentLineOrderSet = true;
-  }
+  if (line == nullptr || !acceptPoint(touchPosition)) return;
+  drawAcceptedPoint(*line);
 }
 
 void EraserDrawer::DrawEnd() {
@@ -179,8 +132,7 @@ void EraserDrawer::DrawEnd() {
     slots[1] = pointStartTouch;
     line->setDrawEnd(1);
     line->Draw();
-    line->setSortingLayerName("Background");
-    line->setSortingOrder(sortingOrderStartTouch);
+    applySorting(*line);
   }
   Node* obj = currentLineObject.get();
   ZoomContainer* zoom = ZoomContainer::Instance();

@@ -2,7 +2,6 @@
 
 #include "drawing/canvas_background.h"
 #include "drawing/drawer_main.h"
-#include "drawing/stroke_geometry.h"
 #include "drawing/zoom_container.h"
 #include "platform/resources.h"
 
@@ -57,11 +56,6 @@ void LineDrawer::AppStart() {
   InitDrawer();
   SetThickness();
   if (ZoomContainer* zoom = ZoomContainer::Instance()) zoomContainerFrame = zoom->node().ref();
-}
-
-VectorLine* LineDrawer::currentLine() const {
-  if (lineCounter < 0 || lineCounter >= static_cast<int>(rendererLines.size())) return nullptr;
-  return rendererLines[static_cast<size_t>(lineCounter)].get();
 }
 
 void LineDrawer::createLine() {
@@ -252,73 +246,28 @@ void LineDrawer::DrawStartLine() {
   if (useRainbow) setRainbow(0, takeNextRainbowColor());
 }
 
-void LineDrawer::applySorting(VectorLine& line) {
-  line.setSortingLayerName("Background");
-  line.setSortingOrder(sortingOrderStartTouch);
-}
-
 void LineDrawer::DrawMove(Vec3 touchPosition) {
-  const int s = numberOfSegmentsBetweenPoints;
-  {
-    VectorLine* line = currentLine();
-    const int slots = line != nullptr ? static_cast<int>(line->pointList().size()) : 0;
-    if (s * pointCounter > slots - 2 * s) {
-      DrawEnd();
-      pointStartTouch = prevPoint;
-    }
+  if (lineFull()) {
+    DrawEnd();
+    pointStartTouch = prevPoint;
   }
   if (!startLineDrawn) DrawStartLine();
   VectorLine* line = currentLine();
-  if (line == nullptr) return;
+  if (line == nullptr || !acceptPoint(touchPosition)) return;
+  drawAcceptedPoint(*line);
+}
 
-  if (Vec2::distance(prevPoint.xy(), touchPosition.xy()) <=
-      lineThickness * minLineSegmentLengthAsFactorOfThickness)
-    return;
-  Vec3 point = touchPosition;
-  if (pointCounter >= 3) {
-    bool bent = false;
-    point = optimizeAngle(prevPrevPoint, prevPoint, touchPosition, minOptimizationAngle,
-                          maxOptimizationAngle, lineThickness, bent);
-    if (bent) cornerIncreasedOnThisPoint = true;
-  }
-  std::vector<Vec3>& input = linePoints[static_cast<size_t>(lineCounter)];
-  input.push_back(point);
-  prevPrevPoint = prevPoint;
-  prevPoint = point;
-  ++pointCounter;
+void LineDrawer::colourFewPoints(VectorLine& line) {
+  if (!useRainbow) return;
+  setRainbow(static_cast<size_t>(pointCounter - 1), rainbowColor);
+  line.setColors(rainbowColors);
+}
 
-  std::vector<Vec3>& slots = line->pointList();
-  if (pointCounter < noOfPointsForSplineCalculation) {
-    for (int i = 0; i < pointCounter && i < static_cast<int>(slots.size()); ++i)
-      slots[static_cast<size_t>(i)] = input[static_cast<size_t>(i)];
-    if (useRainbow) {
-      setRainbow(static_cast<size_t>(pointCounter - 1), rainbowColor);
-      line->setColors(rainbowColors);
-    }
-    line->setDrawEnd(pointCounter - 1);
-    line->setDrawStart(0);
-    line->Draw();
-  } else {
-    const int count = std::min(noOfPointsForSplineCalculation, static_cast<int>(input.size()));
-    std::vector<Vec3> pts(input.end() - count, input.end());
-    const int sp = (cornerIncreasedOnThisPoint || cornerIncreasedOnPreviousPoint)
-                       ? numberOfSegmentsBetweenPointsOnOptimizedCorner
-                       : s;
-    line->makeSpline(pts, sp * (count - 1), splineStartIndex);
-    line->setDrawEnd(splineStartIndex + sp * (count - 1));
-    if (useRainbow) {
-      setNextRainbowColor(splineStartIndex, sp, sp * (count - 1));
-      line->setColors(rainbowColors);
-    }
-    line->Draw();
-    splineStartIndex += sp;
-    cornerIncreasedOnPreviousPoint = cornerIncreasedOnThisPoint;
-    cornerIncreasedOnThisPoint = false;
-  }
-  if (!currentLineOrderSet) {
-    applySorting(*line);
-    currentLineOrderSet = true;
-  }
+void LineDrawer::colourSplinePiece(VectorLine& line, int start, int segmentsToNext,
+                                   int segmentsTotal) {
+  if (!useRainbow) return;
+  setNextRainbowColor(start, segmentsToNext, segmentsTotal);
+  line.setColors(rainbowColors);
 }
 
 void LineDrawer::DrawEnd() {

@@ -5,14 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "drawing/i_drawer.h"
-#include "platform/singleton.h"
+#include "drawing/stroke_tool.h"
 #include "platform/texture.h"
-#include "platform/vector_line.h"
 
 namespace cb {
 
-class LineDrawer : public Component, public IDrawer {
+class LineDrawer : public StrokeTool {
  public:
   LineDrawer() = default;
   LineDrawer(const LineDrawer&) = default;
@@ -21,44 +19,17 @@ class LineDrawer : public Component, public IDrawer {
   std::vector<Color32> rainbowColors;
   bool useRainbow = false;
   Color rainbowColor{1, 0, 0, 1};
-  int pointCounter = 0;
-  int lineCounter = -1;
-  std::vector<std::vector<Vec3>> linePoints;
-  std::vector<VectorLine::Points> splinePoints;
-  std::vector<Ref<VectorLine>> rendererLines;
   int maxNumberOffPointsPerLine = 300;
-  float lineThickness = 0;
   int lineThicknessPromilOffScreenHeight = 10;
   int lineThicknessRelativePercentage = 100;
   TexturePtr currentLineTexture;
   std::string currentEndCap;
-  Vec3 prevPoint, prevPrevPoint;
-  Vec3 pointStartTouch;
-  int sortingOrderStartTouch = 0;
-  int splineStartIndex = 0;
   bool useEndcap = true;
   bool busyWithDrawing = false;
-  bool startLineDrawn = false;
-  bool currentLineOrderSet = false;
-  bool cornerIncreasedOnThisPoint = false;
-  bool cornerIncreasedOnPreviousPoint = false;
   bool RendererWarmUpDone = false;
-  std::string sortingLayer = "Background";
-  Ref<Node> currentLineObject;
-  // Values of the screen layout.
-  int numberOfSegmentsBetweenPoints = 4;
-  int numberOfSegmentsBetweenPointsOnOptimizedCorner = 2;
-  int noOfPointsForSplineCalculation = 3;
-  float maxWeldDistanceAsFactorOfLineThickness = 2.0f;
-  Joins currentJoinType = Joins::Weld;
-  float minLineSegmentLengthAsFactorOfThickness = 0.25f;
-  int minOptimizationAngle = 45;
-  int maxOptimizationAngle = 120;
   Ref<Node> zoomContainerFrame;
 
   // IDrawer.
-  const std::string& SortingLayer() const override { return sortingLayer; }
-  void SortingLayer(const std::string& layer) override { sortingLayer = layer; }
   void AppStart() override;
   void InitObject() override;
   void ActivateDrawer() override;
@@ -94,13 +65,14 @@ class LineDrawer : public Component, public IDrawer {
   };
   static const Brush kBrushes[8];
 
-  VectorLine* currentLine() const;
   void createLine();
   void DrawStartLine();
   Color takeNextRainbowColor();
   void setNextRainbowColor(int startID, int noOfSegmentsTillNextPoint, int noOfSegmentsTotal);
   void setRainbow(size_t index, Color c);
-  void applySorting(VectorLine& line);
+  void colourFewPoints(VectorLine& line) override;
+  void colourSplinePiece(VectorLine& line, int start, int segmentsToNext,
+                         int segmentsTotal) override;
   Routine warmUp();
 
   std::vector<TexturePtr> lineTextures_;  // by brush, in table order
