@@ -181,49 +181,43 @@ void FillDrawer::flood(int start, int& minX, int& maxX, int& minY, int& maxY) {
     minX = std::min(minX, currentPixel % w);
     if (currentPixel >= 3) setMask(currentPixel - 1);
 
-    bool aboveClosed = true, belowClosed = true;
-    int aboveStart = 0, belowStart = 0;
+    // A neighbour row: segments of fillable pixels open and close as the walk goes on.
+    struct Side {
+      int offset;
+      const char* tag;
+      bool closed = true;
+      int start = 0;
+    };
+    Side above{w, "down"}, below{-w, "up"};
+    auto visit = [&](Side& side, int px, int& extreme, bool higher) {
+      const int n = px + side.offset;
+      const bool nm = marked(n);
+      if (side.closed && !nm) {
+        side.start = n;
+        extreme = higher ? std::max(extreme, px / w) : std::min(extreme, px / w);
+      }
+      if (nm) {
+        if (!side.closed) floodStack.push_back({side.start, n, side.tag});
+        side.closed = true;
+        setMask(n);
+      } else {
+        side.closed = false;
+      }
+    };
     while ((currentPixel < runEnd || !marked(currentPixel)) && currentPixel < size) {
       const int px = currentPixel;
       boolProcessColor[static_cast<size_t>(px)] = 1;
       fillCanvasColors[static_cast<size_t>(px)] = 1;
-
-      if (fromDown || px <= runStart || px > runEnd) {
-        const int n = px + w;
-        const bool nm = marked(n);
-        if (aboveClosed && !nm) {
-          aboveStart = n;
-          maxY = std::max(maxY, px / w);
-        }
-        if (nm) {
-          if (!aboveClosed) floodStack.push_back({aboveStart, n, "down"});
-          aboveClosed = true;
-          setMask(n);
-        } else {
-          aboveClosed = false;
-        }
-      }
-      if (fromUp || px <= runStart || px > runEnd) {
-        const int n = px - w;
-        const bool nm = marked(n);
-        if (belowClosed && !nm) {
-          belowStart = n;
-          minY = std::min(minY, px / w);
-        }
-        if (nm) {
-          if (!belowClosed) floodStack.push_back({belowStart, n, "up"});
-          belowClosed = true;
-          setMask(n);
-        } else {
-          belowClosed = false;
-        }
-      }
+      // Within its span, a run found from one side has its parent on that side, flooded.
+      const bool outsideSpan = px <= runStart || px > runEnd;
+      if (fromDown || outsideSpan) visit(above, px, maxY, true);
+      if (fromUp || outsideSpan) visit(below, px, minY, false);
       ++currentPixel;
     }
     maxX = std::max(maxX, currentPixel % w);
     if (currentPixel < static_cast<int>(fillCanvasColors.size()) - 2) setMask(currentPixel);
-    if (!aboveClosed) floodStack.push_back({aboveStart, currentPixel + w - 1, "down"});
-    if (!belowClosed) floodStack.push_back({belowStart, currentPixel - w, "up"});
+    if (!above.closed) floodStack.push_back({above.start, currentPixel + w - 1, "down"});
+    if (!below.closed) floodStack.push_back({below.start, currentPixel - w, "up"});
   }
 }
 
