@@ -1,0 +1,63 @@
+// The app's own configuration: store identifier, title and the catalogue's tuning. The values
+// are fixed when the class is first used; only the title may be replaced afterwards.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/input.h"
+#include "shell/coloring_page_lists.h"
+
+namespace cb {
+
+class SettingsTheme {
+ public:
+  static constexpr std::string_view packageName = "com.kleurboek.coloringbook";
+  static constexpr bool useComplexColorbar = true;
+  static constexpr bool doShowZoomExplain = true;
+  static constexpr bool doCollectAnalytics = true;
+  // Below this screen height pages come from the 480 set and the catalogue is cut down.
+  static constexpr int smallScreenHeight = 900;
+  static constexpr int maxColoringPagesOnSmallScreenHeight = 59;
+  static constexpr const auto& sortedColoringPages = kSortedColoringPages;
+  static constexpr const auto& notSuitedForSmallScreensColoringPages =
+      kNotSuitedForSmallScreensColoringPages;
+  static constexpr bool useCategories = false;
+  static constexpr int useCategoriesSteeredByRemoteSettingsAfterDay = 885;
+  static constexpr int DaysNewNotifierVisible = 20;
+  // Page -> category, in the order the categories appear.
+  static inline const std::vector<std::pair<std::string, std::string>> ColoringPagesInCategory{};
+  // Release batch -> days after the first start.
+  static inline const std::map<int, int> DaysBeforeReleaseBatchOffColoringPages{};
+  // Page -> release batch.
+  static inline const std::map<std::string, int> ColoringPagesInBatch{};
+
+  // The store's app-details link for any app.
+  static std::string appDetailsUrl(std::string_view package);
+
+  static std::string PackageName() { return std::string(packageName); }
+  static std::string AppMarketUrl() { return appDetailsUrl(packageName); }
+  // Share texts end with the store identifier.
+  static std::string AppHttpUrl() { return std::string(packageName); }
+  // The title in the device language, chosen on first use.
+  static const std::string& AppName();
+  static void setAppName(std::string name);
+  static bool UseComplexColorbar() { return useComplexColorbar; }
+  static bool DoShowZoomExplain() { return doShowZoomExplain; }
+  static bool DoCollectAnalytics() { return doCollectAnalytics; }
+  // Categories need a screen taller than a small one.
+  static bool UseCategories();
+  static bool UseCategories(int screenHeight, bool themeSwitch) {
+    return screenHeight > smallScreenHeight && themeSwitch;
+  }
+
+  // The title for a device language; English for a language without its own.
+  static std::string_view appTitleFor(SystemLanguage language);
+  // Forgets the title, so the next use reads the device language again.
+  static void reset();
+};
+
+}  // namespace cb
