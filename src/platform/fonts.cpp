@@ -87,6 +87,11 @@ std::string matchFile(const std::string& family, bool bold, bool italic, long* f
   return file;
 }
 
+bool isBuiltIn(std::string_view name) {
+  const std::string l = lower(name);
+  return l == "arial.ttf" || l == "arial";
+}
+
 std::string canonicalFamily(std::string_view name) {
   std::string n(name);
   const std::string l = lower(n);
@@ -112,7 +117,7 @@ Font::~Font() {
 }
 
 FontPtr Font::find(std::string_view name) {
-  static std::mutex lock;
+  static std::recursive_mutex lock;
   static std::map<std::string, FontPtr, std::less<>> cache;
   std::lock_guard guard(lock);
   if (auto it = cache.find(name); it != cache.end()) return it->second;
@@ -132,6 +137,7 @@ FontPtr Font::find(std::string_view name) {
       }
     if (!paths[0].empty())
       font.reset(new Font(std::string(name), family, std::move(paths), std::move(indices)));
+    if (font && isBuiltIn(name)) font->fallback_ = find("WenQuanYi Zen Hei");
   }
   if (!font) logWarning("Font not installed: " + std::string(name));
   cache.emplace(std::string(name), font);
@@ -333,7 +339,12 @@ std::vector<Font::Line> Font::layout(std::string_view utf8, const TextSettings& 
     for (size_t k = 0; k + 1 < starts.size(); ++k) {
       std::string ch = r.text.substr(starts[k], starts[k + 1] - starts[k]);
       if (ch == "\r") continue;
-      all.push_back({std::move(ch), r.style, r.color});
+      bool fallback = false;
+      if (fallback_ && ch != "\n") {
+        const auto cps = decodeUtf8(ch);
+        fallback = !cps.empty() && !hasCharacter(cps[0]) && fallback_->hasCharacter(cps[0]);
+      }
+      all.push_back({std::move(ch), r.style, r.color, fallback});
     }
   }
   std::vector<Line> lines;
@@ -392,13 +403,14 @@ int Font::width(const Line& line, size_t from, size_t to, int size) const {
   int total = 0;
   size_t i = from;
   while (i < to) {
-    // A run of one style.
+    // A run of one style in one font.
     std::string run;
     const int style = line[i].style;
-    while (i < to && line[i].style == style)
+    const Font& font = drawing(line[i]);
+    while (i < to && line[i].style == style && &drawing(line[i]) == &font)
       run += line[i++].ch;
     int synthetic = 0;
-    Face* f = face(size, style, &synthetic);
+    Face* f = font.face(size, style, &synthetic);
     if (f == nullptr) continue;
     applyStyle(f->font, synthetic, 0);
     int w = 0, h = 0;
@@ -526,13 +538,15 @@ TexturePtr Font::render(std::string_view utf8, const TextSettings& s) const {
     const int y = outline + static_cast<int>(std::lround(skip * static_cast<float>(li)));
     size_t i = 0;
     while (i < line.size()) {
-      // A run of one style and one colour.
+      // A run of one style and one colour in one font.
       std::string run;
       const int style = line[i].style;
       const Color color = line[i].color;
-      while (i < line.size() && line[i].style == style && line[i].color == color)
+      const Font& font = drawing(line[i]);
+      while (i < line.size() && line[i].style == style && line[i].color == color &&
+             &drawing(line[i]) == &font)
         run += line[i++].ch;
-      Face* f = face(s.size, style, &synthetic);
+      Face* f = font.face(s.size, style, &synthetic);
       if (f == nullptr) continue;
       if (outline > 0) {
         applyStyle(f->font, synthetic, outline);

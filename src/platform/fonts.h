@@ -58,7 +58,8 @@ class Font {
 
   // The installed font of that family ("Comic Neue", "Quicksand", "Lobster Two",
   // "DejaVu Sans", "WenQuanYi Zen Hei", "Material Icons"); "Arial.ttf" and "Arial" answer
-  // DejaVu Sans. Nothing when the family is not installed. Loaded once, then shared.
+  // DejaVu Sans, with WenQuanYi Zen Hei for the characters it lacks. Nothing when the family
+  // is not installed. Loaded once, then shared.
   static std::shared_ptr<Font> find(std::string_view name);
 
   const std::string& name() const { return name_; }  // as asked for
@@ -93,6 +94,7 @@ class Font {
     std::string ch;  // one UTF-8 character
     int style;
     Color color;
+    bool fallback = false;  // drawn with the fallback font
   };
   using Line = std::vector<Glyph>;
   std::vector<Line> layout(std::string_view utf8, const TextSettings& s) const;
@@ -103,6 +105,11 @@ class Font {
   std::vector<std::string> paths_;
   std::vector<long> indices_;  // the face within each file
   mutable std::vector<std::unique_ptr<Face>> faces_;
+  // The platform's built-in font draws what it lacks (Chinese) with this one, as a phone's
+  // system font does; the named fonts have none.
+  std::shared_ptr<Font> fallback_;
+  // The font that draws a glyph: this one or the fallback.
+  const Font& drawing(const Glyph& g) const { return g.fallback && fallback_ ? *fallback_ : *this; }
 };
 using FontPtr = std::shared_ptr<Font>;
 

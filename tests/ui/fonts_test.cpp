@@ -231,3 +231,30 @@ TEST_F(LabelTest, AScaledCanvasDrawsTextAtScreenPixels) {
 
 }  // namespace
 }  // namespace cb::test
+
+namespace cb::test {
+namespace {
+
+// The built-in font stands for a phone's system font: what DejaVu Sans lacks (Chinese)
+// is drawn from WenQuanYi Zen Hei, while the glyph check itself has no fallback.
+TEST(BuiltInFont, DrawsChineseThroughItsFallback) {
+  FontPtr arial = Font::find("Arial.ttf");
+  ASSERT_TRUE(arial);
+  EXPECT_FALSE(arial->hasCharacter(U'中'));
+  auto inked = [](const TexturePtr& t) {
+    int n = 0;
+    if (!t) return 0;
+    for (const Color32 c : t->getPixels32())
+      n += c.a > 128;
+    return n;
+  };
+  TextSettings s;
+  s.size = 40;
+  EXPECT_GT(inked(arial->render("评价我们?", s)), 200);
+  FontPtr comic = Font::find("Comic Neue");
+  ASSERT_TRUE(comic);
+  EXPECT_LT(inked(comic->render("中", s)), inked(arial->render("中", s)));
+}
+
+}  // namespace
+}  // namespace cb::test
