@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: all deps build run test bench format format-check tidy clean
+.PHONY: all deps build run test bench fuzz format format-check tidy clean
 
 all: build
 
@@ -23,6 +23,23 @@ test: deps format-check
 
 bench: build
 	@for b in build/bin/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.5; done
+
+# The file readers under libFuzzer, each for FUZZ_TIME seconds. Not part of `make test`.
+FUZZ_TIME ?= 60
+FUZZ_TARGETS := nrbf_raw nrbf_stamps xml_records image_decode
+fuzz: deps
+	cmake -S . -B build/fuzz -G Ninja -DCB_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCB_BIN_DIR=$(CURDIR)/build/fuzz/bin
+	cmake --build build/fuzz -j $(JOBS)
+	@set -e; for t in $(FUZZ_TARGETS); do \
+	  seeds=tests/fixtures/serializers; [ $$t = image_decode ] && seeds=fuzz/seeds/image_decode; \
+	  dict=; [ -f fuzz/$$t.dict ] && dict=-dict=fuzz/$$t.dict; \
+	  mkdir -p build/fuzz/corpus/$$t build/fuzz/artifacts; \
+	  echo "== fuzz_$$t ($(FUZZ_TIME) s)"; \
+	  build/fuzz/bin/fuzz_$$t -max_total_time=$(FUZZ_TIME) -timeout=5 -rss_limit_mb=2048 \
+	    -print_final_stats=1 -artifact_prefix=build/fuzz/artifacts/$$t- $$dict \
+	    build/fuzz/corpus/$$t $$seeds; \
+	done
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

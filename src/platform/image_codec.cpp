@@ -104,6 +104,15 @@ bool runPngRead(png_structp png, png_infop info, PngRead& r) {
 }
 
 bool decodePng(std::span<const uint8_t> bytes, Rgba& out, std::string* error) {
+  // libpng allocates a chunk's declared length before reading it, so a tiny file could ask
+  // for gigabytes: refuse a chunk that runs past the end of the file first.
+  for (size_t at = 8; at <= bytes.size() && bytes.size() - at >= 12;) {
+    const size_t length = size_t{bytes[at]} << 24 | size_t{bytes[at + 1]} << 16 |
+                          size_t{bytes[at + 2]} << 8 | size_t{bytes[at + 3]};
+    if (length > bytes.size() - at - 12) return fail(error, "PNG: truncated data");
+    if (std::memcmp(&bytes[at + 4], "IEND", 4) == 0) break;
+    at += 12 + length;
+  }
   PngRead r;
   r.in = bytes;
   r.out = &out;

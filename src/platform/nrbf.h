@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/save_records.h"
+
 namespace cb::nrbf {
 
 // The five members of a ".raw" file, in stream order.
@@ -20,18 +22,24 @@ struct RawTextureRecord {
   bool compressed = false;
 };
 
+// The record as BinaryFormatter writes a class "VeltroIO+RawTexture" of the library
+// kRawTextureLibrary. Empty when the byte array is too long for the format.
 std::vector<uint8_t> writeRawTexture(const RawTextureRecord& record);
-std::optional<RawTextureRecord> readRawTexture(std::span<const uint8_t> bytes);
+// Accepts the record under any library name and a type named RawTexture (nested or in a
+// namespace). On refusal logs one line and, when `error` is given, puts the reason there.
+std::optional<RawTextureRecord> readRawTexture(std::span<const uint8_t> bytes,
+                                               std::string* error = nullptr);
+
+inline constexpr const char* kRawTextureLibrary =
+    "ColoringBook, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
 
 // One stamp of a legacy stamp list: the fields of a stamp's save record.
-struct StampRecord {
-  float posX = 0, posY = 0, width = 0, height = 0;
-  std::optional<float> rotZ, flipX, flipY;
-  std::string spriteName;
-  int32_t sortingOrder = 0;
-};
+using StampRecord = StampSaveRecord;
 
-// A generic list of stamp records as .NET's BinaryFormatter writes it.
-std::optional<std::vector<StampRecord>> readStampList(std::span<const uint8_t> bytes);
+// A generic list of stamp records (List<StampSaveObject>) as .NET's BinaryFormatter writes
+// it. Members missing from an older record keep their defaults (rotZ and the flips absent);
+// a null sprite name reads as "". Refusals are logged as for readRawTexture.
+std::optional<std::vector<StampRecord>> readStampList(std::span<const uint8_t> bytes,
+                                                      std::string* error = nullptr);
 
 }  // namespace cb::nrbf

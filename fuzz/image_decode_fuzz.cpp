@@ -1,0 +1,21 @@
+// Any bytes as a PNG or JPEG file: refused or decoded within the size limit, never more.
+#include <cstdlib>
+
+#include "platform/image_codec.h"
+#include "platform/log.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  cb::setLogEcho(false);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::span<const uint8_t> bytes(data, size);
+  const cb::TexturePtr t = cb::decodeImage(bytes, cb::TextureFormat::ARGB32);
+  if (t && (t->width() < 1 || t->height() < 1 || t->width() > cb::kMaxImageSide ||
+            t->height() > cb::kMaxImageSide))
+    std::abort();
+  cb::Texture into(1, 1, cb::TextureFormat::RGB24);
+  cb::decodeImageInto(into, bytes);
+  return 0;
+}
