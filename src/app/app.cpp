@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "drawing/camera_control.h"
+#include "platform/file_writer.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/log.h"
@@ -116,6 +117,8 @@ int runApp(const AppOptions& options) {
   world.setGraphics(nullptr);
   GraphicsDevice::setCurrent(nullptr);
   device.reset();
+  // Drawings still being saved must be on disk before the process ends.
+  waitForAllWrites();
 
   if (player && player->failed()) {
     printError(player->error());

@@ -1,0 +1,38 @@
+#include "storage/veltro_image_utils.h"
+
+#include <string>
+
+#include "platform/image_codec.h"
+#include "platform/log.h"
+#include "storage/veltro_io.h"
+
+namespace cb {
+
+namespace {
+constexpr int kThumbnailQuality = 80;
+}
+
+bool VeltroImageUtils::CreateThumbnail(Texture& texture, std::string_view thumbFilename, int width,
+                                       int height) {
+  const bool square = texture.height() == texture.width();
+  const int w = width;
+  const int h = square ? width : height;
+  if (w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide) {
+    logError("Thumbnail creation failed: bad thumbnail size " + std::to_string(w) + " x " +
+             std::to_string(h));
+    return false;
+  }
+  texture.scale(w, h);
+  const std::vector<uint8_t> jpeg = encodeJpeg(texture, kThumbnailQuality);
+  if (jpeg.empty()) {
+    logError("Thumbnail creation failed: the texture could not be encoded");
+    return false;
+  }
+  if (!VeltroIO::WriteBytes(thumbFilename, jpeg)) {
+    logError("Thumbnail creation failed: cannot write " + std::string(thumbFilename));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace cb

@@ -1,0 +1,19 @@
+// JPEG thumbnails of drawings.
+#pragma once
+
+#include <string_view>
+
+#include "platform/texture.h"
+
+namespace cb {
+
+class VeltroImageUtils {
+ public:
+  // Scales `texture` itself (width × width when it is square, else width × height) and writes
+  // it as a quality-80 JPEG at `thumbFilename`, relative to the data directory. The texture
+  // keeps the thumbnail size afterwards, for the caller's sprite.
+  static bool CreateThumbnail(Texture& texture, std::string_view thumbFilename, int width,
+                              int height);
+};
+
+}  // namespace cb

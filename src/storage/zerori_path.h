@@ -1,0 +1,38 @@
+// The data paths that sharing builds its temporary files under, and the saving data path that
+// is stored once and kept on later runs.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/node.h"
+
+namespace cb {
+
+class ZeroriPath : public Component {
+ public:
+  ZeroriPath() = default;
+  ZeroriPath(const ZeroriPath&) = default;
+
+  // Both decide the paths first when the internal path is still empty.
+  static const std::string& InternalPath();
+  static const std::string& ExternalPath();
+  static const std::string& SavingDataPath() { return savingDatapath; }
+  // Stores the path under "savingdatapath" as well.
+  static void SetSavingDataPath(std::string_view path);
+  static void DecideSavingPath();
+
+  // Forgets the paths decided in this run (the stored preference stays).
+  static void resetForTests();
+
+  void awake() override;
+
+  static constexpr std::string_view kSavingDataPathKey = "savingdatapath";
+
+ private:
+  static inline std::string internalPath;
+  static inline std::string externalPath;
+  static inline std::string savingDatapath;
+};
+
+}  // namespace cb
