@@ -1,0 +1,29 @@
+// The services' start-up: checks once at start whether the remote services can run (on the
+// desktop: a remote-settings URL is configured), then raises OnServicesInitialized once.
+#pragma once
+
+#include "platform/routine.h"
+#include "platform/signal.h"
+#include "platform/singleton.h"
+
+namespace cb {
+
+class ServicesStartUp : public Singleton<ServicesStartUp> {
+ public:
+  void start() override;
+
+  static bool IsServicesInitialized() { return initialized_; }
+  // Raised once, from a frame of the main loop, after the flag was set.
+  static Signal<>& OnServicesInitialized();
+  // Whether OnServicesInitialized has been raised in this run.
+  static bool hasAnnounced() { return announced_; }
+  // Forgets the state of the run (tests).
+  static void reset();
+
+ private:
+  Routine announceWhenInitialized();
+  static inline bool initialized_ = false;
+  static inline bool announced_ = false;
+};
+
+}  // namespace cb
