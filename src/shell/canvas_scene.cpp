@@ -15,10 +15,14 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui_canvas.h"
 #include "platform/world.h"
+#include "services/remote_settings.h"
+#include "services/services_start_up.h"
 #include "shell/coloring_page_lists.h"
 #include "shell/desktop_shortcuts.h"
 #include "shell/layout_values.h"
+#include "shell/settings_locale.h"
 #include "shell/window_manager.h"
+#include "storage/app_settings.h"
 #include "storage/save_load.h"
 
 namespace cb {
@@ -58,6 +62,13 @@ Tool* addTool(World& world, const char* name) {
 }  // namespace
 
 void buildCanvasScene(World& world, const StartRequest& start) {
+  // Start counters, and the remote settings with the services' start-up (their defaults hold
+  // until a fetch brings values).
+  world.createNode("AppSettings")->addComponent<AppSettings>();
+  world.createNode("ServicesStartUp")->addComponent<ServicesStartUp>();
+  world.createNode("RemoteSettings")->addComponent<RemoteSettings>();
+  world.createNode("SettingsLocale")->addComponent<SettingsLocale>();
+
   // The drawing store first: it answers the capture the page loader asks for.
   world.createNode("SaveLoad")->addComponent<SaveLoad>();
   auto* coloring = world.createNode("Coloring")->addComponent<Coloring>();
