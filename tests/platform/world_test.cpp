@@ -243,7 +243,8 @@ TEST(Routines, WaitForAnotherAndScaledTime) {
     w.stepFixed();
   EXPECT_EQ(s->log, (std::vector<std::string>{"a", "b"}));  // scaled seconds stand still
   s->startRoutine(s->real());
-  for (int i = 0; i < 3; ++i) w.stepFixed();
+  for (int i = 0; i < 3; ++i)
+    w.stepFixed();
   EXPECT_EQ(s->log.back(), "real");  // real seconds go on
 }
 
