@@ -95,22 +95,25 @@ std::shared_ptr<Sprite> Sprite::create(TexturePtr tex, Rect rect, Vec2 pivot, fl
 
 // ---- draw lists ----
 
-DrawBatch& DrawList::batch(const Texture* texture, BlendMode blend, bool screenSpace) {
+DrawBatch& DrawList::batch(const Texture* texture, BlendMode blend, bool screenSpace,
+                           bool strokes) {
   if (!batches_.empty()) {
     DrawBatch& last = batches_.back();
-    if (last.texture == texture && last.blend == blend && last.screenSpace == screenSpace)
+    if (last.texture == texture && last.blend == blend && last.screenSpace == screenSpace &&
+        last.strokes == strokes)
       return last;
   }
   DrawBatch& b = batches_.emplace_back();
   b.texture = texture;
   b.blend = blend;
   b.screenSpace = screenSpace;
+  b.strokes = strokes;
   return b;
 }
 
 void DrawList::addQuad(const Texture* texture, const Vertex (&corners)[4], BlendMode blend,
-                       bool screenSpace) {
-  DrawBatch& b = batch(texture, blend, screenSpace);
+                       bool screenSpace, bool strokes) {
+  DrawBatch& b = batch(texture, blend, screenSpace, strokes);
   const int base = static_cast<int>(b.vertices.size());
   b.vertices.insert(b.vertices.end(), std::begin(corners), std::end(corners));
   // Both triangles share the bottom-left/top-right diagonal: SDL's software renderer then

@@ -91,6 +91,7 @@ struct DrawBatch {
   const Texture* texture = nullptr;  // nullptr: untextured (vertex colour only)
   BlendMode blend = BlendMode::Alpha;
   bool screenSpace = false;  // positions are screen pixels, not world units
+  bool strokes = false;  // many thin triangles (lines): a software backend may draw them its way
   std::vector<Vertex> vertices;
   std::vector<int> indices;  // triangles
 };
@@ -98,11 +99,12 @@ struct DrawBatch {
 class DrawList {
  public:
   // Starts or continues a batch with this texture and blend mode.
-  DrawBatch& batch(const Texture* texture, BlendMode blend, bool screenSpace = false);
+  DrawBatch& batch(const Texture* texture, BlendMode blend, bool screenSpace = false,
+                   bool strokes = false);
   // Two triangles over a quad given corner by corner: bottom-left, bottom-right, top-right,
   // top-left.
   void addQuad(const Texture* texture, const Vertex (&corners)[4],
-               BlendMode blend = BlendMode::Alpha, bool screenSpace = false);
+               BlendMode blend = BlendMode::Alpha, bool screenSpace = false, bool strokes = false);
   const std::vector<DrawBatch>& batches() const { return batches_; }
   void clear() { batches_.clear(); }
 

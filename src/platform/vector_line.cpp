@@ -288,7 +288,7 @@ void VectorLine::buildCaps(const std::vector<Vec2>& p, int /*from*/, int segCoun
 void VectorLine::draw(DrawList& out) const {
   if (indices_.empty()) return;
   const Affine2 m = node().localToWorld();
-  DrawBatch& b = out.batch(texture_.get(), BlendMode::Alpha);
+  DrawBatch& b = out.batch(texture_.get(), BlendMode::Alpha, false, true);
   const int base = static_cast<int>(b.vertices.size());
   for (const Vertex& v : vertices_)
     b.vertices.push_back({m.apply(v.position), v.uv, v.color});
@@ -301,7 +301,7 @@ void VectorLine::draw(DrawList& out) const {
                                  {m.apply(quad[1].position), quad[1].uv, quad[1].color},
                                  {m.apply(quad[2].position), quad[2].uv, quad[2].color},
                                  {m.apply(quad[3].position), quad[3].uv, quad[3].color}};
-      out.addQuad(capTexture_, corners, BlendMode::Alpha);
+      out.addQuad(capTexture_, corners, BlendMode::Alpha, false, true);
     }
   }
 }

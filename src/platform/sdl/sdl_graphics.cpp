@@ -1,5 +1,7 @@
 #include "platform/sdl/sdl_graphics.h"
 
+#include "platform/sdl/software_raster.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -416,6 +418,8 @@ void SdlGraphics::submit(const DrawList& list, const Affine2& worldToPixels, int
       s.tex_coord = {std::clamp(v.uv.x, 0.0f, 1.0f), 1.0f - std::clamp(v.uv.y, 0.0f, 1.0f)};
     }
 
+    if (rasterizeOnScreen(batch)) continue;
+
     // Quads from addQuad come as (a, b, c, a, c, d): cut those to the target; keep every other
     // triangle as it is. Triangles with bad indices or unusable positions are left out.
     indexScratch_.clear();
@@ -499,6 +503,34 @@ void SdlGraphics::submit(const DrawList& list, const Affine2& worldToPixels, int
     }
     flush();
   }
+}
+
+// Brush strokes are thousands of thin triangles; on the headless screen they are drawn by our
+// span rasteriser, which does not test every pixel of each triangle's bounding box.
+bool SdlGraphics::rasterizeOnScreen(const DrawBatch& batch) {
+  // Lines and their caps alike, so the seams between them follow one rule.
+  if (!batch.strokes || !software_ || surface_ == nullptr || batch.screenSpace ||
+      batch.texture == nullptr || batch.blend != BlendMode::Alpha ||
+      SDL_GetRenderTarget(renderer_) != nullptr)
+    return false;
+  auto it = textures_.find(batch.texture->id());
+  if (it == textures_.end()) return false;
+  GpuTexture& g = it->second;
+  if (g.texelsVersion != batch.texture->version() || g.texels.empty()) {
+    g.texels = batch.texture->getPixels32();
+    g.texelsVersion = batch.texture->version();
+  }
+  rasterPositions_.resize(vertexScratch_.size());
+  for (size_t i = 0; i < vertexScratch_.size(); ++i)
+    rasterPositions_[i] = {vertexScratch_[i].position.x, vertexScratch_[i].position.y};
+  SDL_RenderFlush(renderer_);  // what SDL queued lies below
+  if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return false;
+  RasterTarget target{static_cast<uint8_t*>(surface_->pixels), surface_->w, surface_->h,
+                      surface_->pitch};
+  const RasterTexture texture{g.texels.data(), batch.texture->width(), batch.texture->height()};
+  rasterizeTriangles(target, rasterPositions_, batch, texture);
+  if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+  return true;
 }
 
 SDL_Texture* SdlGraphics::tintedTexture(const Texture& tex, SDL_Color tint, SDL_BlendMode blend) {

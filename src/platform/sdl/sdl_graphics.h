@@ -51,6 +51,9 @@ class SdlGraphics final : public GraphicsDevice {
     SDL_Texture* tinted = nullptr;
     SDL_Color tint{255, 255, 255, 255};
     uint64_t tintedVersion = 0;
+    // Software renderer only: the texels for rasterising strokes ourselves.
+    std::vector<Color32> texels;
+    uint64_t texelsVersion = 0;
   };
   struct GpuTarget {
     SDL_Texture* texture = nullptr;
@@ -63,6 +66,8 @@ class SdlGraphics final : public GraphicsDevice {
   SDL_Texture* gpuTexture(const Texture& tex);
   SDL_Texture* tintedTexture(const Texture& tex, SDL_Color tint, SDL_BlendMode blend);
   SDL_Texture* gpuTarget(const RenderTarget& target);
+  // Headless screen only: draws a batch of many triangles with our own span rasteriser.
+  bool rasterizeOnScreen(const DrawBatch& batch);
   // Makes the target (nothing: the screen) current and answers its size.
   bool bindTarget(const RenderTarget* target, int& w, int& h);
 
@@ -75,6 +80,7 @@ class SdlGraphics final : public GraphicsDevice {
   std::unordered_map<uint64_t, GpuTexture> textures_;
   std::unordered_map<uint64_t, GpuTarget> targets_;
   std::vector<SDL_Vertex> vertexScratch_;
+  std::vector<Vec2> rasterPositions_;
   std::vector<int> indexScratch_;
   std::vector<uint8_t> pixelScratch_;
 
