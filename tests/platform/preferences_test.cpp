@@ -1,9 +1,11 @@
 #include "platform/preferences.h"
 
 #include <gtest/gtest.h>
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "temp_dir.h"
 
 #include <filesystem>
 #include <random>
@@ -15,15 +17,8 @@ namespace cb {
 namespace {
 namespace fs = std::filesystem;
 
-struct TempDir {
-  std::string path;
-  TempDir() {
-    path = (fs::temp_directory_path() / ("cb-prefs-" + std::to_string(::getpid()) + "-" +
-                                         std::to_string(std::random_device{}())))
-               .string();
-    fs::create_directories(path);
-  }
-  ~TempDir() { fs::remove_all(path); }
+struct PrefsDir : TempDir {
+  PrefsDir() : TempDir("cb-prefs") {}
   std::string store() const { return path + "/preferences.sqlite"; }
 };
 
@@ -39,7 +34,7 @@ std::vector<std::string> brokenCopies(const std::string& dir) {
 }  // namespace
 
 TEST(Preferences, ValuesSurviveReopening) {
-  TempDir d;
+  PrefsDir d;
   {
     Preferences p(d.store());
     p.setInt("SessionNr", 41);
@@ -60,7 +55,7 @@ TEST(Preferences, ValuesSurviveReopening) {
 }
 
 TEST(Preferences, MissingOrWrongTypeAnswersTheFallback) {
-  TempDir d;
+  PrefsDir d;
   Preferences p(d.store());
   p.setInt("i", 1);
   p.setFloat("f", 2.5f);
@@ -79,7 +74,7 @@ TEST(Preferences, MissingOrWrongTypeAnswersTheFallback) {
 }
 
 TEST(Preferences, DeletesAreSavedToo) {
-  TempDir d;
+  PrefsDir d;
   {
     Preferences p(d.store());
     p.setInt("a", 1);
@@ -107,7 +102,7 @@ TEST(Preferences, DeletesAreSavedToo) {
 }
 
 TEST(Preferences, ClosingSavesWhatIsPending) {
-  TempDir d;
+  PrefsDir d;
   { Preferences(d.store()).setInt("isNotFirstSession", 1); }
   EXPECT_EQ(Preferences(d.store()).getInt("isNotFirstSession"), 1);
 }
@@ -115,7 +110,7 @@ TEST(Preferences, ClosingSavesWhatIsPending) {
 // A writer killed at any moment leaves every key at its last saved value or the one before,
 // and the file opens cleanly.
 TEST(Preferences, KilledWriterLeavesLastOrPreviousSave) {
-  TempDir d;
+  PrefsDir d;
   std::mt19937 rng(std::random_device{}());
   const char* keys[] = {"SessionNr", "avgFPS", "counter", "history"};
   int lastKnown = 0;  // what the previous round left
@@ -174,7 +169,7 @@ TEST(Preferences, KilledWriterLeavesLastOrPreviousSave) {
 }
 
 TEST(Preferences, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
-  TempDir d;
+  PrefsDir d;
   const std::string junk = "this is not a database, but it is the user's file";
   ASSERT_TRUE(writeFileAtomic(d.store(), std::string_view(junk)));
   LogCapture logs;
@@ -204,7 +199,7 @@ TEST(Preferences, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
 }
 
 TEST(Preferences, UnopenableStoreWorksInMemory) {
-  TempDir d;
+  PrefsDir d;
   fs::create_directories(d.store());  // a folder where the file should be
   LogCapture logs;
   Preferences p(d.store());
@@ -217,7 +212,7 @@ TEST(Preferences, UnopenableStoreWorksInMemory) {
 }
 
 TEST(Preferences, AppStoreLivesInTheDataDirectory) {
-  TempDir d;
+  PrefsDir d;
   setDataDirectory(d.path + "/first");
   preferences().setInt("NotificationsHaveBeenSet", 1);
   EXPECT_TRUE(preferences().save());

@@ -1,7 +1,9 @@
 #include "services/remote_settings.h"
 
 #include <gtest/gtest.h>
+
 #include <unistd.h>
+#include "temp_dir.h"
 
 #include <chrono>
 #include <filesystem>
@@ -62,10 +64,7 @@ HttpResponse status(long code, std::optional<long> retryAfter = std::nullopt) {
 class RemoteSettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = (std::filesystem::temp_directory_path() / ("cb-remote-" + std::to_string(::getpid()) +
-                                                      "-" + std::to_string(std::random_device{}())))
-               .string();
-    std::filesystem::create_directories(dir_);
+    dir_ = makeTempDir("cb-remote");
     setDataDirectory(dir_);
     setFakeNow(sys_days(2018y / 9 / 2) + 10h);
     setTimeZone("UTC0");

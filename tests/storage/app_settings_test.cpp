@@ -1,7 +1,9 @@
 #include "storage/app_settings.h"
 
 #include <gtest/gtest.h>
+
 #include <unistd.h>
+#include "temp_dir.h"
 
 #include <chrono>
 #include <filesystem>
@@ -25,10 +27,7 @@ using namespace std::chrono;
 class AppSettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ =
-        (std::filesystem::temp_directory_path() / ("cb-appsettings-" + std::to_string(::getpid()) +
-                                                   "-" + std::to_string(std::random_device{}())))
-            .string();
+    dir_ = makeTempDir("cb-appsettings");
     setDataDirectory(dir_);
     setTimeZone("CET-1CEST,M3.5.0,M10.5.0/3");
     AppSettings::versionCode = -1;

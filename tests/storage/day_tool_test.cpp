@@ -1,7 +1,9 @@
 #include "storage/day_tool.h"
 
 #include <gtest/gtest.h>
+
 #include <unistd.h>
+#include "temp_dir.h"
 
 #include <chrono>
 #include <filesystem>
@@ -23,9 +25,7 @@ constexpr const char* kAmsterdam = "CET-1CEST,M3.5.0,M10.5.0/3";
 class DayToolTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = (std::filesystem::temp_directory_path() / ("cb-daytool-" + std::to_string(::getpid()) +
-                                                      "-" + std::to_string(std::random_device{}())))
-               .string();
+    dir_ = makeTempDir("cb-daytool");
     setDataDirectory(dir_);
     setTimeZone(kAmsterdam);
   }

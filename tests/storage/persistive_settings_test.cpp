@@ -1,7 +1,9 @@
 #include "storage/persistive_settings.h"
 
 #include <gtest/gtest.h>
+
 #include <unistd.h>
+#include "temp_dir.h"
 
 #include <filesystem>
 #include <memory>
@@ -19,10 +21,7 @@ namespace {
 class PersistiveSettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ =
-        (std::filesystem::temp_directory_path() / ("cb-persistive-" + std::to_string(::getpid()) +
-                                                   "-" + std::to_string(std::random_device{}())))
-            .string();
+    dir_ = makeTempDir("cb-persistive");
     setDataDirectory(dir_);
     world_ = std::make_unique<World>();
   }

@@ -1,7 +1,9 @@
 #include "storage/veltro_io.h"
 
 #include <gtest/gtest.h>
+
 #include <unistd.h>
+#include "temp_dir.h"
 
 #include <filesystem>
 #include <fstream>
@@ -23,10 +25,7 @@ using Enc = VeltroIO::ImageEncoding;
 class VeltroIOTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = (fs::temp_directory_path() / ("cb-veltro-" + std::to_string(::getpid()) + "-" +
-                                         std::to_string(std::random_device{}())))
-               .string();
-    fs::create_directories(root);
+    root = makeTempDir("cb-veltro");
     setDataDirectory(root);
   }
   void TearDown() override {
