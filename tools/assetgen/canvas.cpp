@@ -139,47 +139,40 @@ void roundRectPath(cairo_t* cr, double x, double y, double w, double h, double r
   cairo_close_path(cr);
 }
 
-void petalPath(cairo_t* cr, double cx, double cy, double r0, double r1, double a, double width) {
-  double ca = std::cos(a), sa = std::sin(a);
-  auto pt = [&](double along, double across, double* x, double* y) {
-    *x = cx + along * ca - across * sa;
-    *y = cy + along * sa + across * ca;
+namespace {
+// A closed petal along direction a from r0 to r1: two mirrored curves whose control points lie
+// `along1` and `along2` from the centre and `across` to the side.
+void petalCurves(cairo_t* cr, double cx, double cy, double r0, double r1, double a, double along1,
+                 double along2, double across) {
+  const double ca = std::cos(a), sa = std::sin(a);
+  auto pt = [&](double along, double side, double* x, double* y) {
+    *x = cx + along * ca - side * sa;
+    *y = cy + along * sa + side * ca;
   };
-  double len = r1 - r0;
   double x0, y0, x1, y1, c1x, c1y, c2x, c2y;
   pt(r0, 0, &x0, &y0);
   pt(r1, 0, &x1, &y1);
   cairo_new_sub_path(cr);
   cairo_move_to(cr, x0, y0);
-  pt(r0 + len * 0.25, width * 0.66, &c1x, &c1y);
-  pt(r0 + len * 0.75, width * 0.66, &c2x, &c2y);
+  pt(along1, across, &c1x, &c1y);
+  pt(along2, across, &c2x, &c2y);
   cairo_curve_to(cr, c1x, c1y, c2x, c2y, x1, y1);
-  pt(r0 + len * 0.75, -width * 0.66, &c1x, &c1y);
-  pt(r0 + len * 0.25, -width * 0.66, &c2x, &c2y);
+  pt(along2, -across, &c1x, &c1y);
+  pt(along1, -across, &c2x, &c2y);
   cairo_curve_to(cr, c1x, c1y, c2x, c2y, x0, y0);
   cairo_close_path(cr);
+}
+}  // namespace
+
+void petalPath(cairo_t* cr, double cx, double cy, double r0, double r1, double a, double width) {
+  const double len = r1 - r0;
+  petalCurves(cr, cx, cy, r0, r1, a, r0 + len * 0.25, r0 + len * 0.75, width * 0.66);
 }
 
 void roundPetalPath(cairo_t* cr, double cx, double cy, double r0, double r1, double a,
                     double width) {
-  double ca = std::cos(a), sa = std::sin(a);
-  auto pt = [&](double along, double across, double* x, double* y) {
-    *x = cx + along * ca - across * sa;
-    *y = cy + along * sa + across * ca;
-  };
-  double len = r1 - r0;
-  double x0, y0, x1, y1, c1x, c1y, c2x, c2y;
-  pt(r0, 0, &x0, &y0);
-  pt(r1, 0, &x1, &y1);
-  cairo_new_sub_path(cr);
-  cairo_move_to(cr, x0, y0);
-  pt(r0 + len * 0.35, width * 0.75, &c1x, &c1y);
-  pt(r1 + len * 0.05, width * 0.75, &c2x, &c2y);
-  cairo_curve_to(cr, c1x, c1y, c2x, c2y, x1, y1);
-  pt(r1 + len * 0.05, -width * 0.75, &c1x, &c1y);
-  pt(r0 + len * 0.35, -width * 0.75, &c2x, &c2y);
-  cairo_curve_to(cr, c1x, c1y, c2x, c2y, x0, y0);
-  cairo_close_path(cr);
+  const double len = r1 - r0;
+  petalCurves(cr, cx, cy, r0, r1, a, r0 + len * 0.35, r1 + len * 0.05, width * 0.75);
 }
 
 static void selectFont(cairo_t* cr, const char* family, double size, bool bold) {
