@@ -4,9 +4,9 @@
 
 #include "drawing/drawer_main.h"
 #include "drawing/line_drawer.h"
-#include "platform/graphics.h"
-#include "platform/log.h"
-#include "platform/world.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/render/graphics.h"
 #include "shell/canvas_scene.h"
 
 namespace cb {

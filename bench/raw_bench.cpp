@@ -8,10 +8,10 @@
 #include <cmath>
 #include <filesystem>
 
-#include "platform/file_writer.h"
-#include "platform/files.h"
-#include "platform/image_codec.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
+#include "platform/formats/image_codec.h"
+#include "platform/io/file_writer.h"
+#include "platform/io/files.h"
 #include "storage/veltro_io.h"
 
 namespace {

@@ -3,10 +3,10 @@
 
 #include <memory>
 
-#include "platform/graphics.h"
-#include "platform/log.h"
-#include "platform/render.h"
-#include "platform/world.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/render/graphics.h"
+#include "platform/render/render.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Any bytes as a PNG or JPEG file: refused or decoded within the size limit, never more.
 #include <cstdlib>
 
-#include "platform/image_codec.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
+#include "platform/formats/image_codec.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   cb::setLogEcho(false);

@@ -2,8 +2,8 @@
 // back the same.
 #include <cstdlib>
 
-#include "platform/log.h"
-#include "platform/nrbf.h"
+#include "platform/core/log.h"
+#include "platform/formats/nrbf.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   cb::setLogEcho(false);

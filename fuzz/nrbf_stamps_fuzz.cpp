@@ -1,8 +1,8 @@
 // Any bytes as a legacy ".csl" stamp list: refused or read, never more.
 #include <cstdlib>
 
-#include "platform/log.h"
-#include "platform/nrbf.h"
+#include "platform/core/log.h"
+#include "platform/formats/nrbf.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   cb::setLogEcho(false);

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/log.h"
-#include "platform/xml_records.h"
+#include "platform/core/log.h"
+#include "platform/formats/xml_records.h"
 
 namespace {
 

@@ -4,15 +4,15 @@
 #include <memory>
 #include <optional>
 
+#include "app/script.h"
 #include "drawing/camera_control.h"
-#include "platform/file_writer.h"
-#include "platform/files.h"
-#include "platform/graphics.h"
-#include "platform/log.h"
-#include "platform/resources.h"
-#include "platform/script.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/io/file_writer.h"
+#include "platform/io/files.h"
+#include "platform/io/resources.h"
+#include "platform/render/graphics.h"
 #include "platform/sdl/sdl_events.h"
-#include "platform/world.h"
 #include "shell/canvas_scene.h"
 #include "shell/widget_gallery.h"
 

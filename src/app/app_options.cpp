@@ -4,8 +4,8 @@
 #include <charconv>
 #include <cmath>
 
-#include "platform/image_codec.h"
-#include "platform/input.h"
+#include "platform/core/input.h"
+#include "platform/formats/image_codec.h"
 
 namespace cb {
 

@@ -1,8 +1,8 @@
 #include "drawing/camera_control.h"
 
-#include "platform/log.h"
-#include "platform/render.h"
-#include "platform/world.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/render/render.h"
 
 namespace cb {
 

@@ -2,7 +2,7 @@
 // bottom-left corner.
 #pragma once
 
-#include "platform/node.h"
+#include "platform/core/node.h"
 
 namespace cb {
 

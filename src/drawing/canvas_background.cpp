@@ -6,7 +6,7 @@
 #include "drawing/fill_drawer.h"
 #include "drawing/shell_hooks.h"
 #include "drawing/zoom_container.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace cb {
 

@@ -3,7 +3,7 @@
 // canvas size is computed.
 #pragma once
 
-#include "platform/singleton.h"
+#include "platform/core/singleton.h"
 
 namespace cb {
 

@@ -3,8 +3,8 @@
 #include "drawing/canvas_background.h"
 #include "drawing/shell_hooks.h"
 #include "drawing/zoom_container.h"
-#include "platform/log.h"
-#include "platform/render.h"
+#include "platform/core/log.h"
+#include "platform/render/render.h"
 #include "platform/ui/event_system.h"
 
 namespace cb {

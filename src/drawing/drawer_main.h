@@ -10,7 +10,7 @@
 
 #include "drawing/i_drawer.h"
 #include "drawing/undo_stack_object.h"
-#include "platform/singleton.h"
+#include "platform/core/singleton.h"
 
 namespace cb {
 

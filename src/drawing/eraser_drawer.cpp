@@ -2,7 +2,7 @@
 
 #include "drawing/drawer_main.h"
 #include "drawing/zoom_container.h"
-#include "platform/resources.h"
+#include "platform/io/resources.h"
 
 namespace cb {
 

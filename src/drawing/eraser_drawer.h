@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "drawing/stroke_tool.h"
-#include "platform/texture.h"
+#include "platform/render/texture.h"
 
 namespace cb {
 

@@ -8,9 +8,9 @@
 #include "drawing/drawer_main.h"
 #include "drawing/shell_hooks.h"
 #include "drawing/zoom_container.h"
-#include "platform/clock.h"
-#include "platform/log.h"
-#include "platform/render.h"
+#include "platform/core/clock.h"
+#include "platform/core/log.h"
+#include "platform/render/render.h"
 
 namespace cb {
 

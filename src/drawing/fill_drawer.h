@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "drawing/i_drawer.h"
-#include "platform/singleton.h"
-#include "platform/texture.h"
+#include "platform/core/singleton.h"
+#include "platform/render/texture.h"
 
 namespace cb {
 

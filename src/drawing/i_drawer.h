@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/math.h"
+#include "platform/core/math.h"
 
 namespace cb {
 

@@ -3,7 +3,7 @@
 #include "drawing/canvas_background.h"
 #include "drawing/drawer_main.h"
 #include "drawing/zoom_container.h"
-#include "platform/resources.h"
+#include "platform/io/resources.h"
 
 namespace cb {
 

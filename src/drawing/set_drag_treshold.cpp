@@ -1,7 +1,7 @@
 #include "drawing/set_drag_treshold.h"
 
+#include "platform/core/world.h"
 #include "platform/ui/event_system.h"
-#include "platform/world.h"
 
 namespace cb {
 

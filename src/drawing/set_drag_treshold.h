@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/node.h"
+#include "platform/core/node.h"
 
 namespace cb {
 

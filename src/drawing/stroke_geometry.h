@@ -1,7 +1,7 @@
 // Geometry shared by the brush and the eraser.
 #pragma once
 
-#include "platform/math.h"
+#include "platform/core/math.h"
 
 namespace cb {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "drawing/i_drawer.h"
-#include "platform/node.h"
-#include "platform/vector_line.h"
+#include "platform/core/node.h"
+#include "platform/render/vector_line.h"
 
 namespace cb {
 

@@ -2,8 +2,8 @@
 // pan, always clamped so the canvas area stays covered.
 #pragma once
 
-#include "platform/signal.h"
-#include "platform/singleton.h"
+#include "platform/core/signal.h"
+#include "platform/core/singleton.h"
 
 namespace cb {
 

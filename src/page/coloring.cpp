@@ -10,9 +10,9 @@
 #include "drawing/fill_drawer.h"
 #include "drawing/shell_hooks.h"
 #include "drawing/zoom_container.h"
-#include "platform/image_codec.h"
-#include "platform/log.h"
-#include "platform/resources.h"
+#include "platform/core/log.h"
+#include "platform/formats/image_codec.h"
+#include "platform/io/resources.h"
 
 namespace cb {
 namespace {

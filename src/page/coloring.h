@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/render.h"
-#include "platform/singleton.h"
+#include "platform/core/singleton.h"
+#include "platform/render/render.h"
 
 namespace cb {
 

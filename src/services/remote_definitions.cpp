@@ -1,6 +1,6 @@
 #include "services/remote_definitions.h"
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "storage/app_settings.h"
 
 namespace cb {

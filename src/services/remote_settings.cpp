@@ -4,7 +4,7 @@
 #include <chrono>
 #include <type_traits>
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "services/services_start_up.h"
 #include "storage/date_time_util.h"
 #include "storage/persistive_settings.h"

@@ -7,10 +7,10 @@
 
 #include <memory>
 
-#include "platform/mailbox.h"
-#include "platform/remote_config.h"
-#include "platform/signal.h"
-#include "platform/singleton.h"
+#include "platform/core/mailbox.h"
+#include "platform/core/signal.h"
+#include "platform/core/singleton.h"
+#include "platform/net/remote_config.h"
 #include "services/remote_definitions.h"
 
 namespace cb {

@@ -1,7 +1,7 @@
 #include "services/services_start_up.h"
 
-#include "platform/log.h"
-#include "platform/remote_config.h"
+#include "platform/core/log.h"
+#include "platform/net/remote_config.h"
 
 namespace cb {
 

@@ -2,9 +2,9 @@
 // desktop: a remote-settings URL is configured), then raises OnServicesInitialized once.
 #pragma once
 
-#include "platform/routine.h"
-#include "platform/signal.h"
-#include "platform/singleton.h"
+#include "platform/core/routine.h"
+#include "platform/core/signal.h"
+#include "platform/core/singleton.h"
 
 namespace cb {
 

@@ -2,7 +2,7 @@
 // brushes, R rainbow, C next colour, + and - brush size, Ctrl+Z undo, the wheel zooms.
 #pragma once
 
-#include "platform/node.h"
+#include "platform/core/node.h"
 
 namespace cb {
 

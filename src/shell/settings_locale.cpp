@@ -3,8 +3,8 @@
 #include <array>
 #include <utility>
 
-#include "platform/resources.h"
-#include "platform/world.h"
+#include "platform/core/world.h"
+#include "platform/io/resources.h"
 #include "services/companion_apps.h"
 
 namespace cb {

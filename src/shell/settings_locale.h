@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/input.h"
-#include "platform/node.h"
-#include "platform/render.h"
+#include "platform/core/input.h"
+#include "platform/core/node.h"
+#include "platform/render/render.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/input.h"
+#include "platform/core/input.h"
 #include "shell/coloring_page_lists.h"
 
 namespace cb {

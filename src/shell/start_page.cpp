@@ -6,10 +6,10 @@
 #include "drawing/drawer_main.h"
 #include "drawing/line_drawer.h"
 #include "page/coloring.h"
-#include "platform/files.h"
-#include "platform/image_codec.h"
-#include "platform/log.h"
-#include "platform/resources.h"
+#include "platform/core/log.h"
+#include "platform/formats/image_codec.h"
+#include "platform/io/files.h"
+#include "platform/io/resources.h"
 
 namespace cb {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/node.h"
-#include "platform/texture.h"
+#include "platform/core/node.h"
+#include "platform/render/texture.h"
 
 namespace cb {
 

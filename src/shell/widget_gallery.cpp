@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "platform/render.h"
+#include "platform/core/world.h"
+#include "platform/render/render.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"
 #include "platform/ui/color_picker.h"
@@ -15,7 +16,6 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/toggle.h"
 #include "platform/ui/ui_canvas.h"
-#include "platform/world.h"
 
 namespace cb {
 namespace {

@@ -3,7 +3,7 @@
 #include "drawing/drawer_main.h"
 #include "drawing/line_drawer.h"
 #include "drawing/shell_hooks.h"
-#include "platform/world.h"
+#include "platform/core/world.h"
 
 namespace cb {
 

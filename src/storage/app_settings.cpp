@@ -3,9 +3,9 @@
 #include <charconv>
 #include <cstdint>
 
-#include "platform/app_version.h"
-#include "platform/log.h"
-#include "platform/preferences.h"
+#include "platform/core/app_version.h"
+#include "platform/core/log.h"
+#include "platform/io/preferences.h"
 #include "storage/date_time_util.h"
 #include "storage/day_tool.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/local_time.h"
-#include "platform/node.h"
+#include "platform/core/local_time.h"
+#include "platform/core/node.h"
 
 namespace cb {
 

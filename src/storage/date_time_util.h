@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/local_time.h"
+#include "platform/core/local_time.h"
 
 namespace cb {
 

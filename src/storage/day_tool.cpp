@@ -2,8 +2,8 @@
 
 #include <chrono>
 
-#include "platform/log.h"
-#include "platform/preferences.h"
+#include "platform/core/log.h"
+#include "platform/io/preferences.h"
 #include "storage/date_time_util.h"
 
 namespace cb {

@@ -2,8 +2,8 @@
 // number is stored; the current day is read once per run, at start, and stays fixed.
 #pragma once
 
-#include "platform/local_time.h"
-#include "platform/singleton.h"
+#include "platform/core/local_time.h"
+#include "platform/core/singleton.h"
 
 namespace cb {
 

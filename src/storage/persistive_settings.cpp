@@ -2,9 +2,9 @@
 
 #include <mutex>
 
-#include "platform/log.h"
-#include "platform/preferences.h"
-#include "platform/world.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/io/preferences.h"
 #include "storage/day_tool.h"
 
 namespace cb {

@@ -5,8 +5,8 @@
 
 #include "drawing/canvas_background.h"
 #include "drawing/shell_hooks.h"
-#include "platform/graphics.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
+#include "platform/render/graphics.h"
 
 namespace cb {
 namespace {

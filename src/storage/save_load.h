@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "platform/render.h"
-#include "platform/singleton.h"
-#include "platform/texture.h"
+#include "platform/core/singleton.h"
+#include "platform/render/render.h"
+#include "platform/render/texture.h"
 
 namespace cb {
 

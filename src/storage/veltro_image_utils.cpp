@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/image_codec.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
+#include "platform/formats/image_codec.h"
 #include "storage/veltro_io.h"
 
 namespace cb {

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "platform/texture.h"
+#include "platform/render/texture.h"
 
 namespace cb {
 

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <exception>
 
-#include "platform/image_codec.h"
-#include "platform/log.h"
-#include "platform/render.h"
+#include "platform/core/log.h"
+#include "platform/formats/image_codec.h"
+#include "platform/render/render.h"
 #include "platform/ui/image.h"
 
 namespace cb {

@@ -15,10 +15,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/file_writer.h"
-#include "platform/files.h"
-#include "platform/nrbf.h"
-#include "platform/texture.h"
+#include "platform/formats/nrbf.h"
+#include "platform/io/file_writer.h"
+#include "platform/io/files.h"
+#include "platform/render/texture.h"
 
 namespace cb {
 

@@ -1,8 +1,8 @@
 #include "storage/zerori_path.h"
 
-#include "platform/files.h"
-#include "platform/log.h"
-#include "platform/preferences.h"
+#include "platform/core/log.h"
+#include "platform/io/files.h"
+#include "platform/io/preferences.h"
 
 namespace cb {
 

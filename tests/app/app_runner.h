@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
-#include "platform/image_codec.h"
+#include "platform/formats/image_codec.h"
+#include "platform/io/files.h"
 
 namespace cb {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/graphics.h"
-#include "platform/world.h"
+#include "platform/core/world.h"
+#include "platform/render/graphics.h"
 
 namespace cb {
 namespace {

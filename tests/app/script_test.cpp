@@ -1,4 +1,4 @@
-#include "platform/script.h"
+#include "app/script.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/world.h"
+#include "platform/core/world.h"
 
 namespace cb {
 namespace {

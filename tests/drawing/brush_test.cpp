@@ -8,7 +8,7 @@
 #include "drawing/line_drawer.h"
 #include "drawing/shell_hooks.h"
 #include "drawing/zoom_container.h"
-#include "platform/vector_line.h"
+#include "platform/render/vector_line.h"
 
 namespace cb {
 namespace {

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "platform/graphics.h"
-#include "platform/log.h"
-#include "platform/render.h"
-#include "platform/world.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/render/graphics.h"
+#include "platform/render/render.h"
 
 namespace cb {
 namespace {

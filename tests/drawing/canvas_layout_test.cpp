@@ -8,8 +8,8 @@
 #include "drawing/fill_drawer.h"
 #include "drawing/shell_hooks.h"
 #include "drawing/zoom_container.h"
-#include "platform/log.h"
-#include "platform/render.h"
+#include "platform/core/log.h"
+#include "platform/render/render.h"
 
 namespace cb {
 namespace {

@@ -8,7 +8,7 @@
 #include "drawing/drawer_main.h"
 #include "drawing/shell_hooks.h"
 #include "drawing/zoom_container.h"
-#include "platform/render.h"
+#include "platform/render/render.h"
 
 namespace cb {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/world.h"
 #include "platform/ui/event_system.h"
-#include "platform/world.h"
 
 namespace cb {
 namespace {

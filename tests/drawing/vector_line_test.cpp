@@ -1,12 +1,12 @@
-#include "platform/vector_line.h"
+#include "platform/render/vector_line.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "drawing/camera_control.h"
-#include "platform/graphics.h"
-#include "platform/world.h"
+#include "platform/core/world.h"
+#include "platform/render/graphics.h"
 
 namespace cb {
 namespace {

@@ -12,9 +12,9 @@
 #include "drawing/fill_drawer.h"
 #include "drawing/shell_hooks.h"
 #include "drawing/zoom_container.h"
-#include "platform/graphics.h"
-#include "platform/image_codec.h"
-#include "platform/resources.h"
+#include "platform/formats/image_codec.h"
+#include "platform/io/resources.h"
+#include "platform/render/graphics.h"
 
 namespace cb {
 namespace {

@@ -12,13 +12,13 @@
 #include <random>
 #include <thread>
 
-#include "platform/app_version.h"
-#include "platform/files.h"
-#include "platform/http.h"
-#include "platform/local_time.h"
-#include "platform/log.h"
-#include "platform/remote_config.h"
-#include "platform/world.h"
+#include "platform/core/app_version.h"
+#include "platform/core/local_time.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/io/files.h"
+#include "platform/net/http.h"
+#include "platform/net/remote_config.h"
 #include "services/services_start_up.h"
 #include "storage/app_settings.h"
 #include "storage/persistive_settings.h"

@@ -4,8 +4,8 @@
 
 #include "drawing/canvas_background.h"
 #include "drawing/zoom_container.h"
-#include "platform/log.h"
-#include "platform/world.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
 
 namespace cb {
 namespace {

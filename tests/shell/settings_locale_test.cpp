@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/image_codec.h"
-#include "platform/resources.h"
-#include "platform/world.h"
+#include "platform/core/world.h"
+#include "platform/formats/image_codec.h"
+#include "platform/io/resources.h"
 #include "services/companion_apps.h"
 
 namespace cb {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/world.h"
+#include "platform/core/world.h"
 
 namespace cb {
 namespace {

@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "platform/files.h"
-#include "platform/graphics.h"
-#include "platform/image_codec.h"
-#include "platform/log.h"
-#include "platform/world.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/formats/image_codec.h"
+#include "platform/io/files.h"
+#include "platform/render/graphics.h"
 
 namespace cb {
 namespace {

@@ -10,12 +10,12 @@
 #include <memory>
 #include <random>
 
-#include "platform/app_version.h"
-#include "platform/files.h"
-#include "platform/local_time.h"
-#include "platform/log.h"
-#include "platform/preferences.h"
-#include "platform/world.h"
+#include "platform/core/app_version.h"
+#include "platform/core/local_time.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/io/files.h"
+#include "platform/io/preferences.h"
 #include "storage/date_time_util.h"
 #include "storage/day_tool.h"
 

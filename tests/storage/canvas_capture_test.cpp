@@ -4,8 +4,8 @@
 #include "drawing/canvas_background.h"
 #include "drawing/shell_hooks.h"
 #include "drawing/zoom_container.h"
-#include "platform/graphics.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
+#include "platform/render/graphics.h"
 #include "storage/save_load.h"
 
 namespace cb {

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/files.h"
-#include "platform/image_codec.h"
+#include "platform/formats/image_codec.h"
+#include "platform/io/files.h"
 #include "storage/veltro_io.h"
 
 namespace cb {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/local_time.h"
+#include "platform/core/local_time.h"
 
 namespace cb {
 namespace {

@@ -10,10 +10,10 @@
 #include <memory>
 #include <random>
 
-#include "platform/files.h"
-#include "platform/local_time.h"
-#include "platform/preferences.h"
-#include "platform/world.h"
+#include "platform/core/local_time.h"
+#include "platform/core/world.h"
+#include "platform/io/files.h"
+#include "platform/io/preferences.h"
 
 namespace cb {
 namespace {

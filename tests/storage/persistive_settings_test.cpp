@@ -9,10 +9,10 @@
 #include <memory>
 #include <random>
 
-#include "platform/files.h"
-#include "platform/log.h"
-#include "platform/preferences.h"
-#include "platform/world.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/io/files.h"
+#include "platform/io/preferences.h"
 #include "storage/day_tool.h"
 
 namespace cb {

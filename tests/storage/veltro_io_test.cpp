@@ -9,10 +9,10 @@
 #include <fstream>
 #include <random>
 
-#include "platform/file_writer.h"
-#include "platform/image_codec.h"
-#include "platform/log.h"
-#include "platform/preferences.h"
+#include "platform/core/log.h"
+#include "platform/formats/image_codec.h"
+#include "platform/io/file_writer.h"
+#include "platform/io/preferences.h"
 #include "platform/ui/image.h"
 #include "storage/veltro_image_utils.h"
 #include "storage/zerori_path.h"

@@ -9,9 +9,9 @@
 #include <random>
 #include <thread>
 
-#include "platform/file_writer.h"
-#include "platform/files.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
+#include "platform/io/file_writer.h"
+#include "platform/io/files.h"
 #include "storage/veltro_io.h"
 
 namespace cb {

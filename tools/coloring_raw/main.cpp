@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/files.h"
-#include "platform/image_codec.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
+#include "platform/formats/image_codec.h"
+#include "platform/io/files.h"
 #include "storage/veltro_io.h"
 
 namespace {

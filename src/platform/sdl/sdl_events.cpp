@@ -6,8 +6,8 @@
 #include <cctype>
 #include <cmath>
 
-#include "platform/graphics.h"
-#include "platform/world.h"
+#include "platform/core/world.h"
+#include "platform/render/graphics.h"
 
 namespace cb {
 

@@ -7,8 +7,8 @@
 #include <limits>
 #include <string>
 
-#include "platform/log.h"
-#include "platform/world.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
 
 namespace cb {
 namespace {

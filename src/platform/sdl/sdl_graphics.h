@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/graphics.h"
+#include "platform/render/graphics.h"
 
 namespace cb {
 

@@ -1,7 +1,7 @@
 #include "platform/ui/animator.h"
 
+#include "platform/core/world.h"
 #include "platform/ui/ui_canvas.h"
-#include "platform/world.h"
 
 namespace cb {
 

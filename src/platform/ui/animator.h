@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/node.h"
-#include "platform/signal.h"
+#include "platform/core/node.h"
+#include "platform/core/signal.h"
 #include "platform/ui/tween.h"
 
 namespace cb {

@@ -1,7 +1,7 @@
 // Buttons: a click notification, a pressed look and an on/off switch for interaction.
 #pragma once
 
-#include "platform/signal.h"
+#include "platform/core/signal.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 

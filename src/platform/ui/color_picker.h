@@ -3,7 +3,7 @@
 // colour under the finger.
 #pragma once
 
-#include "platform/signal.h"
+#include "platform/core/signal.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 

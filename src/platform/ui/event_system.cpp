@@ -1,6 +1,6 @@
 #include "platform/ui/event_system.h"
 
-#include "platform/world.h"
+#include "platform/core/world.h"
 
 namespace cb {
 

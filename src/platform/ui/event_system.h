@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "platform/signal.h"
+#include "platform/core/signal.h"
 #include "platform/ui/ui_canvas.h"
 
 namespace cb {

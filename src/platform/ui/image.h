@@ -1,7 +1,7 @@
 // Images: a sprite (simple or nine-sliced) or a plain colour, tinted by the colour.
 #pragma once
 
-#include "platform/render.h"
+#include "platform/render/render.h"
 #include "platform/ui/ui_canvas.h"
 
 namespace cb {

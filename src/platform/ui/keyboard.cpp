@@ -2,11 +2,11 @@
 
 #include <SDL.h>
 
-#include "platform/graphics.h"
+#include "platform/core/world.h"
+#include "platform/render/graphics.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/ui_canvas.h"
-#include "platform/world.h"
 
 namespace cb {
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/node.h"
+#include "platform/core/node.h"
 
 namespace cb {
 

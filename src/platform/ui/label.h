@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/fonts.h"
+#include "platform/text/fonts.h"
 #include "platform/ui/ui_canvas.h"
 
 namespace cb {

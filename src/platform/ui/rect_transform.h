@@ -10,8 +10,8 @@
 #include <array>
 #include <optional>
 
-#include "platform/math.h"
-#include "platform/node.h"
+#include "platform/core/math.h"
+#include "platform/core/node.h"
 
 namespace cb {
 

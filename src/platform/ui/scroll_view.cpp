@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/world.h"
+#include "platform/core/world.h"
 
 namespace cb {
 

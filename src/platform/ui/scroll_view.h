@@ -2,7 +2,7 @@
 // vertically, with inertia after a fling and an elastic pull back past the edges.
 #pragma once
 
-#include "platform/signal.h"
+#include "platform/core/signal.h"
 #include "platform/ui/event_system.h"
 
 namespace cb {

@@ -2,7 +2,7 @@
 // the slider, shown by a fill rectangle and a handle.
 #pragma once
 
-#include "platform/signal.h"
+#include "platform/core/signal.h"
 #include "platform/ui/button.h"
 
 namespace cb {

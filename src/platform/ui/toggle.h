@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/signal.h"
+#include "platform/core/signal.h"
 #include "platform/ui/button.h"
 
 namespace cb {

@@ -4,7 +4,7 @@
 #include <numbers>
 #include <vector>
 
-#include "platform/world.h"
+#include "platform/core/world.h"
 
 namespace cb {
 

@@ -5,8 +5,8 @@
 #include <functional>
 #include <memory>
 
-#include "platform/math.h"
-#include "platform/node.h"
+#include "platform/core/math.h"
+#include "platform/core/node.h"
 #include "platform/ui/rect_transform.h"
 
 namespace cb {

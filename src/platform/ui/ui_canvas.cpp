@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/world.h"
 #include "platform/ui/layout_group.h"
-#include "platform/world.h"
 
 namespace cb {
 

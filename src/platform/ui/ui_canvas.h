@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/math.h"
-#include "platform/render.h"
+#include "platform/core/math.h"
+#include "platform/render/render.h"
 #include "platform/ui/rect_transform.h"
 
 namespace cb {

@@ -1,0 +1,107 @@
+// Scripted sessions: a plain-text script, one command a line, replayed frame by frame through
+// the world's Input. The whole file is checked before the first frame, so a typo on line 90
+// does not surface after a minute of replay.
+//
+// Each frame the app calls beginFrame() after Input::beginFrame() (the command's input for
+// this frame) and afterRender() once the frame is drawn (screenshots, quit). Commands that
+// take no frame of their own (shot, quit) act on the frame drawn last.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/input.h"
+#include "platform/core/math.h"
+
+namespace cb {
+
+class World;
+
+// Frames a headless second has: `wait S` runs ceil(S × 30) frames.
+constexpr int kScriptFramesPerSecond = 30;
+constexpr int kScriptMaxFingerId = 31;
+constexpr int kScriptMaxFrames = 1000000;
+
+struct ScriptCommand {
+  enum class Op {
+    Down,
+    Move,
+    Up,
+    Tap,
+    Drag,
+    Pinch,
+    Key,
+    Type,
+    Frames,
+    Wait,
+    Press,
+    Shot,
+    Quit,
+    Wheel,
+    Focus,
+    Pause,
+  };
+  Op op = Op::Frames;
+  int line = 0;
+  int finger = 0;        // down, move, up
+  Vec2 from, to;         // down/move/tap: from; drag: from → to; pinch: from is the centre
+  float d1 = 0, d2 = 0;  // pinch distances; wheel: d1 is the delta
+  int frames = 0;        // drag, pinch: the moving frames; frames, wait: the count
+  bool on = false;       // focus, pause
+  KeyPress key;          // key
+  std::string text;      // type: the text; press: the object's name; shot: the file
+
+  // Frames the command takes; 0 for the ones acting on the last drawn frame.
+  int frameCount() const;
+};
+
+struct Script {
+  std::string fileName;
+  std::vector<ScriptCommand> commands;
+};
+
+struct ScriptParse {
+  Script script;
+  std::vector<std::string> errors;  // each "FILE:LINE: what is wrong"
+  bool ok() const { return errors.empty(); }
+};
+
+ScriptParse parseScript(std::string_view source, std::string_view fileName);
+// Reads and parses a script file; a file that cannot be read is one error.
+ScriptParse loadScript(const std::string& path);
+
+class ScriptPlayer {
+ public:
+  // Writes the current screen to a PNG file; false and the reason when it cannot.
+  using ShotWriter = std::function<bool(const std::string& path, std::string* error)>;
+
+  // Without a writer, shots read the screen of GraphicsDevice::current().
+  explicit ScriptPlayer(Script script, ShotWriter shot = {});
+
+  // Feeds this frame's part of the current command into the world's input.
+  void beginFrame(World& world);
+  // Runs the commands that act on the frame just drawn; asks the world to quit at the end.
+  void afterRender(World& world);
+
+  bool finished() const { return index_ >= script_.commands.size(); }
+  bool failed() const { return !error_.empty(); }
+  const std::string& error() const { return error_; }  // "FILE:LINE: what is wrong"
+
+ private:
+  void apply(const ScriptCommand& c, World& world);
+  void fail(const ScriptCommand& c, std::string_view what, World& world);
+
+  Script script_;
+  ShotWriter shot_;
+  size_t index_ = 0;
+  int step_ = 0;  // frames of the current command already played
+  Vec2 pressAt_;
+  std::string error_;
+};
+
+// The screen of GraphicsDevice::current() as a PNG file.
+bool writeScreenPng(const std::string& path, std::string* error);
+
+}  // namespace cb

@@ -1,0 +1,174 @@
+// The World: every live display object, the clocks, the input of the frame and the frame loop.
+//
+// Each frame, in this order: the backend reads input; update() of every enabled component on
+// an active node, in creation order (start() first, once); the routines that are due; the
+// tickers (tweens); then the backend renders.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/input.h"
+#include "platform/core/node.h"
+#include "platform/core/routine.h"
+
+namespace cb {
+
+struct RoutineState;
+
+struct Time {
+  double time = 0;                  // scaled seconds since start
+  double deltaTime = 0;             // scaled seconds of this frame
+  double unscaledTime = 0;          // seconds since start, ignoring the time scale
+  double unscaledDeltaTime = 0;     // seconds of this frame, ignoring the time scale
+  double realtimeSinceStartup = 0;  // wall clock (fixed steps when headless)
+  float timeScale = 1;
+  int64_t frameCount = 0;
+};
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // The live world (one per process; tests make their own).
+  static World& current();
+  static bool exists();
+
+  // ---- objects ----
+  Node* createNode(std::string name, Node* parent = nullptr);
+  // Deep copy of a template with all its components, under `parent` (nullptr: a root).
+  Node* instantiate(const Node& original, Node* parent = nullptr);
+  void destroy(Node* node);
+  void destroy(Component* component);
+  // Destroys every node that is not persistent (a reload of the screen layout).
+  void destroyNonPersistent();
+  void destroyAll();
+
+  std::vector<Node*> roots() const;
+  // First node with this name (active ones only unless includeInactive).
+  Node* find(std::string_view name, bool includeInactive = false) const;
+  Node* findWithTag(std::string_view tag) const;  // first active node with the tag
+  std::vector<Node*> findAllWithTag(std::string_view tag) const;
+  template <class T>
+  std::vector<T*> findObjectsOfType(bool includeInactive = false) const;
+  template <class T>
+  T* findObjectOfType(bool includeInactive = false) const;
+
+  // ---- frame ----
+  // Advances the clocks by one frame of `realDelta` seconds; `realtime` is the wall clock
+  // (headless: the sum of the fixed steps). Then updates, routines and tickers.
+  void step(double realDelta, double realtime);
+  void stepFixed() { step(1.0 / 30.0, time_.realtimeSinceStartup + 1.0 / 30.0); }
+  const Time& time() const { return time_; }
+  void setTimeScale(float s) { time_.timeScale = s; }
+
+  Input& input() { return input_; }
+  const Input& input() const { return input_; }
+  Screen& screen() { return screen_; }
+  const Screen& screen() const { return screen_; }
+  DeviceInfo& device() { return device_; }
+  const DeviceInfo& device() const { return device_; }
+  // The graphics device rendering this world (nothing when none was made).
+  class GraphicsDevice* graphics() const {
+    return graphics_;
+  }
+  void setGraphics(class GraphicsDevice* g) { graphics_ = g; }
+  int targetFrameRate() const { return targetFrameRate_; }
+  void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+  // Asked by the app (the back key on the index, a script's `quit`).
+  void requestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+  void sendApplicationPause(bool paused);
+  void sendApplicationFocus(bool focused);
+
+  // ---- routines ----
+  RoutineHandle startRoutine(Component& owner, Routine routine);
+  void stopRoutines(const Component& owner);
+  size_t routineCount() const;
+
+  // ---- tickers: per-frame work after the routines (tweens). A ticker returns false when
+  // it is finished; it also ends when its owner is destroyed. ----
+  using Ticker = std::function<bool(const Time&)>;
+  void addTicker(Ref<Component> owner, Ticker ticker);
+  size_t tickerCount() const { return tickers_.size(); }
+
+  // Per-type state of the single-instance controllers.
+  struct SingletonSlot {
+    std::mutex lock;
+    Ref<Component> instance;
+    bool applicationIsQuitting = false;
+  };
+  SingletonSlot& singletonSlot(std::type_index type);
+
+ private:
+  friend class Node;
+  friend class Component;
+  friend struct Routine::promise_type;
+  friend class RoutineHandle;
+
+  void registerComponent(Component& c);
+  void awakeAndEnable(Node& root);
+  void enableTree(Node& n, bool on);
+  void destroyTree(Node& n);
+  void destroyComponentNow(Component& c);
+  Node* cloneTree(const Node& src, Node* parent, CloneMap& map, std::vector<Component*>& made);
+  void runRoutines();
+  void resume(const std::shared_ptr<RoutineState>& s);
+  void finish(RoutineState& s);
+
+  std::vector<std::shared_ptr<Node>> roots_;
+  std::vector<std::weak_ptr<Component>> components_;  // creation order
+  std::vector<std::shared_ptr<RoutineState>> routines_;
+  RoutineState* running_ = nullptr;
+  struct TickerEntry {
+    Ref<Component> owner;
+    Ticker fn;
+  };
+  std::vector<TickerEntry> tickers_;
+  std::mutex singletonMapLock_;
+  std::unordered_map<std::type_index, std::unique_ptr<SingletonSlot>> singletons_;
+  Time time_;
+  Input input_;
+  Screen screen_;
+  DeviceInfo device_;
+  class GraphicsDevice* graphics_ = nullptr;
+  int targetFrameRate_ = 60;
+  bool quitRequested_ = false;
+  bool tearingDown_ = false;
+};
+
+template <class T>
+std::vector<T*> World::findObjectsOfType(bool includeInactive) const {
+  std::vector<T*> out;
+  for (const auto& w : components_) {
+    auto c = w.lock();
+    if (!c || c->destroyed()) continue;
+    if (auto* t = dynamic_cast<T*>(c.get()))
+      if (includeInactive || c->node().activeInHierarchy()) out.push_back(t);
+  }
+  return out;
+}
+
+template <class T>
+T* World::findObjectOfType(bool includeInactive) const {
+  for (const auto& w : components_) {
+    auto c = w.lock();
+    if (!c || c->destroyed()) continue;
+    if (auto* t = dynamic_cast<T*>(c.get()))
+      if (includeInactive || c->node().activeInHierarchy()) return t;
+  }
+  return nullptr;
+}
+
+}  // namespace cb

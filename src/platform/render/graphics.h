@@ -1,0 +1,65 @@
+// The graphics device: turns the world into pixels through SDL2's renderer. Headless it
+// renders with the software renderer into memory; in the window it renders accelerated.
+// The same code path serves both. The software renderer cannot draw between pixels: there an
+// upright quad's edges go to the nearest whole pixel (so a copy shifted by less than half a
+// pixel lands on the original), and the result is the same on every run.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/core/math.h"
+#include "platform/render/render.h"
+#include "platform/render/texture.h"
+
+namespace cb {
+
+class World;
+
+struct WindowOptions {
+  std::string title = "Coloring Book";
+  int width = 540;  // portrait by default
+  int height = 960;
+  bool resizable = true;
+};
+
+class GraphicsDevice {
+ public:
+  virtual ~GraphicsDevice() = default;
+
+  // Headless: a software renderer over an in-memory screen of this size.
+  static std::unique_ptr<GraphicsDevice> createHeadless(int width, int height);
+  // A window with an accelerated renderer (software when no GPU is available); nothing and a
+  // logged reason when no window can be made.
+  static std::unique_ptr<GraphicsDevice> createWindow(const WindowOptions& options);
+  // The device the app renders with (set by the app; nothing in tests that need none).
+  static GraphicsDevice* current();
+  static void setCurrent(GraphicsDevice* device);
+
+  virtual bool headless() const = 0;
+  // Screen size in pixels (the window's drawable size).
+  virtual int width() const = 0;
+  virtual int height() const = 0;
+  // The SDL window id, 0 headless: the event pump uses it.
+  virtual uint32_t windowId() const = 0;
+  // Picks up a new window size after a resize.
+  virtual void refreshSize() = 0;
+
+  // Renders every active camera of the world into its target, lowest depth first; the
+  // screen is cleared to black first.
+  virtual void renderFrame(World& world) = 0;
+  // Renders one camera now (Camera::render()).
+  virtual void renderCamera(World& world, const Camera& camera) = 0;
+  virtual void present() = 0;
+
+  // Copies a rectangle (pixels, origin bottom-left) of a render target, or of the screen when
+  // target is nothing, into `dst` at (dstX, dstY). Parts of the rectangle outside the source
+  // or the destination are left out; answers false when nothing could be read.
+  virtual bool readPixels(const RenderTarget* target, RectInt rect, Texture& dst, int dstX,
+                          int dstY) = 0;
+  // The whole screen as an RGBA32 texture.
+  virtual TexturePtr readScreen() = 0;
+};
+
+}  // namespace cb

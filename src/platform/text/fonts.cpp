@@ -1,0 +1,690 @@
+#include "platform/text/fonts.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
+
+#include "platform/core/log.h"
+
+namespace cb {
+
+struct Font::Face {
+  int size = 0;
+  int file = 0;  // index into paths_
+  TTF_Font* font = nullptr;
+  uint64_t lastUse = 0;
+};
+
+namespace {
+// Open faces kept per font; fitting a size tries many, so the least recently used go.
+constexpr size_t kMaxFaces = 24;
+uint64_t gFaceClock = 0;
+}  // namespace
+
+namespace {
+
+bool ttfReady() {
+  static const bool ok = [] {
+    if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+      logError(std::string("SDL_ttf could not start: ") + TTF_GetError());
+      return false;
+    }
+    return true;
+  }();
+  return ok;
+}
+
+std::string lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// The file fontconfig picks for the family at this weight and slant, when its family really
+// is the one asked for (fontconfig would otherwise answer any font).
+std::string matchFile(const std::string& family, bool bold, bool italic, long* faceIndex) {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    FcInit();
+    std::atexit(FcFini);  // hands back the parsed configuration
+  });
+  FcPattern* pat = FcPatternCreate();
+  FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pat, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+  FcDefaultSubstitute(pat);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pat, &result);
+  FcPatternDestroy(pat);
+  if (match == nullptr) return {};
+  std::string file;
+  bool sameFamily = false;
+  FcChar8* value = nullptr;
+  for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &value) == FcResultMatch; ++i)
+    if (lower(reinterpret_cast<const char*>(value)) == lower(family)) sameFamily = true;
+  if (sameFamily && FcPatternGetString(match, FC_FILE, 0, &value) == FcResultMatch)
+    file = reinterpret_cast<const char*>(value);
+  int index = 0;  // the face within a collection (.ttc)
+  FcPatternGetInteger(match, FC_INDEX, 0, &index);
+  *faceIndex = index;
+  int weight = 0, slant = 0;
+  FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
+  FcPatternGetInteger(match, FC_SLANT, 0, &slant);
+  FcPatternDestroy(match);
+  // A styled request only counts when the file really has that style.
+  if (bold && weight < FC_WEIGHT_DEMIBOLD) return {};
+  if (italic && slant == FC_SLANT_ROMAN) return {};
+  return file;
+}
+
+bool isBuiltIn(std::string_view name) {
+  const std::string l = lower(name);
+  return l == "arial.ttf" || l == "arial";
+}
+
+std::string canonicalFamily(std::string_view name) {
+  std::string n(name);
+  const std::string l = lower(n);
+  if (l == "arial.ttf" || l == "arial" || l == "liberationsans" || l == "sans")
+    return "DejaVu Sans";
+  for (const char* ext : {".ttf", ".otf", ".ttc"})
+    if (l.size() > 4 && l.ends_with(ext)) n.resize(n.size() - 4);
+  return n;
+}
+
+}  // namespace
+
+Font::Font(std::string name, std::string family, std::vector<std::string> paths,
+           std::vector<long> indices)
+    : name_(std::move(name)),
+      family_(std::move(family)),
+      paths_(std::move(paths)),
+      indices_(std::move(indices)) {}
+
+Font::~Font() {
+  for (auto& f : faces_)
+    if (f->font != nullptr) TTF_CloseFont(f->font);
+}
+
+FontPtr Font::find(std::string_view name) {
+  static std::recursive_mutex lock;
+  static std::map<std::string, FontPtr, std::less<>> cache;
+  std::lock_guard guard(lock);
+  if (auto it = cache.find(name); it != cache.end()) return it->second;
+  FontPtr font;
+  if (ttfReady() && !name.empty()) {
+    const std::string family = canonicalFamily(name);
+    std::vector<std::string> paths;
+    std::vector<long> indices(4, 0);
+    for (int k = 0; k < 4; ++k)
+      paths.push_back(
+          matchFile(family, (k & 1) != 0, (k & 2) != 0, &indices[static_cast<size_t>(k)]));
+    // A family installed only in a styled cut (Lobster Two) uses that cut as its regular face.
+    for (size_t k = 1; k < paths.size() && paths[0].empty(); ++k)
+      if (!paths[k].empty()) {
+        paths[0] = paths[k];
+        indices[0] = indices[k];
+      }
+    if (!paths[0].empty())
+      font.reset(new Font(std::string(name), family, std::move(paths), std::move(indices)));
+    if (font && isBuiltIn(name)) font->fallback_ = find("WenQuanYi Zen Hei");
+  }
+  if (!font) logWarning("Font not installed: " + std::string(name));
+  cache.emplace(std::string(name), font);
+  return font;
+}
+
+Font::Face* Font::face(int size, int style, int* synthetic) const {
+  size = std::clamp(size, 1, 1000);
+  const bool bold = (style & font_style::Bold) != 0, italic = (style & font_style::Italic) != 0;
+  int file = (bold ? 1 : 0) + (italic ? 2 : 0);
+  int simulated = style & font_style::Underline;
+  if (paths_[static_cast<size_t>(file)].empty()) {
+    // Fall back to a cut we have and let SDL_ttf simulate the rest.
+    if (bold && italic && !paths_[1].empty()) {
+      file = 1;
+      simulated |= TTF_STYLE_ITALIC;
+    } else if (bold && italic && !paths_[2].empty()) {
+      file = 2;
+      simulated |= TTF_STYLE_BOLD;
+    } else {
+      file = 0;
+      if (bold) simulated |= TTF_STYLE_BOLD;
+      if (italic) simulated |= TTF_STYLE_ITALIC;
+    }
+  }
+  if (simulated & font_style::Underline)
+    simulated = (simulated & ~font_style::Underline) | TTF_STYLE_UNDERLINE;
+  *synthetic = simulated;
+  for (auto& f : faces_)
+    if (f->size == size && f->file == file) {
+      f->lastUse = ++gFaceClock;
+      return f.get();
+    }
+  if (faces_.size() >= kMaxFaces) {
+    auto oldest = std::min_element(faces_.begin(), faces_.end(), [](const auto& a, const auto& b) {
+      return a->lastUse < b->lastUse;
+    });
+    TTF_CloseFont((*oldest)->font);
+    faces_.erase(oldest);
+  }
+  TTF_Font* ttf = TTF_OpenFontIndex(paths_[static_cast<size_t>(file)].c_str(), size,
+                                    indices_[static_cast<size_t>(file)]);
+  if (ttf == nullptr) {
+    logError("Font could not be opened: " + paths_[static_cast<size_t>(file)] + ": " +
+             TTF_GetError());
+    return nullptr;
+  }
+  auto f = std::make_unique<Face>();
+  f->size = size;
+  f->file = file;
+  f->font = ttf;
+  f->lastUse = ++gFaceClock;
+  faces_.push_back(std::move(f));
+  return faces_.back().get();
+}
+
+bool Font::hasCharacter(char32_t c) const {
+  int synthetic = 0;
+  Face* f = face(16, 0, &synthetic);
+  return f != nullptr && TTF_GlyphIsProvided32(f->font, static_cast<Uint32>(c)) != 0;
+}
+
+bool Font::hasCharacters(std::string_view utf8) const {
+  for (char32_t c : decodeUtf8(utf8))
+    if (c != '\n' && c != '\r' && !hasCharacter(c)) return false;
+  return true;
+}
+
+namespace {
+
+// Byte offsets of the UTF-8 character starts of s, plus s.size().
+std::vector<size_t> charStarts(std::string_view s) {
+  std::vector<size_t> out;
+  for (size_t i = 0; i < s.size(); ++i)
+    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) out.push_back(i);
+  out.push_back(s.size());
+  return out;
+}
+
+void applyStyle(TTF_Font* f, int synthetic, int outline) {
+  if (TTF_GetFontStyle(f) != synthetic) TTF_SetFontStyle(f, synthetic);
+  if (TTF_GetFontOutline(f) != outline) TTF_SetFontOutline(f, outline);
+}
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+}
+
+std::optional<Color> parseColor(std::string_view v) {
+  if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'')) v = v.substr(1, v.size() - 2);
+  if (!v.empty() && v[0] == '#') {
+    v.remove_prefix(1);
+    std::vector<int> d;
+    for (char c : v) {
+      const int h = hexDigit(c);
+      if (h < 0) return std::nullopt;
+      d.push_back(h);
+    }
+    auto byte = [&](size_t i) { return static_cast<float>(d[i] * 16 + d[i + 1]) / 255.0f; };
+    auto nib = [&](size_t i) { return static_cast<float>(d[i] * 17) / 255.0f; };
+    if (d.size() == 3) return Color{nib(0), nib(1), nib(2), 1};
+    if (d.size() == 4) return Color{nib(0), nib(1), nib(2), nib(3)};
+    if (d.size() == 6) return Color{byte(0), byte(2), byte(4), 1};
+    if (d.size() == 8) return Color{byte(0), byte(2), byte(4), byte(6)};
+    return std::nullopt;
+  }
+  static const std::pair<const char*, Color> kNames[] = {
+      {"black", {0, 0, 0, 1}},     {"white", {1, 1, 1, 1}},
+      {"red", {1, 0, 0, 1}},       {"green", {0, 1, 0, 1}},
+      {"blue", {0, 0, 1, 1}},      {"yellow", {1, 0.92f, 0.016f, 1}},
+      {"orange", {1, 0.5f, 0, 1}}, {"purple", {0.63f, 0.13f, 0.94f, 1}},
+  };
+  for (const auto& [name, c] : kNames)
+    if (lower(v) == name) return c;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<TextRun> parseMarkup(std::string_view text, int baseStyle, Color baseColor) {
+  static const char* const kDropped[] = {"size", "font",  "material", "mark",    "sup",
+                                         "sub",  "align", "alpha",    "noparse", "s"};
+  std::vector<TextRun> runs;
+  int bold = 0, italic = 0, underline = 0;
+  std::vector<Color> colors;
+  auto current = [&] {
+    int st = baseStyle;
+    if (bold > 0) st |= font_style::Bold;
+    if (italic > 0) st |= font_style::Italic;
+    if (underline > 0) st |= font_style::Underline;
+    return TextRun{{}, st, colors.empty() ? baseColor : colors.back(), !colors.empty()};
+  };
+  auto append = [&](std::string_view piece) {
+    TextRun r = current();
+    if (!runs.empty() && runs.back().style == r.style && runs.back().color == r.color &&
+        runs.back().colored == r.colored) {
+      runs.back().text += piece;
+    } else {
+      r.text = std::string(piece);
+      runs.push_back(std::move(r));
+    }
+  };
+  size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == '<') {
+      const size_t close = text.find('>', i);
+      if (close != std::string_view::npos) {
+        std::string_view inner = text.substr(i + 1, close - i - 1);
+        const bool closing = !inner.empty() && inner[0] == '/';
+        if (closing) inner.remove_prefix(1);
+        const size_t eq = inner.find_first_of("= ");
+        const std::string tag = lower(inner.substr(0, eq));
+        const std::string_view value =
+            eq == std::string_view::npos ? std::string_view() : inner.substr(eq + 1);
+        bool known = true;
+        const int step = closing ? -1 : 1;
+        if (tag == "b") {
+          bold = std::max(0, bold + step);
+        } else if (tag == "i") {
+          italic = std::max(0, italic + step);
+        } else if (tag == "u") {
+          underline = std::max(0, underline + step);
+        } else if (tag == "br") {
+          append("\n");
+        } else if (tag == "color") {
+          if (closing) {
+            if (!colors.empty()) colors.pop_back();
+          } else if (auto c = parseColor(value)) {
+            colors.push_back(*c);
+          } else {
+            known = false;
+          }
+        } else {
+          known = std::find(std::begin(kDropped), std::end(kDropped), tag) != std::end(kDropped);
+        }
+        if (known) {
+          i = close + 1;
+          continue;
+        }
+      }
+    }
+    const size_t next = text.find('<', i + 1);
+    append(text.substr(i, next == std::string_view::npos ? std::string_view::npos : next - i));
+    i = next == std::string_view::npos ? text.size() : next;
+  }
+  return runs;
+}
+
+std::vector<Font::Line> Font::layout(std::string_view utf8, const TextSettings& s) const {
+  // One glyph entry per character, with the style and colour of its run.
+  Line all;
+  const std::vector<TextRun> runs =
+      s.richText ? parseMarkup(utf8, s.style, s.color)
+                 : std::vector<TextRun>{{std::string(utf8), s.style, s.color, false}};
+  for (const TextRun& r : runs) {
+    const auto starts = charStarts(r.text);
+    for (size_t k = 0; k + 1 < starts.size(); ++k) {
+      std::string ch = r.text.substr(starts[k], starts[k + 1] - starts[k]);
+      if (ch == "\r") continue;
+      bool fallback = false;
+      if (fallback_ && ch != "\n") {
+        const auto cps = decodeUtf8(ch);
+        fallback = !cps.empty() && !hasCharacter(cps[0]) && fallback_->hasCharacter(cps[0]);
+      }
+      all.push_back({std::move(ch), r.style, r.color, fallback});
+    }
+  }
+  std::vector<Line> lines;
+  const float limit = s.wrapWidth;
+  auto fits = [&](const Line& l, size_t a, size_t b) {
+    return static_cast<float>(width(l, a, b, s.size)) <= limit;
+  };
+  size_t p = 0;
+  for (;;) {
+    size_t q = p;
+    while (q < all.size() && all[q].ch != "\n")
+      ++q;
+    const Line para(all.begin() + static_cast<std::ptrdiff_t>(p),
+                    all.begin() + static_cast<std::ptrdiff_t>(q));
+    if (limit <= 0) {
+      lines.push_back(para);
+    } else {
+      // Greedy: words while they fit; a word wider than the box breaks between characters.
+      Line cur;
+      size_t i = 0;
+      while (i <= para.size()) {
+        size_t j = i;
+        while (j < para.size() && para[j].ch != " ")
+          ++j;
+        Line candidate = cur;
+        if (!cur.empty()) candidate.push_back(para[i - 1]);  // the space before the word
+        candidate.insert(candidate.end(), para.begin() + static_cast<std::ptrdiff_t>(i),
+                         para.begin() + static_cast<std::ptrdiff_t>(j));
+        if (fits(candidate, 0, candidate.size())) {
+          cur = std::move(candidate);
+        } else {
+          if (!cur.empty()) lines.push_back(cur);
+          const Line word(para.begin() + static_cast<std::ptrdiff_t>(i),
+                          para.begin() + static_cast<std::ptrdiff_t>(j));
+          size_t from = 0;
+          for (size_t k = from + 2; k <= word.size(); ++k)
+            if (!fits(word, from, k)) {
+              lines.emplace_back(word.begin() + static_cast<std::ptrdiff_t>(from),
+                                 word.begin() + static_cast<std::ptrdiff_t>(k - 1));
+              from = k - 1;
+            }
+          cur.assign(word.begin() + static_cast<std::ptrdiff_t>(from), word.end());
+        }
+        if (j >= para.size()) break;
+        i = j + 1;
+      }
+      lines.push_back(cur);
+    }
+    if (q >= all.size()) break;
+    p = q + 1;
+  }
+  return lines;
+}
+
+int Font::width(const Line& line, size_t from, size_t to, int size) const {
+  int total = 0;
+  size_t i = from;
+  while (i < to) {
+    // A run of one style in one font.
+    std::string run;
+    const int style = line[i].style;
+    const Font& font = drawing(line[i]);
+    while (i < to && line[i].style == style && &drawing(line[i]) == &font)
+      run += line[i++].ch;
+    int synthetic = 0;
+    Face* f = font.face(size, style, &synthetic);
+    if (f == nullptr) continue;
+    applyStyle(f->font, synthetic, 0);
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(f->font, run.c_str(), &w, &h) == 0) total += w;
+  }
+  return total;
+}
+
+std::vector<std::string> Font::layoutLines(std::string_view utf8, const TextSettings& s) const {
+  std::vector<std::string> out;
+  for (const Line& l : layout(utf8, s)) {
+    std::string t;
+    for (const Glyph& g : l)
+      t += g.ch;
+    out.push_back(std::move(t));
+  }
+  return out;
+}
+
+Vec2 Font::measure(std::string_view utf8, const TextSettings& s) const {
+  int synthetic = 0;
+  Face* f = face(s.size, s.style, &synthetic);
+  if (f == nullptr) return {};
+  const auto lines = layout(utf8, s);
+  int w = 0;
+  for (const auto& l : lines)
+    w = std::max(w, width(l, 0, l.size(), s.size));
+  const float skip = static_cast<float>(TTF_FontLineSkip(f->font)) * s.lineSpacing;
+  const float h =
+      static_cast<float>(TTF_FontHeight(f->font)) + skip * static_cast<float>(lines.size() - 1);
+  const float pad = s.look == FontLook::Outline ? 2 * std::max(0.0f, s.outlineWidth) : 0;
+  if (w == 0 && utf8.empty()) return {0, h};
+  return {static_cast<float>(w) + pad, h + pad};
+}
+
+int Font::fitSize(std::string_view utf8, Vec2 box, const TextSettings& s, int minSize,
+                  int maxSize) const {
+  minSize = std::max(1, minSize);
+  maxSize = std::max(minSize, maxSize);
+  TextSettings t = s;
+  if (t.wrapWidth > 0) t.wrapWidth = box.x;
+  auto fits = [&](int size) {
+    t.size = size;
+    const Vec2 m = measure(utf8, t);
+    return m.x <= box.x + 0.01f && m.y <= box.y + 0.01f;
+  };
+  if (!fits(minSize)) return minSize;
+  int lo = minSize, hi = maxSize;  // lo fits
+  while (lo < hi) {
+    const int mid = lo + (hi - lo + 1) / 2;
+    if (fits(mid))
+      lo = mid;
+    else
+      hi = mid - 1;
+  }
+  return lo;
+}
+
+namespace {
+
+// Blends a white-on-alpha glyph surface into the texture in one colour at (x, yTop), where
+// yTop counts rows from the texture's top.
+void blit(SDL_Surface* src, Texture& dst, int x, int yTop, Color color) {
+  if (src == nullptr) return;
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ABGR8888, 0);
+  if (s == nullptr) return;
+  SDL_LockSurface(s);
+  auto& data = dst.mutableData();
+  const int W = dst.width(), H = dst.height();
+  const Color32 c = color.to32();
+  for (int row = 0; row < s->h; ++row) {
+    const int ty = H - 1 - (yTop + row);
+    if (ty < 0 || ty >= H) continue;
+    const auto* line =
+        static_cast<const uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(row) * s->pitch;
+    for (int col = 0; col < s->w; ++col) {
+      const int tx = x + col;
+      if (tx < 0 || tx >= W) continue;
+      const float a = line[col * 4 + 3] / 255.0f * c.a / 255.0f;
+      if (a <= 0) continue;
+      uint8_t* p =
+          &data[(static_cast<size_t>(ty) * static_cast<size_t>(W) + static_cast<size_t>(tx)) * 4];
+      // Source over destination, straight alpha.
+      const float da = p[3] / 255.0f;
+      const float oa = a + da * (1 - a);
+      for (int k = 0; k < 3; ++k) {
+        const float sc = (k == 0 ? c.r : k == 1 ? c.g : c.b) / 255.0f;
+        const float dc = p[k] / 255.0f;
+        p[k] = Color32::channel((sc * a + dc * da * (1 - a)) / oa);
+      }
+      p[3] = Color32::channel(oa);
+    }
+  }
+  SDL_UnlockSurface(s);
+  SDL_FreeSurface(s);
+}
+
+}  // namespace
+
+TexturePtr Font::render(std::string_view utf8, const TextSettings& s) const {
+  if (utf8.empty()) return nullptr;
+  int synthetic = 0;
+  Face* base = face(s.size, s.style, &synthetic);
+  if (base == nullptr) return nullptr;
+  const Vec2 size = measure(utf8, s);
+  // Beyond this a picture would take more memory than any screen shows; the rest is cut.
+  constexpr float kMaxSide = 8192;
+  const int W = static_cast<int>(std::clamp(std::ceil(size.x), 1.0f, kMaxSide));
+  const int H = static_cast<int>(std::clamp(std::ceil(size.y), 1.0f, kMaxSide));
+  auto tex = Texture::create(W, H);
+  tex->setName("text");
+  const auto lines = layout(utf8, s);
+  const int outline = s.look == FontLook::Outline
+                          ? static_cast<int>(std::lround(std::max(0.0f, s.outlineWidth)))
+                          : 0;
+  const float skip = static_cast<float>(TTF_FontLineSkip(base->font)) * s.lineSpacing;
+  const SDL_Color white{255, 255, 255, 255};
+  for (size_t li = 0; li < lines.size(); ++li) {
+    const Line& line = lines[li];
+    if (line.empty()) continue;
+    const int w = width(line, 0, line.size(), s.size);
+    int x = outline;
+    if (s.align == TextHAlign::Center) x = (W - w) / 2;
+    if (s.align == TextHAlign::Right) x = W - outline - w;
+    const int y = outline + static_cast<int>(std::lround(skip * static_cast<float>(li)));
+    size_t i = 0;
+    while (i < line.size()) {
+      // A run of one style and one colour in one font.
+      std::string run;
+      const int style = line[i].style;
+      const Color color = line[i].color;
+      const Font& font = drawing(line[i]);
+      while (i < line.size() && line[i].style == style && line[i].color == color &&
+             &drawing(line[i]) == &font)
+        run += line[i++].ch;
+      Face* f = font.face(s.size, style, &synthetic);
+      if (f == nullptr) continue;
+      if (outline > 0) {
+        applyStyle(f->font, synthetic, outline);
+        SDL_Surface* o = TTF_RenderUTF8_Blended(f->font, run.c_str(), white);
+        blit(o, *tex, x - outline, y - outline, s.outlineColor);
+        SDL_FreeSurface(o);
+      }
+      applyStyle(f->font, synthetic, 0);
+      SDL_Surface* g = TTF_RenderUTF8_Blended(f->font, run.c_str(), white);
+      blit(g, *tex, x, y, color);
+      SDL_FreeSurface(g);
+      int rw = 0, rh = 0;
+      if (TTF_SizeUTF8(f->font, run.c_str(), &rw, &rh) == 0) x += rw;
+    }
+  }
+  tex->apply();
+  return tex;
+}
+
+std::string stripMarkup(std::string_view text) {
+  std::string out;
+  for (const TextRun& r : parseMarkup(text, 0, Color::white()))
+    out += r.text;
+  return out;
+}
+
+std::vector<char32_t> decodeUtf8(std::string_view s) {
+  std::vector<char32_t> out;
+  size_t i = 0;
+  while (i < s.size()) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    int n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+    if (n == 0 || i + static_cast<size_t>(n) > s.size()) {
+      out.push_back(0xFFFD);  // a stray byte: the replacement character
+      ++i;
+      continue;
+    }
+    char32_t c = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
+    bool ok = true;
+    for (int k = 1; k < n; ++k) {
+      const auto cb = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
+      if ((cb & 0xC0) != 0x80) ok = false;
+      c = (c << 6) | (cb & 0x3F);
+    }
+    if (!ok) {
+      out.push_back(0xFFFD);
+      ++i;
+      continue;
+    }
+    out.push_back(c);
+    i += static_cast<size_t>(n);
+  }
+  return out;
+}
+
+std::string encodeUtf8(char32_t c) {
+  std::string out;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x110000) {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+std::string materialIcon(std::string_view name) {
+  static const std::unordered_map<std::string_view, char32_t> kIcons = {
+      {"add", 0xe145},
+      {"add_circle", 0xe147},
+      {"arrow_back", 0xe5c4},
+      {"arrow_forward", 0xe5c8},
+      {"brush", 0xe3ae},
+      {"check", 0xe5ca},
+      {"check_circle", 0xe86c},
+      {"chevron_left", 0xe5cb},
+      {"chevron_right", 0xe5cc},
+      {"close", 0xe5cd},
+      {"cloud", 0xe2bd},
+      {"color_lens", 0xe3b7},
+      {"colorize", 0xe3b8},
+      {"delete", 0xe872},
+      {"done", 0xe876},
+      {"edit", 0xe3c9},
+      {"expand_less", 0xe5ce},
+      {"expand_more", 0xe5cf},
+      {"face", 0xe87c},
+      {"favorite", 0xe87d},
+      {"favorite_border", 0xe87e},
+      {"format_bold", 0xe238},
+      {"format_color_fill", 0xe23a},
+      {"format_italic", 0xe23f},
+      {"format_paint", 0xe243},
+      {"format_underlined", 0xe249},
+      {"gesture", 0xe155},
+      {"home", 0xe88a},
+      {"image", 0xe3f4},
+      {"info", 0xe88e},
+      {"keyboard", 0xe312},
+      {"local_florist", 0xe545},
+      {"lock", 0xe897},
+      {"menu", 0xe5d2},
+      {"mood", 0xe7f2},
+      {"more_vert", 0xe5d4},
+      {"palette", 0xe40a},
+      {"pause", 0xe034},
+      {"pets", 0xe91d},
+      {"photo", 0xe410},
+      {"photo_library", 0xe413},
+      {"play_arrow", 0xe037},
+      {"redo", 0xe15a},
+      {"refresh", 0xe5d5},
+      {"remove", 0xe15b},
+      {"save", 0xe161},
+      {"settings", 0xe8b8},
+      {"share", 0xe80d},
+      {"shopping_cart", 0xe8cc},
+      {"star", 0xe838},
+      {"star_border", 0xe83a},
+      {"text_fields", 0xe262},
+      {"title", 0xe264},
+      {"undo", 0xe166},
+      {"visibility", 0xe8f4},
+      {"volume_up", 0xe050},
+      {"zoom_in", 0xe8ff},
+      {"zoom_out", 0xe900},
+  };
+  auto it = kIcons.find(name);
+  return it == kIcons.end() ? std::string() : encodeUtf8(it->second);
+}
+
+}  // namespace cb

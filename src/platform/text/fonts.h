@@ -1,0 +1,126 @@
+// Fonts: installed families found with fontconfig, loaded with SDL2_ttf. A Font answers
+// glyph questions (without falling back to other fonts), measures text, fits a font size
+// into a box and renders text into a Texture.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/render/texture.h"
+
+namespace cb {
+
+// Style bits of a text.
+namespace font_style {
+constexpr int Normal = 0;
+constexpr int Bold = 1;
+constexpr int Italic = 2;
+constexpr int Underline = 4;
+}  // namespace font_style
+
+// The two looks of every font: plain, or with an outline around the letters.
+enum class FontLook { Normal = 0, Outline = 1 };
+
+enum class TextHAlign { Left, Center, Right };
+
+struct TextSettings {
+  int size = 32;  // pixels (points at 72 dpi)
+  int style = font_style::Normal;
+  FontLook look = FontLook::Normal;
+  float outlineWidth = 2;  // pixels, used by the Outline look
+  Color color = Color::white();
+  Color outlineColor = Color::black();
+  float wrapWidth = 0;  // 0: no wrapping, lines break only at '\n'
+  float lineSpacing = 1;
+  TextHAlign align = TextHAlign::Left;
+  // Interprets <b>, <i>, <u>, <color=#rrggbb> (and drops <size> and the like).
+  bool richText = false;
+};
+
+// A piece of marked-up text with one style and one colour.
+struct TextRun {
+  std::string text;
+  int style = font_style::Normal;
+  Color color = Color::white();
+  bool colored = false;  // the colour comes from a <color> tag
+};
+// Splits marked-up text into runs; unknown tags and stray '<' stay as text.
+std::vector<TextRun> parseMarkup(std::string_view text, int baseStyle, Color baseColor);
+
+class Font {
+ public:
+  ~Font();
+  Font(const Font&) = delete;
+  Font& operator=(const Font&) = delete;
+
+  // The installed font of that family ("Comic Neue", "Quicksand", "Lobster Two",
+  // "DejaVu Sans", "WenQuanYi Zen Hei", "Material Icons"); "Arial.ttf" and "Arial" answer
+  // DejaVu Sans, with WenQuanYi Zen Hei for the characters it lacks. Nothing when the family
+  // is not installed. Loaded once, then shared.
+  static std::shared_ptr<Font> find(std::string_view name);
+
+  const std::string& name() const { return name_; }  // as asked for
+  const std::string& family() const { return family_; }
+  const std::string& path() const { return paths_[0]; }
+
+  // Whether this font itself holds a glyph for the character (no fallback fonts).
+  bool hasCharacter(char32_t c) const;
+  // Whether every character of the UTF-8 text has a glyph here (line breaks aside).
+  bool hasCharacters(std::string_view utf8) const;
+
+  // Lines of the text as laid out with these settings (wrapping, '\n').
+  std::vector<std::string> layoutLines(std::string_view utf8, const TextSettings& s) const;
+  // Pixel size of the laid-out text, outline included; (0, h) for an empty text.
+  Vec2 measure(std::string_view utf8, const TextSettings& s) const;
+  // The largest whole size in [minSize, maxSize] at which the text fits the box (with
+  // wrapping to the box width when the settings wrap); minSize when none fits.
+  int fitSize(std::string_view utf8, Vec2 box, const TextSettings& s, int minSize,
+              int maxSize) const;
+  // The text drawn into an RGBA32 texture (bottom row first) sized by measure(); nothing for
+  // an empty text.
+  TexturePtr render(std::string_view utf8, const TextSettings& s) const;
+
+ private:
+  struct Face;
+  Font(std::string name, std::string family, std::vector<std::string> paths,
+       std::vector<long> indices);
+  // The loaded face for this size and style (a real bold or italic file when installed);
+  // `synthetic` answers the style bits SDL_ttf must still simulate.
+  struct Face* face(int size, int style, int* synthetic) const;
+  struct Glyph {
+    std::string ch;  // one UTF-8 character
+    int style;
+    Color color;
+    bool fallback = false;  // drawn with the fallback font
+  };
+  using Line = std::vector<Glyph>;
+  std::vector<Line> layout(std::string_view utf8, const TextSettings& s) const;
+  int width(const Line& line, size_t from, size_t to, int size) const;
+
+  std::string name_, family_;
+  // Regular, bold, italic, bold italic ("" when the family has no such file).
+  std::vector<std::string> paths_;
+  std::vector<long> indices_;  // the face within each file
+  mutable std::vector<std::unique_ptr<Face>> faces_;
+  // The platform's built-in font draws what it lacks (Chinese) with this one, as a phone's
+  // system font does; the named fonts have none.
+  std::shared_ptr<Font> fallback_;
+  // The font that draws a glyph: this one or the fallback.
+  const Font& drawing(const Glyph& g) const { return g.fallback && fallback_ ? *fallback_ : *this; }
+};
+using FontPtr = std::shared_ptr<Font>;
+
+// The text with rich-text tags (<b>, </i>, <color=#ff0000>, <size=40> ...) taken out.
+std::string stripMarkup(std::string_view text);
+
+// UTF-8 helpers.
+std::vector<char32_t> decodeUtf8(std::string_view s);
+std::string encodeUtf8(char32_t c);
+
+// The UTF-8 text of a Material icon by its name ("palette", "brush", "undo"); "" when unknown.
+std::string materialIcon(std::string_view name);
+
+}  // namespace cb
