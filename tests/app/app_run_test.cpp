@@ -202,14 +202,36 @@ TEST_F(AppRunTest, AnEndedScriptLeavesOnlyTheStoreFile) {
   const std::string script = writeScript("frames 3\ntap 100 100\n");
   const AppResult r = app("--headless --screen 240x320 --script " + quoted(script));
   ASSERT_EQ(r.exitCode, 0) << r.output;
-  EXPECT_EQ(r.output.find("App: the canvas is ready for input"),
-            r.output.rfind("App: the canvas is ready for input"))
-      << "one readiness line\n"
-      << r.output;
   const std::string store = path("data") + "/preferences.sqlite";
   EXPECT_TRUE(fileExists(store));
   EXPECT_FALSE(fs::exists(store + "-wal"));
   EXPECT_FALSE(fs::exists(store + "-shm"));
+}
+
+// The line comes once, and not while a page is still being placed and scanned.
+TEST_F(AppRunTest, TheReadinessLineWaitsForThePage) {
+  struct Case {
+    const char* args;
+    int frames;
+    size_t lines;
+  };
+  const Case cases[] = {
+      {"--blank", 1, 0},
+      {"--blank", 30, 1},
+      {"--page heart1", 4, 0},
+      {"--page heart1", 30, 1},
+  };
+  for (const Case& c : cases) {
+    const std::string script = writeScript("frames " + std::to_string(c.frames) + "\n");
+    const AppResult r =
+        app(std::string("--headless --screen 240x320 ") + c.args + " --script " + quoted(script));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    size_t lines = 0;
+    for (size_t at = r.output.find("App: the canvas is ready for input\n"); at != std::string::npos;
+         at = r.output.find("App: the canvas is ready for input\n", at + 1))
+      ++lines;
+    EXPECT_EQ(lines, c.lines) << c.args << ", " << c.frames << " frames\n" << r.output;
+  }
 }
 
 }  // namespace
