@@ -63,11 +63,19 @@ std::vector<std::string_view> words(std::string_view s) {
 // that fits a terminal. Cut at a character boundary so the message stays valid UTF-8.
 constexpr size_t kQuotedBytes = 80;
 std::string quoted(std::string_view token) {
-  if (token.size() <= kQuotedBytes) return "'" + std::string(token) + "'";
-  size_t cut = kQuotedBytes;
-  while (cut > 0 && (static_cast<unsigned char>(token[cut]) & 0xC0) == 0x80)
-    --cut;
-  return "'" + std::string(token.substr(0, cut)) + "...'";
+  size_t cut = token.size();
+  if (cut > kQuotedBytes) {
+    cut = kQuotedBytes;
+    while (cut > 0 && (static_cast<unsigned char>(token[cut]) & 0xC0) == 0x80)
+      --cut;
+  }
+  std::string out;
+  out.reserve(cut + 5);
+  out += '\'';
+  out.append(token.substr(0, cut));
+  if (cut < token.size()) out += "...";
+  out += '\'';
+  return out;
 }
 
 // A failed line: the message after "FILE:LINE: ".
