@@ -6,15 +6,22 @@
 
 #include "app/script.h"
 #include "drawing/camera_control.h"
+#include "drawing/drawer_main.h"
+#include "page/coloring.h"
 #include "platform/core/log.h"
+#include "platform/core/stop_signal.h"
 #include "platform/core/world.h"
 #include "platform/io/file_writer.h"
 #include "platform/io/files.h"
+#include "platform/io/preferences.h"
 #include "platform/io/resources.h"
 #include "platform/render/graphics.h"
 #include "platform/sdl/sdl_events.h"
 #include "shell/canvas_scene.h"
+#include "shell/start_page.h"
 #include "shell/widget_gallery.h"
+#include "storage/day_tool.h"
+#include "storage/zerori_path.h"
 
 namespace cb {
 
@@ -28,9 +35,29 @@ void refitCameras(World& world) {
   for (CameraControl* c : world.findObjectsOfType<CameraControl>())
     c->setCamera();
 }
+
+// The facts the rest of the run reads fixed: today's day number and the saving path.
+void startStores(World& world) {
+  DayTool::Instance();
+  Node* paths = world.createNode("ZeroriPath");
+  paths->setPersistent(true);
+  paths->addComponent<ZeroriPath>();
+}
+
+// The first page takes input once it is open, drawing is on, and no load or scan is busy.
+// Those who drive the app from outside (tests, scripts of a window) wait for this log line.
+bool canvasReady(const World& world) {
+  const auto* start = world.findObjectOfType<StartPage>(true);
+  const auto* drawer = world.findObjectOfType<DrawerMain>(true);
+  const auto* coloring = world.findObjectOfType<Coloring>(true);
+  return start != nullptr && start->opened() && drawer != nullptr && drawer->drawingEnabled &&
+         coloring != nullptr && !coloring->BusyLoadingColoringPage();
+}
 }  // namespace
 
 int runApp(const AppOptions& options) {
+  // Before the window: SDL then leaves SIGTERM and SIGINT to us.
+  StopSignal::install();
   if (!options.data.empty()) setDataDirectory(options.data);
   if (!options.assets.empty()) resources().setRoot(options.assets);
 
@@ -72,6 +99,7 @@ int runApp(const AppOptions& options) {
   if (!options.headless) pump.emplace(*device);
   world.screen() = {device->width(), device->height(), pump ? pump->dpi() : options.dpi};
 
+  startStores(world);
   StartRequest firstPage;
   firstPage.page = options.page;
   firstPage.blank = options.blank;
@@ -84,7 +112,13 @@ int runApp(const AppOptions& options) {
 
   const double start = pump ? EventPump::seconds() : 0;
   double last = start;
+  bool ready = false;
+  int stopSignal = 0;
   while (!world.quitRequested()) {
+    if ((stopSignal = StopSignal::received()) != 0) {
+      log(std::string("App: ") + StopSignal::name(stopSignal) + " received, stopping");
+      break;
+    }
     const double frameStart = pump ? EventPump::seconds() : 0;
     world.input().beginFrame();
     if (pump) {
@@ -105,6 +139,7 @@ int runApp(const AppOptions& options) {
     device->renderFrame(world);
     if (player) player->afterRender(world);
     device->present();
+    if (!ready && (ready = canvasReady(world))) log("App: the canvas is ready for input");
 
     if (pump && world.targetFrameRate() > 0) {
       const double budget = 1.0 / world.targetFrameRate();
@@ -117,8 +152,11 @@ int runApp(const AppOptions& options) {
   world.setGraphics(nullptr);
   GraphicsDevice::setCurrent(nullptr);
   device.reset();
-  // Drawings still being saved must be on disk before the process ends.
+  // Drawings still being saved must be on disk before the process ends; the preferences go
+  // last, as the objects' ends may still set some.
   waitForAllWrites();
+  closePreferences();
+  if (stopSignal != 0) log("App: stopped in order: writes finished, preferences closed");
 
   if (player && player->failed()) {
     printError(player->error());

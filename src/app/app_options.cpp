@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "platform/core/input.h"
-#include "platform/formats/image_codec.h"
 
 namespace cb {
 
@@ -27,8 +26,7 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
 bool parseSize(std::string_view s, int& w, int& h) {
   const size_t x = s.find_first_of("xX");
   if (x == std::string_view::npos) return false;
-  return parseInt(s.substr(0, x), w) && parseInt(s.substr(x + 1), h) && w > 0 && h > 0 &&
-         w <= kMaxImageSide && h <= kMaxImageSide;
+  return parseInt(s.substr(0, x), w) && parseInt(s.substr(x + 1), h) && w > 0 && h > 0;
 }
 }  // namespace
 
@@ -80,8 +78,14 @@ ParsedOptions parseAppOptions(const std::vector<std::string_view>& args) {
       flag();
       o.help = true;
     } else if (arg == "--screen") {
-      if (take() && !parseSize(value, o.width, o.height))
-        out.error = "--screen expects WxH, such as 1080x1920, not '" + std::string(value) + "'";
+      if (take()) {
+        if (!parseSize(value, o.width, o.height))
+          out.error = "--screen expects WxH, such as 1080x1920, not '" + std::string(value) + "'";
+        else if (o.width > kMaxScreenSide || o.height > kMaxScreenSide)
+          out.error = "--screen " + std::to_string(o.width) + "x" + std::to_string(o.height) +
+                      " is larger than the limit of " + std::to_string(kMaxScreenSide) +
+                      " pixels per side";
+      }
     } else if (arg == "--script") {
       if (take()) o.script = std::string(value);
     } else if (arg == "--data") {

@@ -8,6 +8,10 @@
 
 namespace cb {
 
+// The largest screen side, above what real displays have. Every screen-sized buffer (the
+// canvas, its captures, the fill masks) grows with the area: 16384 a side took 7.5 GB.
+constexpr int kMaxScreenSide = 8192;
+
 struct AppOptions {
   bool headless = false;
   bool help = false;

@@ -1,6 +1,7 @@
 #include "app/script.h"
 
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <cctype>
 #include <charconv>
@@ -16,38 +17,11 @@
 
 namespace cb {
 
-int ScriptCommand::frameCount() const {
-  switch (op) {
-    case Op::Down:
-    case Op::Move:
-    case Op::Up:
-    case Op::Key:
-    case Op::Type:
-    case Op::Wheel:
-    case Op::Focus:
-    case Op::Pause:
-      return 1;
-    case Op::Tap:
-    case Op::Press:
-      return 3;  // down, held, up
-    case Op::Drag:
-    case Op::Pinch:
-      return frames + 2;  // down, the moving frames, up
-    case Op::Frames:
-    case Op::Wait:
-      return frames;
-    case Op::Shot:
-    case Op::Quit:
-      return 0;
-  }
-  return 0;
-}
-
-// ---- parsing ----
-
 namespace {
 
 using Op = ScriptCommand::Op;
+
+// ---- reading words ----
 
 std::string_view trim(std::string_view s) {
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
@@ -85,6 +59,25 @@ std::vector<std::string_view> words(std::string_view s) {
   return out;
 }
 
+// A token in a message, in quotes: a mistaken paste of a whole paragraph still gives a line
+// that fits a terminal. Cut at a character boundary so the message stays valid UTF-8.
+constexpr size_t kQuotedBytes = 80;
+std::string quoted(std::string_view token) {
+  size_t cut = token.size();
+  if (cut > kQuotedBytes) {
+    cut = kQuotedBytes;
+    while (cut > 0 && (static_cast<unsigned char>(token[cut]) & 0xC0) == 0x80)
+      --cut;
+  }
+  std::string out;
+  out.reserve(cut + 5);
+  out += '\'';
+  out.append(token.substr(0, cut));
+  if (cut < token.size()) out += "...";
+  out += '\'';
+  return out;
+}
+
 // A failed line: the message after "FILE:LINE: ".
 struct LineError {
   std::string what;
@@ -94,7 +87,7 @@ float number(std::string_view w) {
   float v = 0;
   const auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
   if (ec != std::errc() || end != w.data() + w.size() || !std::isfinite(v))
-    throw LineError{"'" + std::string(w) + "' is not a number"};
+    throw LineError{quoted(w) + " is not a number"};
   return v;
 }
 
@@ -103,7 +96,7 @@ int wholeNumber(std::string_view w, int lo, int hi, std::string_view what) {
   const auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
   if (ec != std::errc() || end != w.data() + w.size() || v < lo || v > hi)
     throw LineError{std::string(what) + " must be a whole number from " + std::to_string(lo) +
-                    " to " + std::to_string(hi) + ", not '" + std::string(w) + "'"};
+                    " to " + std::to_string(hi) + ", not " + quoted(w)};
   return v;
 }
 
@@ -124,25 +117,35 @@ KeyPress keyPress(std::string_view text) {
     }
   }
   k.key = canonicalKeyName(rest);
-  if (k.key.empty()) throw LineError{"key: unknown key '" + rest + "'"};
+  if (k.key.empty()) throw LineError{"key: unknown key " + quoted(rest)};
   return k;
 }
 
-struct Parser {
-  std::string_view file;
-  std::vector<std::string>* errors;
-  std::bitset<kScriptMaxFingerId + 1> down;  // fingers held at this point of the script
+// ---- one line's arguments, and the fingers the script holds down at that point ----
 
-  void error(int line, std::string_view what) {
-    errors->push_back(std::string(file) + ":" + std::to_string(line) + ": " + std::string(what));
+using Fingers = std::bitset<kScriptMaxFingerId + 1>;
+
+struct Args {
+  std::string name;                 // the command, in lower case
+  std::vector<std::string_view> w;  // w[0] is the command as written
+  std::string_view rest;            // after the command, comment stripped
+  std::string_view rawRest;         // after the command, taken literally (`type`)
+  Fingers& down;
+
+  Vec2 point(size_t i) const { return {cb::number(w[i]), cb::number(w[i + 1])}; }
+  float number(size_t i) const { return cb::number(w[i]); }
+  int frames(size_t i, int lo, std::string_view what) const {
+    return wholeNumber(w[i], lo, kScriptMaxFrames, what);
   }
-
-  static void arity(const std::vector<std::string_view>& w, size_t lo, size_t hi,
-                    std::string_view usage) {
-    if (w.size() - 1 < lo || w.size() - 1 > hi)
-      throw LineError{std::string(w[0]) + " expects " + std::string(usage)};
+  // Finger 0 unless the word is there.
+  int finger(size_t i) const {
+    return w.size() > i ? wholeNumber(w[i], 0, kScriptMaxFingerId, "the finger id") : 0;
   }
-
+  bool onOff(std::string_view usage) const {
+    const std::string v = lower(w[1]);
+    if (v != "on" && v != "off") throw LineError{name + " expects " + std::string(usage)};
+    return v == "on";
+  }
   void needUp(int finger) const {
     if (down.test(static_cast<size_t>(finger)))
       throw LineError{"finger " + std::to_string(finger) + " is already down"};
@@ -151,123 +154,262 @@ struct Parser {
     if (!down.test(static_cast<size_t>(finger)))
       throw LineError{"finger " + std::to_string(finger) + " is not down"};
   }
-
-  ScriptCommand parseLine(std::string_view body, std::string_view rawRest) {
-    ScriptCommand c;
-    const std::vector<std::string_view> w = words(body);
-    const std::string name = lower(w[0]);
-    const std::string_view rest = trim(body.substr(w[0].size()));
-    auto point = [&](size_t i) { return Vec2{number(w[i]), number(w[i + 1])}; };
-    auto finger = [&](size_t i) {
-      return w.size() > i ? wholeNumber(w[i], 0, kScriptMaxFingerId, "the finger id") : 0;
-    };
-    auto onOff = [&](std::string_view usage) {
-      arity(w, 1, 1, usage);
-      const std::string v = lower(w[1]);
-      if (v != "on" && v != "off") throw LineError{name + " expects " + std::string(usage)};
-      return v == "on";
-    };
-
-    if (name == "down" || name == "move") {
-      arity(w, 2, 3, "X Y [ID]");
-      c.op = name == "down" ? Op::Down : Op::Move;
-      c.from = point(1);
-      c.finger = finger(3);
-      if (c.op == Op::Down) {
-        needUp(c.finger);
-        down.set(static_cast<size_t>(c.finger));
-      } else {
-        needDown(c.finger);
-      }
-    } else if (name == "up") {
-      arity(w, 0, 1, "[ID]");
-      c.op = Op::Up;
-      c.finger = finger(1);
-      needDown(c.finger);
-      down.reset(static_cast<size_t>(c.finger));
-    } else if (name == "tap") {
-      arity(w, 2, 2, "X Y");
-      c.op = Op::Tap;
-      c.from = point(1);
-      needUp(0);
-    } else if (name == "drag") {
-      arity(w, 5, 5, "X1 Y1 X2 Y2 FRAMES");
-      c.op = Op::Drag;
-      c.from = point(1);
-      c.to = point(3);
-      c.frames = wholeNumber(w[5], 1, kScriptMaxFrames, "FRAMES");
-      needUp(0);
-    } else if (name == "pinch") {
-      arity(w, 5, 5, "CX CY D1 D2 FRAMES");
-      c.op = Op::Pinch;
-      c.from = point(1);
-      c.d1 = number(w[3]);
-      c.d2 = number(w[4]);
-      if (c.d1 < 0 || c.d2 < 0) throw LineError{"pinch distances must not be negative"};
-      c.frames = wholeNumber(w[5], 1, kScriptMaxFrames, "FRAMES");
-      needUp(0);
-      needUp(1);
-    } else if (name == "key") {
-      if (rest.empty()) throw LineError{"key expects NAME, such as escape or ctrl+z"};
-      c.op = Op::Key;
-      c.key = keyPress(rest);
-    } else if (name == "type") {
-      if (rawRest.empty()) throw LineError{"type expects the TEXT to type"};
-      c.op = Op::Type;
-      c.text = std::string(rawRest);
-    } else if (name == "frames") {
-      arity(w, 1, 1, "N");
-      c.op = Op::Frames;
-      c.frames = wholeNumber(w[1], 0, kScriptMaxFrames, "N");
-    } else if (name == "wait") {
-      arity(w, 1, 1, "SECONDS");
-      c.op = Op::Wait;
-      const float s = number(w[1]);
-      constexpr double kMaxSeconds = static_cast<double>(kScriptMaxFrames) / kScriptFramesPerSecond;
-      if (s < 0 || s > kMaxSeconds)
-        throw LineError{"SECONDS must be from 0 to " +
-                        std::to_string(static_cast<int>(kMaxSeconds))};
-      // The small allowance keeps 0.1 × 30 at 3 frames despite binary fractions.
-      c.frames =
-          static_cast<int>(std::ceil(static_cast<double>(s) * kScriptFramesPerSecond - 1e-6));
-    } else if (name == "press") {
-      if (rest.empty()) throw LineError{"press expects the NAME of an object"};
-      c.op = Op::Press;
-      c.text = std::string(rest);
-      needUp(0);
-    } else if (name == "shot") {
-      if (rest.empty()) throw LineError{"shot expects FILE.png"};
-      if (rest.size() < 5 || lower(rest.substr(rest.size() - 4)) != ".png")
-        throw LineError{"shot: the file name must end in .png, not '" + std::string(rest) + "'"};
-      c.op = Op::Shot;
-      c.text = std::string(rest);
-    } else if (name == "quit") {
-      arity(w, 0, 0, "no arguments");
-      c.op = Op::Quit;
-    } else if (name == "wheel") {
-      arity(w, 1, 1, "DELTA");
-      c.op = Op::Wheel;
-      c.d1 = number(w[1]);
-    } else if (name == "focus") {
-      c.op = Op::Focus;
-      c.on = onOff("on or off");
-      if (!c.on) down.reset();  // losing focus lifts every finger
-    } else if (name == "pause") {
-      c.op = Op::Pause;
-      c.on = onOff("on or off");
-    } else {
-      throw LineError{"unknown command '" + std::string(w[0]) + "'"};
-    }
-    return c;
-  }
 };
 
+// ---- one frame of a command while playing ----
+
+struct Play {
+  World& world;
+  Input& in;
+  int step;       // frames of the command already played
+  Vec2& pressAt;  // where `press` found its object, kept over its frames
+  const ScriptPlayer::ShotWriter& shot;
+  bool endSession = false;
+  std::string error;  // what went wrong; the run stops with it
+};
+
+float lerp(float a, float b, int i, int n) {
+  return i >= n ? b : static_cast<float>(a + (static_cast<double>(b) - a) * i / n);
+}
+
+// Finger 0 down, held for a frame, up.
+void tapAt(Play& p, Vec2 at) {
+  if (p.step == 0) p.in.touchDown(0, at);
+  if (p.step == 2) p.in.touchUp(0);
+}
+
+// ---- the commands ----
+
+// How a command takes its arguments: words counted against its usage, or the rest of the line
+// (which must not be empty) without a trailing comment or literally, '#' and all.
+enum class Takes { Words, Rest, Literal };
+
+using ReadFn = void (*)(const Args&, ScriptCommand&);
+using PlayFn = void (*)(Play&, const ScriptCommand&);
+
+struct CommandSpec {
+  std::string_view name;
+  Op op;
+  Takes takes;
+  size_t minWords, maxWords;  // words after the name, for Takes::Words
+  std::string_view usage;     // "NAME expects USAGE" when they do not fit
+  // Frames: fixedFrames, plus the command's own count when it has one (drag, frames, wait).
+  int fixedFrames;
+  bool addsCount;
+  ReadFn read;
+  PlayFn play;  // each of its frames; commands of no frames act on the frame drawn last
+};
+
+constexpr double kMaxWaitSeconds = static_cast<double>(kScriptMaxFrames) / kScriptFramesPerSecond;
+
+const std::array kCommands = {
+    CommandSpec{"down", Op::Down, Takes::Words, 2, 3, "X Y [ID]", 1, false,
+                [](const Args& a, ScriptCommand& c) {
+                  c.from = a.point(1);
+                  c.finger = a.finger(3);
+                  a.needUp(c.finger);
+                  a.down.set(static_cast<size_t>(c.finger));
+                },
+                [](Play& p, const ScriptCommand& c) { p.in.touchDown(c.finger, c.from); }},
+    CommandSpec{"move", Op::Move, Takes::Words, 2, 3, "X Y [ID]", 1, false,
+                [](const Args& a, ScriptCommand& c) {
+                  c.from = a.point(1);
+                  c.finger = a.finger(3);
+                  a.needDown(c.finger);
+                },
+                [](Play& p, const ScriptCommand& c) { p.in.touchMove(c.finger, c.from); }},
+    CommandSpec{"up", Op::Up, Takes::Words, 0, 1, "[ID]", 1, false,
+                [](const Args& a, ScriptCommand& c) {
+                  c.finger = a.finger(1);
+                  a.needDown(c.finger);
+                  a.down.reset(static_cast<size_t>(c.finger));
+                },
+                [](Play& p, const ScriptCommand& c) { p.in.touchUp(c.finger); }},
+    CommandSpec{"tap", Op::Tap, Takes::Words, 2, 2, "X Y", 3, false,
+                [](const Args& a, ScriptCommand& c) {
+                  c.from = a.point(1);
+                  a.needUp(0);
+                },
+                [](Play& p, const ScriptCommand& c) { tapAt(p, c.from); }},
+    CommandSpec{"drag", Op::Drag, Takes::Words, 5, 5, "X1 Y1 X2 Y2 FRAMES", 2, true,
+                [](const Args& a, ScriptCommand& c) {
+                  c.from = a.point(1);
+                  c.to = a.point(3);
+                  c.frames = a.frames(5, 1, "FRAMES");
+                  a.needUp(0);
+                },
+                [](Play& p, const ScriptCommand& c) {
+                  if (p.step == 0) {
+                    p.in.touchDown(0, c.from);
+                  } else if (p.step <= c.frames) {
+                    p.in.touchMove(0, {lerp(c.from.x, c.to.x, p.step, c.frames),
+                                       lerp(c.from.y, c.to.y, p.step, c.frames)});
+                  } else {
+                    p.in.touchUp(0);
+                  }
+                }},
+    CommandSpec{"pinch", Op::Pinch, Takes::Words, 5, 5, "CX CY D1 D2 FRAMES", 2, true,
+                [](const Args& a, ScriptCommand& c) {
+                  c.from = a.point(1);
+                  c.d1 = a.number(3);
+                  c.d2 = a.number(4);
+                  if (c.d1 < 0 || c.d2 < 0) throw LineError{"pinch distances must not be negative"};
+                  c.frames = a.frames(5, 1, "FRAMES");
+                  a.needUp(0);
+                  a.needUp(1);
+                },
+                [](Play& p, const ScriptCommand& c) {
+                  const float half = (p.step == 0 ? c.d1 : lerp(c.d1, c.d2, p.step, c.frames)) / 2;
+                  const Vec2 left{c.from.x - half, c.from.y}, right{c.from.x + half, c.from.y};
+                  if (p.step == 0) {
+                    p.in.touchDown(0, left);
+                    p.in.touchDown(1, right);
+                  } else if (p.step <= c.frames) {
+                    p.in.touchMove(0, left);
+                    p.in.touchMove(1, right);
+                  } else {
+                    p.in.touchUp(0);
+                    p.in.touchUp(1);
+                  }
+                }},
+    CommandSpec{"key", Op::Key, Takes::Rest, 0, 0, "NAME, such as escape or ctrl+z", 1, false,
+                [](const Args& a, ScriptCommand& c) { c.key = keyPress(a.rest); },
+                [](Play& p, const ScriptCommand& c) { p.in.key(c.key); }},
+    CommandSpec{"type", Op::Type, Takes::Literal, 0, 0, "the TEXT to type", 1, false,
+                [](const Args& a, ScriptCommand& c) { c.text = std::string(a.rawRest); },
+                [](Play& p, const ScriptCommand& c) { p.in.text(c.text); }},
+    CommandSpec{"frames", Op::Frames, Takes::Words, 1, 1, "N", 0, true,
+                [](const Args& a, ScriptCommand& c) { c.frames = a.frames(1, 0, "N"); },
+                [](Play&, const ScriptCommand&) {}},
+    CommandSpec{"wait", Op::Wait, Takes::Words, 1, 1, "SECONDS", 0, true,
+                [](const Args& a, ScriptCommand& c) {
+                  const float s = a.number(1);
+                  if (s < 0 || s > kMaxWaitSeconds)
+                    throw LineError{"SECONDS must be from 0 to " +
+                                    std::to_string(static_cast<int>(kMaxWaitSeconds))};
+                  // The small allowance keeps 0.1 × 30 at 3 frames despite binary fractions.
+                  c.frames = static_cast<int>(
+                      std::ceil(static_cast<double>(s) * kScriptFramesPerSecond - 1e-6));
+                },
+                [](Play&, const ScriptCommand&) {}},
+    CommandSpec{"press", Op::Press, Takes::Rest, 0, 0, "the NAME of an object", 3, false,
+                [](const Args& a, ScriptCommand& c) {
+                  c.text = std::string(a.rest);
+                  a.needUp(0);
+                },
+                [](Play& p, const ScriptCommand& c) {
+                  // The object is looked up once, as the finger goes down.
+                  if (p.step == 0) {
+                    Node* node = p.world.find(c.text);
+                    if (node == nullptr) {
+                      p.error = "press: no active object named " + quoted(c.text);
+                      return;
+                    }
+                    std::optional<Rect> rect;
+                    for (const auto& comp : node->components()) {
+                      if (comp->destroyed()) continue;
+                      if ((rect = comp->screenRect())) break;
+                    }
+                    if (!rect) {
+                      p.error = "press: " + quoted(c.text) + " has nothing on the screen to tap";
+                      return;
+                    }
+                    p.pressAt = rect->center();
+                  }
+                  tapAt(p, p.pressAt);
+                }},
+    CommandSpec{"shot", Op::Shot, Takes::Rest, 0, 0, "FILE.png", 0, false,
+                [](const Args& a, ScriptCommand& c) {
+                  if (a.rest.size() < 5 || lower(a.rest.substr(a.rest.size() - 4)) != ".png")
+                    throw LineError{"shot: the file name must end in .png, not " + quoted(a.rest)};
+                  c.text = std::string(a.rest);
+                },
+                [](Play& p, const ScriptCommand& c) {
+                  std::string why;
+                  if (!p.shot(c.text, &why))
+                    p.error = "shot: cannot write " + quoted(c.text) + ": " + why;
+                }},
+    CommandSpec{"quit", Op::Quit, Takes::Words, 0, 0, "no arguments", 0, false,
+                [](const Args&, ScriptCommand&) {},
+                [](Play& p, const ScriptCommand&) { p.endSession = true; }},
+    CommandSpec{"wheel", Op::Wheel, Takes::Words, 1, 1, "DELTA", 1, false,
+                [](const Args& a, ScriptCommand& c) { c.d1 = a.number(1); },
+                [](Play& p, const ScriptCommand& c) { p.in.wheel(c.d1); }},
+    CommandSpec{"focus", Op::Focus, Takes::Words, 1, 1, "on or off", 1, false,
+                [](const Args& a, ScriptCommand& c) {
+                  c.on = a.onOff("on or off");
+                  if (!c.on) a.down.reset();  // losing focus lifts every finger
+                },
+                [](Play& p, const ScriptCommand& c) {
+                  if (!c.on) p.in.releaseAll();
+                  p.world.sendApplicationFocus(c.on);
+                }},
+    CommandSpec{"pause", Op::Pause, Takes::Words, 1, 1, "on or off", 1, false,
+                [](const Args& a, ScriptCommand& c) { c.on = a.onOff("on or off"); },
+                [](Play& p, const ScriptCommand& c) { p.world.sendApplicationPause(c.on); }},
+};
+
+const CommandSpec* specNamed(std::string_view name) {
+  for (const CommandSpec& s : kCommands)
+    if (s.name == name) return &s;
+  return nullptr;
+}
+
+const CommandSpec& specOf(Op op) {
+  for (const CommandSpec& s : kCommands)
+    if (s.op == op) return s;
+  return kCommands.front();  // every Op has its entry
+}
+
+// One line, blank-trimmed and not a comment, into a command.
+ScriptCommand parseLine(std::string_view line, Fingers& down) {
+  const std::string_view body = trim(stripComment(line));
+  std::vector<std::string_view> w = words(body);
+  Args a{lower(w[0]), std::move(w), {}, {}, down};
+  const CommandSpec* spec = specNamed(a.name);
+  if (spec == nullptr) throw LineError{"unknown command " + quoted(a.w[0])};
+  a.rest = trim(body.substr(a.w[0].size()));
+  a.rawRest = line.substr(a.w[0].size());
+  while (!a.rawRest.empty() && (a.rawRest.front() == ' ' || a.rawRest.front() == '\t'))
+    a.rawRest.remove_prefix(1);
+
+  const size_t count = a.w.size() - 1;
+  switch (spec->takes) {
+    case Takes::Words:
+      if (count < spec->minWords || count > spec->maxWords)
+        throw LineError{std::string(a.w[0]) + " expects " + std::string(spec->usage)};
+      break;
+    case Takes::Rest:
+    case Takes::Literal:
+      if ((spec->takes == Takes::Rest ? a.rest : a.rawRest).empty())
+        throw LineError{std::string(spec->name) + " expects " + std::string(spec->usage)};
+      break;
+  }
+  ScriptCommand c;
+  c.op = spec->op;
+  spec->read(a, c);
+  return c;
+}
+
+// Past this many bad lines the rest are only counted: a wrong file fills no screen.
+constexpr size_t kMaxListedErrors = 20;
+
 }  // namespace
+
+int ScriptCommand::frameCount() const {
+  const CommandSpec& s = specOf(op);
+  return s.fixedFrames + (s.addsCount ? frames : 0);
+}
+
+// ---- parsing ----
 
 ScriptParse parseScript(std::string_view source, std::string_view fileName) {
   ScriptParse out;
   out.script.fileName = std::string(fileName);
-  Parser p{fileName, &out.errors, {}};
+  // Editors on some systems start a UTF-8 file with a byte-order mark.
+  if (source.starts_with("\xEF\xBB\xBF")) source.remove_prefix(3);
+  Fingers down;
+  size_t badLines = 0;
   int lineNo = 0;
   while (!source.empty()) {
     const size_t nl = source.find('\n');
@@ -277,22 +419,19 @@ ScriptParse parseScript(std::string_view source, std::string_view fileName) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     const std::string_view t = trim(line);
     if (t.empty() || t.front() == '#') continue;
-    // `type` takes its text literally to the end of the line, '#' included.
-    const std::vector<std::string_view> first = words(t);
-    std::string_view rawRest;
-    if (lower(first[0]) == "type") {
-      rawRest = t.substr(first[0].size());
-      while (!rawRest.empty() && (rawRest.front() == ' ' || rawRest.front() == '\t'))
-        rawRest.remove_prefix(1);
-    }
-    const std::string_view body = trim(stripComment(t));
     try {
-      ScriptCommand c = p.parseLine(body, rawRest);
+      ScriptCommand c = parseLine(t, down);
       c.line = lineNo;
       out.script.commands.push_back(std::move(c));
     } catch (const LineError& e) {
-      p.error(lineNo, e.what);
+      if (++badLines <= kMaxListedErrors)
+        out.errors.push_back(std::string(fileName) + ":" + std::to_string(lineNo) + ": " + e.what);
     }
+  }
+  if (badLines > kMaxListedErrors) {
+    const size_t more = badLines - kMaxListedErrors;
+    out.errors.push_back(std::string(fileName) + ": " + std::to_string(more) + " more bad line" +
+                         (more == 1 ? "" : "s") + " not listed");
   }
   return out;
 }
@@ -345,107 +484,22 @@ void ScriptPlayer::beginFrame(World& world) {
   // Commands of no frames wait for afterRender(): this frame is then an empty one.
   if (finished() || script_.commands[index_].frameCount() == 0) return;
   const ScriptCommand& c = script_.commands[index_];
-  apply(c, world);
-  if (failed()) return;
+  Play p{world, world.input(), step_, pressAt_, shot_, false, {}};
+  specOf(c.op).play(p, c);
+  if (!p.error.empty()) return fail(c, p.error, world);
   if (++step_ >= c.frameCount()) {
     ++index_;
     step_ = 0;
   }
 }
 
-void ScriptPlayer::apply(const ScriptCommand& c, World& world) {
-  Input& in = world.input();
-  const int k = step_;
-  auto lerp = [](float a, float b, int i, int n) {
-    return i >= n ? b : static_cast<float>(a + (static_cast<double>(b) - a) * i / n);
-  };
-  switch (c.op) {
-    case Op::Down:
-      in.touchDown(c.finger, c.from);
-      break;
-    case Op::Move:
-      in.touchMove(c.finger, c.from);
-      break;
-    case Op::Up:
-      in.touchUp(c.finger);
-      break;
-    case Op::Press:
-      if (k == 0) {
-        Node* node = world.find(c.text);
-        if (node == nullptr)
-          return fail(c, "press: no active object named '" + c.text + "'", world);
-        std::optional<Rect> rect;
-        for (const auto& comp : node->components()) {
-          if (comp->destroyed()) continue;
-          if ((rect = comp->screenRect())) break;
-        }
-        if (!rect)
-          return fail(c, "press: '" + c.text + "' has nothing on the screen to tap", world);
-        pressAt_ = rect->center();
-      }
-      [[fallthrough]];
-    case Op::Tap: {
-      const Vec2 at = c.op == Op::Press ? pressAt_ : c.from;
-      if (k == 0) in.touchDown(0, at);
-      if (k == 2) in.touchUp(0);
-      break;
-    }
-    case Op::Drag:
-      if (k == 0) {
-        in.touchDown(0, c.from);
-      } else if (k <= c.frames) {
-        in.touchMove(0, {lerp(c.from.x, c.to.x, k, c.frames), lerp(c.from.y, c.to.y, k, c.frames)});
-      } else {
-        in.touchUp(0);
-      }
-      break;
-    case Op::Pinch: {
-      const float half = (k == 0 ? c.d1 : lerp(c.d1, c.d2, k, c.frames)) / 2;
-      const Vec2 left{c.from.x - half, c.from.y}, right{c.from.x + half, c.from.y};
-      if (k == 0) {
-        in.touchDown(0, left);
-        in.touchDown(1, right);
-      } else if (k <= c.frames) {
-        in.touchMove(0, left);
-        in.touchMove(1, right);
-      } else {
-        in.touchUp(0);
-        in.touchUp(1);
-      }
-      break;
-    }
-    case Op::Key:
-      in.key(c.key);
-      break;
-    case Op::Type:
-      in.text(c.text);
-      break;
-    case Op::Wheel:
-      in.wheel(c.d1);
-      break;
-    case Op::Focus:
-      if (!c.on) in.releaseAll();
-      world.sendApplicationFocus(c.on);
-      break;
-    case Op::Pause:
-      world.sendApplicationPause(c.on);
-      break;
-    case Op::Frames:
-    case Op::Wait:
-    case Op::Shot:
-    case Op::Quit:
-      break;
-  }
-}
-
 void ScriptPlayer::afterRender(World& world) {
   while (!failed() && !finished() && script_.commands[index_].frameCount() == 0) {
     const ScriptCommand& c = script_.commands[index_];
-    if (c.op == Op::Shot) {
-      std::string why;
-      if (!shot_(c.text, &why))
-        return fail(c, "shot: cannot write '" + c.text + "': " + why, world);
-    } else if (c.op == Op::Quit) {
+    Play p{world, world.input(), 0, pressAt_, shot_, false, {}};
+    specOf(c.op).play(p, c);
+    if (!p.error.empty()) return fail(c, p.error, world);
+    if (p.endSession) {
       index_ = script_.commands.size();
       break;
     }

@@ -1,6 +1,7 @@
 // Scripted sessions: a plain-text script, one command a line, replayed frame by frame through
 // the world's Input. The whole file is checked before the first frame, so a typo on line 90
-// does not surface after a minute of replay.
+// does not surface after a minute of replay. One table of commands (name, arguments, frames,
+// what each frame does) serves both the parser and the player.
 //
 // Each frame the app calls beginFrame() after Input::beginFrame() (the command's input for
 // this frame) and afterRender() once the frame is drawn (screenshots, quit). Commands that
@@ -90,7 +91,6 @@ class ScriptPlayer {
   const std::string& error() const { return error_; }  // "FILE:LINE: what is wrong"
 
  private:
-  void apply(const ScriptCommand& c, World& world);
   void fail(const ScriptCommand& c, std::string_view what, World& world);
 
   Script script_;

@@ -1,5 +1,10 @@
 // The real program, run headless with scripts.
+#include <chrono>
+#include <csignal>
+#include <thread>
+
 #include "app/app_runner.h"
+#include "platform/io/preferences.h"
 
 namespace cb {
 namespace {
@@ -86,7 +91,8 @@ TEST_F(AppRunTest, CommandLineMistakesExitWithTwo) {
       {"--bogus", "unknown option '--bogus'"},
       {"--headless --screen 100", "--screen expects WxH"},
       {"--headless --screen 0x100", "--screen expects WxH"},
-      {"--headless --screen 100x99999", "--screen expects WxH"},
+      {"--headless --screen 100x99999", "--screen 100x99999 is larger than the limit of 8192"},
+      {"--headless --screen 8193x100", "--screen 8193x100 is larger than the limit of 8192"},
       {"--headless --dpi -3", "--dpi expects a number of 0 or more"},
       {"--headless --language Klingon", "unknown language 'Klingon'"},
       {"--headless --script", "--script needs a value"},
@@ -111,6 +117,121 @@ TEST_F(AppRunTest, OptionsInEitherSpellingAreAccepted) {
   ASSERT_TRUE(s);
   EXPECT_EQ(s->width(), 64);
   EXPECT_EQ(s->height(), 32);
+}
+
+// The app started in the background with its output in a file, for signals from outside.
+struct BackgroundApp {
+  pid_t pid = -1;
+  std::string log;
+
+  BackgroundApp(const fs::path& dir, const std::vector<std::string>& args)
+      : log((dir / "app.log").string()) {
+    fs::remove(log);
+    pid = fork();
+    if (pid == 0) {
+      if (std::freopen(log.c_str(), "w", stdout) == nullptr) _exit(127);
+      dup2(fileno(stdout), fileno(stderr));
+      std::vector<char*> argv{const_cast<char*>(CB_APP_BINARY)};
+      for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      execv(CB_APP_BINARY, argv.data());
+      _exit(127);
+    }
+  }
+  ~BackgroundApp() {
+    if (pid > 0 && kill(pid, SIGKILL) == 0) waitpid(pid, nullptr, 0);
+  }
+  std::string output() const {
+    const auto bytes = readFile(log);
+    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+  }
+  // Waits for the line in the output while the app runs; the deadline only stops a hung test.
+  bool waitFor(const std::string& line) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (output().find(line) != std::string::npos) return true;
+      if (waitpid(pid, nullptr, WNOHANG) != 0) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+  // The exit code, or -1 when it did not exit by itself.
+  int stop(int signal) {
+    kill(pid, signal);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    pid = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+};
+
+TEST_F(AppRunTest, TermAndIntEndTheRunInOrder) {
+  // A script far longer than the test: only the signal ends it.
+  const std::string script = writeScript("frames 3\ntap 100 100\nwait 30000\n");
+  for (int signal : {SIGTERM, SIGINT}) {
+    const std::string name = signal == SIGTERM ? "SIGTERM" : "SIGINT";
+    SCOPED_TRACE(name);
+    fs::remove_all(dir / "data");
+    BackgroundApp app(
+        dir, {"--headless", "--screen", "240x320", "--data", path("data"), "--script", script});
+    ASSERT_TRUE(app.waitFor("App: the canvas is ready for input\n")) << app.output();
+    EXPECT_EQ(app.stop(signal), 0) << app.output();
+
+    const std::string out = app.output();
+    const size_t received = out.find("App: " + name + " received, stopping");
+    const size_t ended = out.find("App: stopped in order: writes finished, preferences closed");
+    ASSERT_NE(received, std::string::npos) << out;
+    ASSERT_NE(ended, std::string::npos) << out;
+    EXPECT_LT(received, ended);
+    // Closed for good: SQLite's side files are folded back into the one store.
+    const std::string store = path("data") + "/preferences.sqlite";
+    EXPECT_TRUE(fileExists(store));
+    EXPECT_FALSE(fs::exists(store + "-wal"));
+    EXPECT_FALSE(fs::exists(store + "-shm"));
+
+    // What the start stored is there: the start count, the first day, the saving path.
+    Preferences prefs(store);
+    EXPECT_EQ(prefs.getInt("SessionNr"), 1);
+    EXPECT_TRUE(prefs.hasKey("firstAppStartDay"));
+    EXPECT_EQ(prefs.getString("savingdatapath"), fs::absolute(path("data")).string());
+  }
+}
+
+TEST_F(AppRunTest, AnEndedScriptLeavesOnlyTheStoreFile) {
+  const std::string script = writeScript("frames 3\ntap 100 100\n");
+  const AppResult r = app("--headless --screen 240x320 --script " + quoted(script));
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const std::string store = path("data") + "/preferences.sqlite";
+  EXPECT_TRUE(fileExists(store));
+  EXPECT_FALSE(fs::exists(store + "-wal"));
+  EXPECT_FALSE(fs::exists(store + "-shm"));
+}
+
+// The line comes once, and not while a page is still being placed and scanned.
+TEST_F(AppRunTest, TheReadinessLineWaitsForThePage) {
+  struct Case {
+    const char* args;
+    int frames;
+    size_t lines;
+  };
+  const Case cases[] = {
+      {"--blank", 1, 0},
+      {"--blank", 30, 1},
+      {"--page heart1", 4, 0},
+      {"--page heart1", 30, 1},
+  };
+  for (const Case& c : cases) {
+    const std::string script = writeScript("frames " + std::to_string(c.frames) + "\n");
+    const AppResult r =
+        app(std::string("--headless --screen 240x320 ") + c.args + " --script " + quoted(script));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    size_t lines = 0;
+    for (size_t at = r.output.find("App: the canvas is ready for input\n"); at != std::string::npos;
+         at = r.output.find("App: the canvas is ready for input\n", at + 1))
+      ++lines;
+    EXPECT_EQ(lines, c.lines) << c.args << ", " << c.frames << " frames\n" << r.output;
+  }
 }
 
 }  // namespace

@@ -134,6 +134,62 @@ TEST(ScriptParseTest, FingersAreFollowedThroughTheScript) {
   EXPECT_EQ(p.errors[3], "f.txt:8: finger 0 is not down");
 }
 
+TEST(ScriptParseTest, AByteOrderMarkAtTheStartIsSkipped) {
+  const ScriptParse p = parseScript(
+      "\xEF\xBB\xBF"
+      "frames 2\r\ntap 1 1\n",
+      "bom.txt");
+  ASSERT_TRUE(p.ok()) << p.errors.front();
+  ASSERT_EQ(p.script.commands.size(), 2u);
+  EXPECT_EQ(p.script.commands[0].frameCount(), 2);
+}
+
+TEST(ScriptParseTest, TheErrorListStopsAfterTwentyLinesWithACountOfTheRest) {
+  struct Case {
+    int badLines;
+    std::string last;  // the list's last entry
+  };
+  const Case cases[] = {
+      {20, "many.txt:20: unknown command 'jump'"},
+      {21, "many.txt: 1 more bad line not listed"},
+      {250, "many.txt: 230 more bad lines not listed"},
+  };
+  for (const Case& c : cases) {
+    std::string source;
+    for (int i = 0; i < c.badLines; ++i)
+      source += "jump\n";
+    const ScriptParse p = parseScript(source, "many.txt");
+    ASSERT_EQ(p.errors.size(), c.badLines > 20 ? 21u : 20u) << c.badLines;
+    EXPECT_EQ(p.errors[19], "many.txt:20: unknown command 'jump'");
+    EXPECT_EQ(p.errors.back(), c.last);
+  }
+}
+
+TEST(ScriptParseTest, MessagesQuoteAtMostEightyBytesOfAToken) {
+  const std::string x80(80, 'x');
+  std::string accents = "a";  // 'a', then two-byte letters: byte 80 falls inside one
+  for (int i = 0; i < 60; ++i)
+    accents += "\xC3\xA9";
+  std::string accents79 = "a";
+  for (int i = 0; i < 39; ++i)
+    accents79 += "\xC3\xA9";
+  struct Case {
+    std::string line, message;
+  };
+  const Case cases[] = {
+      {x80, "unknown command '" + x80 + "'"},
+      {x80 + "y", "unknown command '" + x80 + "...'"},
+      {accents, "unknown command '" + accents79 + "...'"},
+      {"tap " + x80 + "yz 1", "'" + x80 + "...' is not a number"},
+      {"shot " + x80 + ".jpg", "shot: the file name must end in .png, not '" + x80 + "...'"},
+  };
+  for (const Case& c : cases) {
+    const ScriptParse p = parseScript(c.line + "\n", "q.txt");
+    ASSERT_EQ(p.errors.size(), 1u) << c.line;
+    EXPECT_EQ(p.errors[0], "q.txt:1: " + c.message);
+  }
+}
+
 TEST(ScriptParseTest, AMissingFileIsOneError) {
   const ScriptParse p = loadScript("/nonexistent/dir/script.txt");
   ASSERT_EQ(p.errors.size(), 1u);

@@ -78,9 +78,21 @@ wait_for() {
   fail "pixel ($x,$y) is '$c', not $want"
 }
 
+# The canvas is white from the first frame, long before it takes input: wait for the app to
+# say it is ready (up to 60 s, for a loaded machine).
+wait_for_log() {
+  for _ in $(seq 600); do
+    grep -qxF "$1" "$WORK/app.log" && return 0
+    kill -0 "$APP_PID" 2>/dev/null || fail "the app exited"
+    sleep 0.1
+  done
+  fail "the app never logged '$1'"
+}
+
 # Inside the window, away from its edges.
 CX=120
 CY=200
+wait_for_log "App: the canvas is ready for input"
 wait_for white $((X + CX)) $((Y + CY))
 
 timeout 10 xdotool mousemove --window "$WID" "$CX" "$CY" click 1
@@ -105,4 +117,8 @@ rc=0
 wait "$APP_PID" || rc=$?
 APP_PID=""
 [ "$rc" -eq 0 ] || fail "the app exited with $rc"
+grep -qxF "App: stopped in order: writes finished, preferences closed" "$WORK/app.log" ||
+  fail "the app did not end in order"
+[ ! -e "$WORK/data/preferences.sqlite-wal" ] && [ ! -e "$WORK/data/preferences.sqlite-shm" ] ||
+  fail "the preferences were left open"
 echo "window smoke: click and ctrl+z seen, clean exit"

@@ -274,12 +274,15 @@ bool Preferences::saveLocked() {
   return true;
 }
 
+namespace {
+std::mutex storeLock;
+// Made on first use and kept until closePreferences(), so it outlives every static that may
+// still use it; the exit hook writes what is pending.
+Preferences* store = nullptr;
+}  // namespace
+
 Preferences& preferences() {
-  static std::mutex lock;
-  // Made once and never destroyed, so it outlives every static that may still use it; the
-  // exit hook writes what is pending.
-  static Preferences* store = nullptr;
-  std::lock_guard guard(lock);
+  std::lock_guard guard(storeLock);
   const std::string want = dataDirectory() + "/" + kFileName;
   if (!store || store->path() != want) {
     static bool hooked = false;
@@ -288,12 +291,19 @@ Preferences& preferences() {
     if (!hooked) {
       hooked = true;
       std::atexit([] {
-        std::lock_guard exitGuard(lock);
+        std::lock_guard exitGuard(storeLock);
         if (store) store->save();
       });
     }
   }
   return *store;
+}
+
+void closePreferences() {
+  std::lock_guard guard(storeLock);
+  // Saves, and closing the last connection folds SQLite's "-wal" and "-shm" files back in.
+  delete store;
+  store = nullptr;
 }
 
 }  // namespace cb

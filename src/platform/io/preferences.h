@@ -70,5 +70,8 @@ class Preferences {
 // The app's store: "preferences.sqlite" in the data directory. When the data directory changes
 // the store is saved and reopened at the new place, so do not keep the reference across that.
 Preferences& preferences();
+// Saves and closes the app's store, leaving only its one file; the next preferences() opens it
+// again. The app calls it last when it ends.
+void closePreferences();
 
 }  // namespace cb

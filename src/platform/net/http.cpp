@@ -13,7 +13,6 @@
 namespace cb {
 namespace {
 
-constexpr size_t kMaxBody = 1 << 20;
 constexpr long kConnectTimeoutSeconds = 10;
 constexpr long kTotalTimeoutSeconds = 30;
 
@@ -27,7 +26,7 @@ struct Transfer {
 size_t onBody(char* data, size_t size, size_t count, void* user) {
   auto* t = static_cast<Transfer*>(user);
   const size_t n = size * count;
-  if (t->body.size() + n > kMaxBody) {
+  if (t->body.size() + n > kMaxHttpAnswerBytes) {
     t->tooLarge = true;
     return 0;
   }
@@ -126,7 +125,7 @@ HttpResponse fetch(const std::string& url, const std::atomic<bool>& stop) {
   } else if (stop) {
     return cancelledResponse();
   } else if (t.tooLarge) {
-    out.error = "answer larger than " + std::to_string(kMaxBody) + " bytes";
+    out.error = "answer larger than " + std::to_string(kMaxHttpAnswerBytes) + " bytes";
   } else {
     out.error = errorText[0] != '\0' ? errorText : curl_easy_strerror(code);
   }

@@ -2,12 +2,16 @@
 // set-ups can serve answers from a folder.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 namespace cb {
+
+// The largest answer body taken; a larger one fails the request.
+constexpr size_t kMaxHttpAnswerBytes = size_t{1} << 20;
 
 struct HttpResponse {
   bool completed = false;  // the transfer ran to its end (any status)

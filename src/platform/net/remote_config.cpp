@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/log.h"
+#include "platform/io/file_writer.h"
 #include "platform/io/files.h"
 #include "platform/io/preferences.h"
 
@@ -84,7 +85,15 @@ RemoteConfig::RemoteConfig(std::string url, std::shared_ptr<HttpClient> http, st
     : url_(std::move(url)), http_(std::move(http)), cachePath_(std::move(cachePath)) {
   if (cachePath_.empty() || !fileExists(cachePath_)) return;
   std::string error;
-  const auto bytes = readFile(cachePath_, &error);
+  auto in = FileInputStream::open(cachePath_, &error);
+  // The cache holds what one answer held: a larger file is not ours to read whole at start.
+  if (in && in->size() > kMaxHttpAnswerBytes) {
+    logWarning("RemoteConfig: ignoring the cache " + cachePath_ + ": " +
+               std::to_string(in->size()) + " bytes, more than the " +
+               std::to_string(kMaxHttpAnswerBytes) + " an answer may have");
+    return;
+  }
+  const auto bytes = in ? in->readAll(&error) : std::nullopt;
   if (!bytes) {
     logWarning("RemoteConfig: cannot read the cache " + cachePath_ + ": " + error);
     return;
