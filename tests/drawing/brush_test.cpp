@@ -94,6 +94,20 @@ TEST_F(BrushFixture, ChangingTheBrushReplacesOnlyThePreparedLine) {
   EXPECT_EQ(brush->currentEndCap, "RoundedEnd_stripes");
 }
 
+TEST_F(BrushFixture, TheRainbowJoinAppliesToLinesCreatedAfterIt) {
+  brush->SetMaterial("ThickLine");  // the brush that fills its joins
+  auto prepared = [&] {
+    return w.find("MyLine-" + std::to_string(brush->lineCounter), true)->getComponent<VectorLine>();
+  };
+  VectorLine* before = prepared();
+  ASSERT_EQ(before->joins(), Joins::Fill);
+  brush->ActivateRainbow();
+  EXPECT_EQ(prepared(), before);
+  EXPECT_EQ(before->joins(), Joins::Fill);  // the line already prepared keeps its join
+  stroke(*brush, {100, 800, 0}, {10, 0, 0}, 10);
+  EXPECT_EQ(prepared()->joins(), Joins::Weld);
+}
+
 TEST_F(BrushFixture, RainbowTakesOneHuePerPointAndAColourEndsIt) {
   brush->ActivateRainbow();
   brush->DrawBegin({100, 800, 0}, 0);
