@@ -6,7 +6,6 @@
 #include "drawing/drawer_main.h"
 #include "drawing/eraser_drawer.h"
 #include "drawing/line_drawer.h"
-#include "drawing/shell_hooks.h"
 #include "drawing/zoom_container.h"
 #include "platform/render/vector_line.h"
 
@@ -15,7 +14,6 @@ namespace {
 
 struct BrushFixture : ::testing::Test {
   BrushFixture() {
-    ShellHooks::reset();
     w.screen() = {1000, 1875, 0};  // 20 % free: a canvas 1500 high
     Node* frame = w.createNode("canvas");
     frame->addComponent<CanvasBackground>();
@@ -28,7 +26,6 @@ struct BrushFixture : ::testing::Test {
     w.stepFixed();  // and their removal
     dm->ClearObjects();
   }
-  ~BrushFixture() override { ShellHooks::reset(); }
 
   int lineCount(const std::string& prefix) {
     int n = 0;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "drawing/canvas_background.h"
-#include "drawing/shell_hooks.h"
 #include "drawing/zoom_container.h"
+#include "fake_parts.h"
 #include "platform/core/log.h"
 #include "platform/render/render.h"
 #include "platform/ui/event_system.h"
@@ -48,7 +48,6 @@ struct FakeTool : Component, IDrawer {
 
 struct DrawerFixture : ::testing::Test {
   DrawerFixture() {
-    ShellHooks::reset();
     w.screen() = {1080, 1920, 0};
     Node* frame = w.createNode("canvas");
     frame->addComponent<CanvasBackground>()->bottomPercentageFree = 20;
@@ -60,12 +59,17 @@ struct DrawerFixture : ::testing::Test {
           w.createNode(n)->addComponent<FakeTool>(&journal, s.substr(0, s.find("Drawer"))));
     }
     dm = w.createNode("DrawerMain")->addComponent<DrawerMain>();
+    colorBars = addFake<FakeColorBars>(w, "colorBars");
+    screens = addFake<FakeScreenFlow>(w, "screens");
+    popups = addFake<FakePopups>(w, "popups");
+    dm->colorBars = colorBars;
+    dm->screens = screens;
+    dm->popups = popups;
     w.stepFixed();  // starts everything: the layout, the tools
     dm->ClearObjects();
     dm->drawingEnabled = true;
     journal.clear();
   }
-  ~DrawerFixture() override { ShellHooks::reset(); }
 
   // One frame with the given input.
   void frame(const std::function<void(Input&)>& feed = {}) {
@@ -87,6 +91,9 @@ struct DrawerFixture : ::testing::Test {
   World w;
   std::vector<FakeTool*> tools;
   DrawerMain* dm = nullptr;
+  FakeColorBars* colorBars = nullptr;
+  FakeScreenFlow* screens = nullptr;
+  FakePopups* popups = nullptr;
 };
 
 TEST_F(DrawerFixture, StartFindsToolsSetsLayersAndRunsAppStartInOrder) {
@@ -165,8 +172,7 @@ TEST_F(DrawerFixture, TouchesThatDrawNothing) {
   up();
   frame();
   // Lands on a user-interface element over the canvas.
-  int rebuilt = 0;
-  ShellHooks::get().rebuildColorBar = [&] { ++rebuilt; };
+  colorBars->calls.clear();
   Node* ui = w.createNode("Canvas");
   ui->addComponent<UICanvas>();
   w.createNode("EventSystem")->addComponent<EventSystem>();
@@ -177,7 +183,7 @@ TEST_F(DrawerFixture, TouchesThatDrawNothing) {
   up();
   frame();
   EXPECT_TRUE(journal.empty());
-  EXPECT_EQ(rebuilt, 0);
+  EXPECT_EQ(colorBars->count("RebuildColorBar"), 0u);
   EXPECT_TRUE(dm->boolBeginOverGui);
 }
 
@@ -220,10 +226,6 @@ TEST_F(DrawerFixture, FillModeDragPansAndCancelsTheBegunAction) {
 }
 
 TEST_F(DrawerFixture, PickingAColourLeavesTheEraserForTheToolBefore) {
-  std::vector<std::string> buttons;
-  ShellHooks::get().activateDrawingToolButton = [&](const std::string& b, bool) {
-    buttons.push_back(b);
-  };
   dm->ChangeDrawingModeToFill(true);
   dm->ChangeDrawingModeToEraser(true);
   dm->ChangeCurColor(Color{1, 0, 0, 1});
@@ -233,21 +235,21 @@ TEST_F(DrawerFixture, PickingAColourLeavesTheEraserForTheToolBefore) {
   dm->ChangeDrawingModeToLine(true);
   dm->ChangeDrawingModeToEraser(true);
   dm->ChangeCurColor(Color{0, 0, 1, 1});
-  EXPECT_EQ(buttons, (std::vector<std::string>{"Fill", "Line"}));  // stamp: the eraser stays
+  EXPECT_EQ(screens->calls,
+            (std::vector<std::string>{"ActivateDrawingToolButton Fill", "ShowStampScrollExample",
+                                      "ActivateDrawingToolButton Line"}));  // stamp: no button
   EXPECT_EQ(dm->CurColor(), (Color{0, 0, 1, 1}));
 }
 
 TEST_F(DrawerFixture, ModeOperationsIgnoreOffAndClearOnAClearCanvasAsksNothing) {
   dm->ChangeDrawingModeToFill(false);
   EXPECT_EQ(dm->ActiveDrawingMode(), DrawingModes::line);
-  bool asked = false;
-  ShellHooks::get().showClearPopup = [&](bool) { asked = true; };
   dm->askClear();
-  EXPECT_FALSE(asked);
+  EXPECT_EQ(popups->count("ShowClearPopup"), 0u);
   down({500, 1000});
   up();
   dm->askClear();
-  EXPECT_TRUE(asked);
+  EXPECT_EQ(popups->count("ShowClearPopup"), 1u);
 }
 
 TEST_F(DrawerFixture, UndoReversesEachRecordAndMarksTheCanvasClearAtTheEnd) {

@@ -4,13 +4,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "drawing/camera_control.h"
 #include "drawing/canvas_background.h"
 #include "drawing/drawer_main.h"
 #include "drawing/fill_drawer.h"
-#include "drawing/shell_hooks.h"
 #include "drawing/zoom_container.h"
 #include "platform/formats/image_codec.h"
 #include "platform/io/resources.h"
@@ -57,29 +57,43 @@ struct AssetDir {
   fs::path root;
 };
 
+// A capture stand-in: the screen as rendered, cut to the canvas.
+struct ScreenCapture : Component, IDrawingStore {
+  World* world = nullptr;
+  GraphicsDevice* device = nullptr;
+  TexturePtr capture;
+  std::function<void()> beforeCapture;
+  void fetchTextureClean() override {
+    if (beforeCapture) beforeCapture();
+    device->renderFrame(*world);
+    auto* canvas = CanvasBackground::Instance();
+    capture = Texture::create(world->screen().width, canvas->canvasHeight, TextureFormat::RGB24);
+    device->readPixels(nullptr,
+                       {0, canvas->canvasMinY, world->screen().width, canvas->canvasHeight},
+                       *capture, 0, 0);
+  }
+  TexturePtr SavingTextureClean() const override { return capture; }
+  TexturePtr GetTextureFromDisk(const std::string&) override { return nullptr; }
+  void LoadSavedColoringPageWithStamps(const std::string&) override {}
+};
+
 // The canvas with a page renderer and its two line copies, a capture camera and the tools.
 struct PageScene {
   PageScene(int w, int h, float percentFree = 20) {
-    ShellHooks::reset();
     world.screen() = {w, h, 0};
     device = GraphicsDevice::createHeadless(w, h);
     GraphicsDevice::setCurrent(device.get());
     Node* cam = world.createNode("Main Camera");
     cam->addComponent<Camera>()->setBackgroundColor(Color::white());
     cam->addComponent<CameraControl>();
-    // A capture stand-in: the screen as rendered, cut to the canvas.
-    ShellHooks::get().captureCanvasClean = [this] {
-      device->renderFrame(world);
-      auto* canvas = CanvasBackground::Instance();
-      capture = Texture::create(world.screen().width, canvas->canvasHeight, TextureFormat::RGB24);
-      device->readPixels(nullptr,
-                         {0, canvas->canvasMinY, world.screen().width, canvas->canvasHeight},
-                         *capture, 0, 0);
-    };
-    ShellHooks::get().savingTextureClean = [this] { return capture; };
+    store = world.createNode("SaveLoad")->addComponent<ScreenCapture>();
+    store->world = &world;
+    store->device = device.get();
     coloring = world.createNode("Coloring")->addComponent<Coloring>();
+    coloring->drawingStore = store;
     Node* frame = world.createNode("canvas");
     bg = frame->addComponent<CanvasBackground>();
+    bg->pageLoader = coloring;
     bg->bottomPercentageFree = percentFree;
     zoom = world.createNode("ZoomContainer", frame)->addComponent<ZoomContainer>();
     Node* page = world.createNode("kleurplaat", &zoom->node());
@@ -90,14 +104,12 @@ struct PageScene {
       copy->setActive(false);
     }
     fill = world.createNode("fillDrawerObject")->addComponent<FillDrawer>();
+    fill->boundaryMapSource = coloring;
     dm = world.createNode("DrawerMain")->addComponent<DrawerMain>();
     world.stepFixed();
     dm->ClearObjects();
   }
-  ~PageScene() {
-    GraphicsDevice::setCurrent(nullptr);
-    ShellHooks::reset();
-  }
+  ~PageScene() { GraphicsDevice::setCurrent(nullptr); }
   void frames(int n) {
     for (int i = 0; i < n; ++i)
       world.stepFixed();
@@ -108,7 +120,7 @@ struct PageScene {
 
   World world;
   std::unique_ptr<GraphicsDevice> device;
-  TexturePtr capture;
+  ScreenCapture* store;
   Coloring* coloring;
   CanvasBackground* bg;
   ZoomContainer* zoom;
@@ -158,11 +170,7 @@ TEST(Coloring, SizeFolderAndLineCopiesFollowTheScreenHeight) {
                         Case{1300, 128, false, 2, 0.4f}}) {
     PageScene s(600, c.height);
     bool copyShownAtCapture = false;
-    auto capture = ShellHooks::get().captureCanvasClean;
-    ShellHooks::get().captureCanvasClean = [&] {
-      copyShownAtCapture = s.copy(1)->node().activeSelf();
-      capture();
-    };
+    s.store->beforeCapture = [&] { copyShownAtCapture = s.copy(1)->node().activeSelf(); };
     s.coloring->loadKleurplaat("square", false, false, false);
     s.frames(3);
     const SpritePtr& sprite = s.coloring->kleurplaatRenderer->sprite();
