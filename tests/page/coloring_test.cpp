@@ -12,6 +12,7 @@
 #include "drawing/drawer_main.h"
 #include "drawing/fill_drawer.h"
 #include "drawing/zoom_container.h"
+#include "fake_parts.h"
 #include "platform/formats/image_codec.h"
 #include "platform/io/resources.h"
 #include "platform/render/graphics.h"
@@ -74,7 +75,10 @@ struct ScreenCapture : Component, IDrawingStore {
   }
   TexturePtr SavingTextureClean() const override { return capture; }
   TexturePtr GetTextureFromDisk(const std::string&) override { return nullptr; }
-  void LoadSavedColoringPageWithStamps(const std::string&) override {}
+  void LoadSavedColoringPageWithStamps(const std::string& name) override {
+    reopened.push_back(name);
+  }
+  std::vector<std::string> reopened;
 };
 
 // The canvas with a page renderer and its two line copies, a capture camera and the tools.
@@ -257,6 +261,53 @@ TEST(Coloring, ThumbnailLoadIgnoresASecondTapAndClearsBothFlags) {
   EXPECT_EQ(s.coloring->currentType, ColoringPageTypes::CleanColoringPage);
   EXPECT_EQ(first.resets, 1);
   EXPECT_TRUE(s.dm->boolCanvasClear);
+}
+
+TEST(Coloring, ThumbnailLoadsTellTheBarsTheScreensTheStoreAndTheUsageEvents) {
+  using Strings = std::vector<std::string>;
+  struct Case {
+    const char* page;
+    bool saved;
+    Strings bars, reopened, events;
+  };
+  const Case cases[] = {
+      {"square",
+       false,
+       {"ResetColorBar", "ShowColorScrollExample"},
+       {},
+       {"ContentSelection tile square", "StartColoring square CleanColoringPage"}},
+      {"square_24_01_31_12_30_59",
+       true,
+       {"ResetColorBar", "ShowColorScrollExample", "LoadColorHystory square_24_01_31_12_30_59"},
+       {"square_24_01_31_12_30_59"},
+       {"ContentSelection tile square_24_01_31_12_30_59",
+        "StartColoring square_24_01_31_12_30_59 LoadedColoringPage"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    AssetDir assets;
+    PageScene s(600, 1000);
+    auto* bars = addFake<FakeColorBars>(s.world, "bars");
+    auto* screens = addFake<FakeScreenFlow>(s.world, "screens");
+    s.coloring->colorBars = bars;
+    s.coloring->screens = screens;
+    Strings events;
+    s.coloring->OnUsageEvent.add([&](const std::string& kind, const std::string& value) {
+      events.push_back(kind + " " + value);
+    });
+    Tile tile;
+    tile.page = c.page;
+    tile.saved = c.saved;
+    s.coloring->loadKleurplaatFromImage(&tile);
+    s.frames(10);
+    ASSERT_FALSE(s.coloring->BusyLoadingColoringPage());
+    EXPECT_EQ(bars->calls, c.bars);
+    EXPECT_EQ(screens->calls, (Strings{"ShowColoringCanvasBackground on", "SwitchToPage canvas",
+                                       "ActivateDrawingToolButton Fill"}));
+    EXPECT_EQ(s.store->reopened, c.reopened);
+    EXPECT_EQ(events, c.events);
+    EXPECT_EQ(s.dm->boolCanvasClear, !c.saved);
+  }
 }
 
 TEST(Coloring, MissingDeprecatedAndBrokenPages) {
