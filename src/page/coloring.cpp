@@ -188,6 +188,7 @@ void Coloring::openSavedBlankDrawing(IColoringPageThumbnail* thumb) {
   showColorScrollExample();
   setLoadedDrawingActive(true);
   thumb->ResetClick();
+  OnPageLoaded();
 }
 
 void Coloring::openSavedDrawing(IColoringPageThumbnail* thumb) {
@@ -262,6 +263,7 @@ Routine Coloring::loadKleurplaatRoutine(std::string naam, bool doMystery, bool d
     removePageSprite();
     if (dm != nullptr) dm->drawingEnabled = true;
     endPageLoad();
+    OnPageLoaded();
     co_return;
   }
   placePage(t, scale, naam);
@@ -424,6 +426,7 @@ Routine Coloring::ProcessScanForFloodFillPhase2() {
   }
   activateDrawingToolButton("Fill");
   showZoomExplain();
+  OnPageLoaded();
 }
 
 RoutineHandle Coloring::ScanForFloodfillStepwise(bool useCreatedMandala) {
@@ -467,6 +470,7 @@ void Coloring::ShowClearCanvas() {
   currentType = ColoringPageTypes::CleanClearPage;
   if (dm != nullptr) dm->boolSaveNecessary = false;
   usageEvent("ScreenView", "InGameBlankPage");
+  OnPageLoaded();
 }
 
 void Coloring::ShowMysteryCanvas() {

@@ -83,6 +83,9 @@ class Coloring : public Singleton<Coloring>, public ICanvasSizeListener, public 
 
   // Usage events: a kind ("StartColoring", "ScreenView", ...) and a value.
   Signal<const std::string&, const std::string&> OnUsageEvent;
+  // A page is on the canvas and takes input: after its boundary scan, or at once for a page
+  // without lines (a blank page, a reopened blank drawing, a created mandala without picture).
+  Signal<> OnPageLoaded;
 
   static constexpr int smallScreenHeight = 900;
 

@@ -295,11 +295,18 @@ TEST(Coloring, ThumbnailLoadsTellTheBarsTheScreensTheStoreAndTheUsageEvents) {
     s.coloring->OnUsageEvent.add([&](const std::string& kind, const std::string& value) {
       events.push_back(kind + " " + value);
     });
+    int loaded = 0;
+    s.coloring->OnPageLoaded.add([&] { ++loaded; });
     Tile tile;
     tile.page = c.page;
     tile.saved = c.saved;
     s.coloring->loadKleurplaatFromImage(&tile);
-    s.frames(10);
+    for (int i = 0; i < 20 && loaded == 0; ++i)
+      s.frames(1);
+    EXPECT_EQ(loaded, 1);
+    EXPECT_TRUE(s.dm->drawingEnabled);  // announced once the page takes input
+    s.frames(2);
+    EXPECT_EQ(loaded, 1);
     ASSERT_FALSE(s.coloring->BusyLoadingColoringPage());
     EXPECT_EQ(bars->calls, c.bars);
     EXPECT_EQ(screens->calls, (Strings{"ShowColoringCanvasBackground on", "SwitchToPage canvas",

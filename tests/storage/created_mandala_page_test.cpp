@@ -107,9 +107,12 @@ TEST(CreatedMandalaPage, ThePictureOnDiskIsPlacedAndScanned) {
 
 TEST(CreatedMandalaPage, AMissingPictureEndsTheLoadWithDrawingOn) {
   MandalaScene s;
+  int loaded = 0;
+  s.coloring->OnPageLoaded.add([&] { ++loaded; });
   s.coloring->loadKleurplaat("createdMandala/mandala_gone", false, false, true);
   for (int i = 0; i < 5; ++i)
     s.world.stepFixed();
+  EXPECT_EQ(loaded, 1);
   EXPECT_FALSE(s.coloring->BusyLoadingColoringPage());
   EXPECT_TRUE(DrawerMain::Instance()->drawingEnabled);
   EXPECT_FALSE(s.coloring->kleurplaatRenderer->sprite());
