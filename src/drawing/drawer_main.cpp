@@ -559,6 +559,7 @@ void DrawerMain::UndoLastDraw() {
       break;
   }
   markCanvasClearWhenUndoStackEmpty();
+  OnUndo(r);
 }
 
 void DrawerMain::undoCreateObject(Node* object) {

@@ -72,6 +72,8 @@ class DrawerMain : public Singleton<DrawerMain> {
 
   // Raised after every mode change, with the new mode.
   Signal<DrawingModes> OnDrawingModeChanged;
+  // Raised after a record of the undo stack was undone, with that record.
+  Signal<const UndoStackObject&> OnUndo;
   // Raised when a tool button switches its tool on: "Stamp", "Text" or "Line".
   Signal<const std::string&> OnToolUsed;
 

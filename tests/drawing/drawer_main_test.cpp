@@ -422,6 +422,8 @@ TEST_F(DrawerFixture, UndoHandsStampsTextsAndCreatorLinesToTheirParts) {
   auto* stamps = w.createNode("stamps")->addComponent<FakeObjects>(&journal, "stamps");
   auto* texts = w.createNode("texts")->addComponent<FakeObjects>(&journal, "texts");
   auto* creator = w.createNode("creator")->addComponent<FakeCreator>();
+  std::vector<UndoAction> undone;
+  dm->OnUndo.add([&](const UndoStackObject& r) { undone.push_back(r.action); });
   Node* stamp = w.createNode("stamp");
   Node* text = w.createNode("text");
   dm->addToUndoStack(UndoStackObject(UndoAction::RemoveSymmetryLines, "sym_", 0, 7, false));
@@ -444,6 +446,10 @@ TEST_F(DrawerFixture, UndoHandsStampsTextsAndCreatorLinesToTheirParts) {
   dm->UndoLastDraw();
   EXPECT_EQ(creator->calls,
             (std::vector<std::string>{"undoLastLinePoints 7", "SetOkButtonStatus off"}));
+  dm->UndoLastDraw();  // nothing left: nothing announced
+  EXPECT_EQ(undone,
+            (std::vector<UndoAction>{UndoAction::CreateStamp, UndoAction::CreateStamp,
+                                     UndoAction::ChangeText, UndoAction::RemoveSymmetryLines}));
 }
 
 }  // namespace
