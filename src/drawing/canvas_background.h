@@ -3,6 +3,10 @@
 // canvas size is computed.
 #pragma once
 
+#include "drawing/i_advertising_banner.h"
+#include "drawing/i_canvas_size_listener.h"
+#include "drawing/i_screen_flow.h"
+#include "platform/core/interface_ref.h"
 #include "platform/core/singleton.h"
 
 namespace cb {
@@ -20,6 +24,14 @@ class CanvasBackground : public Singleton<CanvasBackground> {
   float bottomPercentageFree = 20;
   Ref<CameraControl> cameraControl;
 
+  // The parts above the drawing core that size themselves to the canvas, told in this order
+  // (the fill tool comes between the creator and the drawing store), before the zoom and the
+  // camera are reset; the creator's rotation centre is told last.
+  InterfaceRef<ICanvasSizeListener> pageLoader, mandalaCreator, drawingStore;
+  InterfaceRef<IAdvertisingBanner> advertising;
+  InterfaceRef<ICanvasSizeListener> rotationCenter;
+  InterfaceRef<IScreenFlow> screens;
+
   int bannerHeightPixels = 0;
   int canvasMinY = 0;
   int canvasHeight = 0;
@@ -33,6 +45,10 @@ class CanvasBackground : public Singleton<CanvasBackground> {
   void checkChangedScreenHeight();
 
   void start() override;
+
+ private:
+  void showColoringCanvasBackground(bool on);
+  void tell(const InterfaceRef<ICanvasSizeListener>& listener);
 };
 
 }  // namespace cb

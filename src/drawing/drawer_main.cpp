@@ -1,27 +1,29 @@
 #include "drawing/drawer_main.h"
 
 #include "drawing/canvas_background.h"
-#include "drawing/shell_hooks.h"
 #include "drawing/zoom_container.h"
 #include "platform/core/log.h"
 #include "platform/render/render.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/image.h"
+#include "platform/ui/toggle.h"
 
 namespace cb {
 namespace {
-ShellHooks& hooks() {
-  return ShellHooks::get();
-}
-
-bool hookAnswer(const std::function<bool()>& f) {
-  return f && f();
-}
-
 struct ToolSlot {
   const char* objectName;
   IDrawer* DrawerMain::*field;
   const char* sortingLayer;
 };
+
+Vec3 touchAt(const Input& in, int i) {
+  const Vec2 p = in.touch(i).position;
+  return Vec3{p.x, p.y, 0};
+}
+
+void switchOn(const Ref<Toggle>& toggle) {
+  if (Toggle* t = toggle.get()) t->setIsOn(true);
+}
 }  // namespace
 
 float DrawerMain::clock() const {
@@ -58,85 +60,116 @@ void DrawerMain::start() {
 void DrawerMain::update() {
   const Input& in = world().input();
   const Vec3 finger = in.mousePosition();
-  const float y = finger.y;
   const float minY = static_cast<float>(CanvasBackground::Instance()->canvasMinY);
-  ZoomContainer* zoom = ZoomContainer::Instance();
-
-  const bool watchPanEndOnly = y < minY && handlingSingleFingerDrag;
+  // A pan that wanders over the bars below the canvas is only watched for its end.
+  const bool watchPanEndOnly = finger.y < minY && handlingSingleFingerDrag;
   if (!watchPanEndOnly) {
-    if (!drawingEnabled) return;
-    if (y < minY && !handlingSingleFingerDrawing && !handlingMultipleFingerInput) return;
-    if (hookAnswer(hooks().stampUsingRotateResizeTool) ||
-        hookAnswer(hooks().textUsingRotateResizeTool))
-      return;
-
-    const int touches = in.touchCount();
-    auto touchAt = [&](int i) {
-      const Vec2 p = in.touch(i).position;
-      return Vec3{p.x, p.y, 0};
-    };
-    if (touches >= 2 && !handlingSingleFingerDrawing && !handlingSingleFingerDrag) {
-      if (handlingMultipleFingerInput) {
-        zoom->Zoom(touchAt(0), touchAt(1));
-      } else {
-        zoom->Zooming(true);
-        zoom->SetStartMultitouchValues(touchAt(0), touchAt(1));
-        leaveStampEditMode();
-        leaveTextEditMode();
-      }
-      handlingMultipleFingerInput = true;
-    } else if (touches > 1 && (handlingSingleFingerDrawing || handlingSingleFingerDrag) &&
-               clock() - momentFirstTouch < tresholdMultiTouch) {
-      zoom->Zooming(true);
-      zoom->SetStartMultitouchValues(touchAt(0), touchAt(1));
-      zoom->Zoom(touchAt(0), touchAt(1));
-      leaveStampEditMode();
-      leaveTextEditMode();
-      if (handlingSingleFingerDrawing) {
-        if (boolBeginDrawn) {
-          cancelCurrentDrawingAction();
-        } else if (boolDragging) {
-          cancelCurrentDraggingAction();
-        }
-      }
-      handlingSingleFingerDrawing = false;
-      handlingMultipleFingerInput = true;
-      handlingSingleFingerDrag = false;
-    } else {
-      const float threshold = panThreshold();
-      const bool pan =
-          (activeDrawingMode == DrawingModes::fill && (touches == 1 || in.mouseButton()) &&
-           !handlingMultipleFingerInput && distance > threshold) ||
-          (activeDrawingMode == DrawingModes::stamp && distance > threshold && !boolDragging &&
-           !stampMotherTouched) ||
-          (activeDrawingMode == DrawingModes::text && distance > threshold && !boolDragging &&
-           !textMotherTouched);
-      if (pan) {
-        if (!handlingSingleFingerDrag) zoom->SetStartDragingPosition(finger);
-        zoom->HandleSingleFingerDraging(finger);
-        if (handlingSingleFingerDrawing) {
-          if (boolBeginDrawn) {
-            cancelCurrentDrawingAction();
-          } else if (boolDragging) {
-            cancelCurrentDraggingAction();
-          }
-        }
-        handlingSingleFingerDrawing = false;
-        handlingMultipleFingerInput = false;
-        handlingSingleFingerDrag = true;
-        momentFirstTouch = clock();
-      } else if ((touches == 1 || in.mouseButton() || in.mouseButtonUp()) &&
-                 !handlingMultipleFingerInput && !handlingSingleFingerDrag) {
-        handleDrawingAction(finger, in.mouseButtonDown(), in.mouseButton(), in.mouseButtonUp());
-        if (!handlingSingleFingerDrawing) momentFirstTouch = clock();
-        handlingSingleFingerDrawing = true;
-        handlingMultipleFingerInput = false;
-      }
-    }
+    if (!touchesBelongToCanvas(finger.y, minY) || objectHandleHeld()) return;
+    arbitrate(finger);
     if (!handlingSingleFingerDrawing && !handlingMultipleFingerInput && !handlingSingleFingerDrag)
       return;
   }
   if (in.touchCount() == 0 && !in.mouseButton()) handleEndTouch();
+}
+
+bool DrawerMain::touchesBelongToCanvas(float y, float minY) const {
+  if (!drawingEnabled) return false;
+  // Touches that begin on the bars below the canvas are not canvas gestures.
+  return y >= minY || handlingSingleFingerDrawing || handlingMultipleFingerInput;
+}
+
+bool DrawerMain::objectHandleHeld() const {
+  const ICanvasObjectManager* stamps = stampManager.get();
+  const ICanvasObjectManager* texts = textManager.get();
+  return (stamps != nullptr && stamps->UsingRotateResizeTool()) ||
+         (texts != nullptr && texts->UsingRotateResizeTool());
+}
+
+void DrawerMain::arbitrate(Vec3 finger) {
+  const Input& in = world().input();
+  const int touches = in.touchCount();
+  if (touches >= 2 && !handlingSingleFingerDrawing && !handlingSingleFingerDrag) {
+    pinch(touchAt(in, 0), touchAt(in, 1));
+  } else if (touches > 1 && (handlingSingleFingerDrawing || handlingSingleFingerDrag) &&
+             clock() - momentFirstTouch < tresholdMultiTouch) {
+    pinchTakesOverOneFingerGesture(touchAt(in, 0), touchAt(in, 1));
+  } else if (panFits(touches)) {
+    pan(finger);
+  } else if ((touches == 1 || in.mouseButton() || in.mouseButtonUp()) &&
+             !handlingMultipleFingerInput && !handlingSingleFingerDrag) {
+    driveDrawing(finger);
+  }
+}
+
+void DrawerMain::pinch(Vec3 finger0, Vec3 finger1) {
+  ZoomContainer* zoom = ZoomContainer::Instance();
+  if (handlingMultipleFingerInput) {
+    zoom->Zoom(finger0, finger1);
+  } else {
+    zoom->Zooming(true);
+    zoom->SetStartMultitouchValues(finger0, finger1);
+    leaveStampEditMode();
+    leaveTextEditMode();
+  }
+  handlingMultipleFingerInput = true;
+}
+
+// A second finger soon after the first turns the gesture into a pinch.
+void DrawerMain::pinchTakesOverOneFingerGesture(Vec3 finger0, Vec3 finger1) {
+  ZoomContainer* zoom = ZoomContainer::Instance();
+  zoom->Zooming(true);
+  zoom->SetStartMultitouchValues(finger0, finger1);
+  zoom->Zoom(finger0, finger1);
+  leaveStampEditMode();
+  leaveTextEditMode();
+  cancelOneFingerGesture();
+  handlingSingleFingerDrawing = false;
+  handlingMultipleFingerInput = true;
+  handlingSingleFingerDrag = false;
+}
+
+void DrawerMain::cancelOneFingerGesture() {
+  if (!handlingSingleFingerDrawing) return;
+  if (boolBeginDrawn) {
+    cancelCurrentDrawingAction();
+  } else if (boolDragging) {
+    cancelCurrentDraggingAction();
+  }
+}
+
+bool DrawerMain::panFits(int touches) const {
+  const Input& in = world().input();
+  const float threshold = panThreshold();
+  switch (activeDrawingMode) {
+    case DrawingModes::fill:
+      return (touches == 1 || in.mouseButton()) && !handlingMultipleFingerInput &&
+             distance > threshold;
+    case DrawingModes::stamp:
+      return distance > threshold && !boolDragging && !stampMotherTouched;
+    case DrawingModes::text:
+      return distance > threshold && !boolDragging && !textMotherTouched;
+    default:
+      return false;
+  }
+}
+
+void DrawerMain::pan(Vec3 finger) {
+  ZoomContainer* zoom = ZoomContainer::Instance();
+  if (!handlingSingleFingerDrag) zoom->SetStartDragingPosition(finger);
+  zoom->HandleSingleFingerDraging(finger);
+  cancelOneFingerGesture();
+  handlingSingleFingerDrawing = false;
+  handlingMultipleFingerInput = false;
+  handlingSingleFingerDrag = true;
+  momentFirstTouch = clock();
+}
+
+void DrawerMain::driveDrawing(Vec3 finger) {
+  const Input& in = world().input();
+  handleDrawingAction(finger, in.mouseButtonDown(), in.mouseButton(), in.mouseButtonUp());
+  if (!handlingSingleFingerDrawing) momentFirstTouch = clock();
+  handlingSingleFingerDrawing = true;
+  handlingMultipleFingerInput = false;
 }
 
 void DrawerMain::beginWithNextOrder() {
@@ -168,8 +201,8 @@ void DrawerMain::handleDrawingAction(Vec3 touchPosition, bool mouseDown, bool mo
     touchBeginPosition = touchPosition;
     boolBeginOverGui = RaycastGameUI();
     if (!boolBeginOverGui) {
-      callHook(hooks().showColorPicker, false);
-      callHook(hooks().showExtendBar, false);
+      if (IPopups* p = popups.get()) p->ShowColorPicker(false);
+      setExtendBarShown(false);
     }
   }
   if (activeDrawer == nullptr) return;
@@ -190,7 +223,24 @@ void DrawerMain::handleDrawingAction(Vec3 touchPosition, bool mouseDown, bool mo
     boolDragging = false;
     boolBeginFired = false;
     boolBeginDrawn = false;
-    if (!boolBeginOverGui) callHook(hooks().rebuildColorBar);
+    if (!boolBeginOverGui) rebuildColorBar();
+  }
+}
+
+// A finger moving in stamp or text mode drags the object in edit mode, or draws a new one
+// when the touch began on its button and is not over the user interface.
+void DrawerMain::moveCanvasObject(const InterfaceRef<ICanvasObjectManager>& manager,
+                                  IDrawer* drawer, bool motherTouched, Vec3 touchPosition) {
+  distance = Vec3::distance(touchBeginPosition, touchPosition);
+  ICanvasObjectManager* m = manager.get();
+  if (m != nullptr && m->IsDragable()) {
+    m->SetPosition(touchPosition);
+    boolDragging = true;
+  } else if (motherTouched && !RaycastGameUI()) {
+    if (drawer != nullptr) drawer->DrawBegin(touchPosition, 1);
+    boolDrawing = true;
+    boolCanvasClear = false;
+    boolSaveNecessary = true;
   }
 }
 
@@ -198,18 +248,9 @@ void DrawerMain::handleStampAction(Vec3 touchPosition, bool mouseDown, bool mous
                                    bool MouseUp) {
   if (mouseDown) {
     touchBeginPosition = touchPosition;
-    callHook(hooks().stampDeactivateEditModeIfClickedOnNonUIObject);
+    if (ICanvasObjectManager* m = stampManager.get()) m->DeactivateEditModeIfClickedOnNonUIObject();
   } else if (mouseMoved) {
-    distance = Vec3::distance(touchBeginPosition, touchPosition);
-    if (hookAnswer(hooks().isStampDragable)) {
-      callHook(hooks().stampSetPosition, touchPosition);
-      boolDragging = true;
-    } else if (stampMotherTouched && !RaycastGameUI()) {
-      if (drawerStampLine != nullptr) drawerStampLine->DrawBegin(touchPosition, 1);
-      boolDrawing = true;
-      boolCanvasClear = false;
-      boolSaveNecessary = true;
-    }
+    moveCanvasObject(stampManager, drawerStampLine, stampMotherTouched, touchPosition);
   } else if (MouseUp) {
     handleEndTouch();
   }
@@ -219,21 +260,12 @@ void DrawerMain::handleTextAction(Vec3 touchPosition, bool mouseDown, bool mouse
                                   bool MouseUp) {
   if (mouseDown) {
     touchBeginPosition = touchPosition;
-    callHook(hooks().textDeactivateEditModeIfClickedOnNonUIObject);
-    if (!boolBeginOverGui) callHook(hooks().showExtendBar, false);
+    if (ICanvasObjectManager* m = textManager.get()) m->DeactivateEditModeIfClickedOnNonUIObject();
+    if (!boolBeginOverGui) setExtendBarShown(false);
   } else if (mouseMoved) {
-    distance = Vec3::distance(touchBeginPosition, touchPosition);
-    if (hookAnswer(hooks().isTextDragable)) {
-      callHook(hooks().textSetPosition, touchPosition);
-      boolDragging = true;
-    } else if (textMotherTouched && !RaycastGameUI()) {
-      if (drawerText != nullptr) drawerText->DrawBegin(touchPosition, 1);
-      boolDrawing = true;
-      boolCanvasClear = false;
-      boolSaveNecessary = true;
-    }
+    moveCanvasObject(textManager, drawerText, textMotherTouched, touchPosition);
   } else if (MouseUp) {
-    callHook(hooks().toggleTextDragable, false);
+    if (ICanvasObjectManager* m = textManager.get()) m->ToggleDragable(false);
     handleEndTouch();
   }
 }
@@ -277,104 +309,129 @@ bool DrawerMain::RaycastGameUI() const {
   return !hits.empty() && hits.front().layer == render_layer::UI;
 }
 
-// ---- modes ----
+// ---- the parts above ----
 
 void DrawerMain::leaveStampEditMode() {
-  callHook(hooks().deactivateStampEditMode, false);
+  if (ICanvasObjectManager* m = stampManager.get()) m->DeactivateEditMode(false);
 }
+
 void DrawerMain::leaveTextEditMode() {
-  callHook(hooks().deactivateTextEditMode, false);
+  if (ICanvasObjectManager* m = textManager.get()) m->DeactivateEditMode(false);
 }
+
+void DrawerMain::setExtendBarShown(bool shown) {
+  if (IColorBars* c = colorBars.get()) c->SetExtendBarShown(shown);
+}
+
+void DrawerMain::rebuildColorBar() {
+  if (IColorBars* c = colorBars.get()) c->RebuildColorBar();
+}
+
+void DrawerMain::activateDrawingToolButton(const std::string& tool) {
+  if (IScreenFlow* s = screens.get()) s->ActivateDrawingToolButton(tool, false);
+}
+
+// ---- modes ----
 
 void DrawerMain::activate(IDrawer* tool) {
   activeDrawer = tool;
   if (tool != nullptr) tool->ActivateDrawer();
 }
 
+void DrawerMain::changeDrawingMode(const ModeChange& change) {
+  switch (change.leave) {
+    case Leave::None:
+      break;
+    case Leave::Stamp:
+      leaveStampEditMode();
+      break;
+    case Leave::Text:
+      leaveTextEditMode();
+      break;
+    case Leave::StampThenText:
+      leaveStampEditMode();
+      leaveTextEditMode();
+      break;
+    case Leave::TextThenStamp:
+      leaveTextEditMode();
+      leaveStampEditMode();
+      break;
+  }
+  activeDrawingMode = change.mode;
+  activate(change.tool);
+  if (change.becomesPrevDrawer) prevDrawer = change.tool;
+  OnDrawingModeChanged(change.mode);
+}
+
 void DrawerMain::ChangeDrawingModeToFill(bool on) {
   if (!on) return;
-  leaveStampEditMode();
-  leaveTextEditMode();
-  activeDrawingMode = DrawingModes::fill;
-  activate(drawerFloodfill);
-  prevDrawer = drawerFloodfill;
-  callHook(hooks().activateRainbowTool, false);
-  callHook(hooks().showExtendBar, false);
-  callHook(hooks().rebuildColorBar);
+  changeDrawingMode({Leave::StampThenText, DrawingModes::fill, drawerFloodfill, true});
+  if (IColorBars* c = colorBars.get()) c->ActivateRainbowTool(false);
+  setExtendBarShown(false);
+  rebuildColorBar();
 }
 
 void DrawerMain::ChangeDrawingModeToStamp(bool on) {
   if (!on) return;
-  leaveTextEditMode();
-  activeDrawingMode = DrawingModes::stamp;
-  activate(drawerStampLine);
-  prevDrawer = drawerStampLine;
-  callHook(hooks().showStampScrollExample);
-  callHook(hooks().switchToolToggleOn, std::string("stamp"));
-  callHook(hooks().showSelectBar, std::string("stampbar"));
-  callHook(hooks().showExtendBar, false);
+  changeDrawingMode({Leave::Text, DrawingModes::stamp, drawerStampLine, true});
+  if (IScreenFlow* s = screens.get()) s->ShowStampScrollExample();
+  switchOn(stampToolToggle);
+  if (IColorBars* c = colorBars.get()) c->ShowSelectBar("stampbar");
+  setExtendBarShown(false);
 }
 
 void DrawerMain::ChangeDrawingModeToText(bool on) {
   if (!on) return;
-  leaveStampEditMode();
-  activeDrawingMode = DrawingModes::text;
-  activate(drawerText);
-  prevDrawer = drawerText;
-  callHook(hooks().showTextScrollExample);
-  callHook(hooks().switchToolToggleOn, std::string("text"));
-  callHook(hooks().showSelectBar, std::string("fontbar"));
-  callHook(hooks().showExtendBar, false);
+  changeDrawingMode({Leave::Stamp, DrawingModes::text, drawerText, true});
+  if (IScreenFlow* s = screens.get()) s->ShowTextScrollExample();
+  switchOn(textToolToggle);
+  if (IColorBars* c = colorBars.get()) c->ShowSelectBar("fontbar");
+  setExtendBarShown(false);
 }
 
 void DrawerMain::ChangeDrawingModeToLine(bool on) {
   if (!on) return;
-  leaveTextEditMode();
-  leaveStampEditMode();
-  activeDrawingMode = DrawingModes::line;
-  activate(drawerSolidLine);
-  prevDrawer = drawerSolidLine;
-  callHook(hooks().rebuildColorBar);
-  callHook(hooks().activateRainbowTool, true);
+  changeDrawingMode({Leave::TextThenStamp, DrawingModes::line, drawerSolidLine, true});
+  rebuildColorBar();
+  if (IColorBars* c = colorBars.get()) c->ActivateRainbowTool(true);
 }
 
 void DrawerMain::ChangeDrawingModeToEraser(bool on) {
   if (!on) return;
-  leaveTextEditMode();
-  leaveStampEditMode();
-  activeDrawingMode = DrawingModes::erase;
-  activate(drawerEraserLine);
-  callHook(hooks().showExtendBar, false);
+  changeDrawingMode({Leave::TextThenStamp, DrawingModes::erase, drawerEraserLine, false});
+  setExtendBarShown(false);
 }
 
 void DrawerMain::ChangeDrawingModeToMandalaCreator(bool on) {
   if (!on) return;
-  activeDrawingMode = DrawingModes::erase;
-  activate(hooks().activeCreatorDrawingTool ? hooks().activeCreatorDrawingTool() : nullptr);
-  callHook(hooks().showExtendBar, false);
+  ICreatorCanvas* creator = mandalaCreator.get();
+  // The creator's mode reports `erase`, so the colour bars treat it like the eraser.
+  changeDrawingMode({Leave::None, DrawingModes::erase,
+                     creator != nullptr ? creator->ActiveCreatorDrawingTool() : nullptr, false});
+  setExtendBarShown(false);
 }
 
 void DrawerMain::BtnChangeDrawingModeToStamp(bool on) {
   ChangeDrawingModeToStamp(on);
-  if (on) callHook(hooks().toolUsed, std::string("Stamp"));
+  if (on) OnToolUsed("Stamp");
 }
 
 void DrawerMain::BtnChangeDrawingModeToText(bool on) {
   log(std::string("On:") + (on ? "True" : "False"));
   ChangeDrawingModeToText(on);
-  if (on) callHook(hooks().toolUsed, std::string("Text"));
+  if (on) OnToolUsed("Text");
 }
 
 void DrawerMain::BtnChangeDrawingModeToLine(bool on) {
   ChangeDrawingModeToLine(on);
-  if (on) callHook(hooks().toolUsed, std::string("Line"));
+  if (on) OnToolUsed("Line");
 }
 
 void DrawerMain::SetFloodfillEnabled(bool status) {
   if (Node* b = floodfillButton.get()) b->setActive(status);
   if (!status && activeDrawer != nullptr && activeDrawer == drawerFloodfill)
-    callHook(hooks().activateDrawingToolButton, std::string("Line"), false);
-  callHook(hooks().showExtendBar, false);
+    activateDrawingToolButton("Line");
+  setExtendBarShown(false);
 }
 
 // ---- colour ----
@@ -385,28 +442,32 @@ void DrawerMain::ChangeCurColor(Color newColor) {
 }
 
 void DrawerMain::ChangeCurColor(const Node* newColorObject) {
-  if (newColorObject == nullptr || !hooks().imageColor) return;
-  ChangeCurColor(hooks().imageColor(newColorObject));
+  const Image* image = newColorObject != nullptr ? newColorObject->getComponent<Image>() : nullptr;
+  if (image == nullptr) return;
+  ChangeCurColor(image->color());
 }
 
 void DrawerMain::changeColorFollowUp() {
-  callHook(hooks().registerColorScrollPosition);
+  if (IColorBars* c = colorBars.get()) c->RegisterColorScrollPosition();
   if (activeDrawer != nullptr) activeDrawer->ChangeColor();
   for (const Ref<Node>& img : coloredImages)
-    if (Node* n = img.get()) callHook(hooks().setImageColor, n, curColor);
-  callHook(hooks().setButtonbackgroundsOnWhiteColor, curColor.grayscale() > 0.9f);
+    if (Node* n = img.get())
+      if (auto* image = n->getComponent<Image>()) image->setColor(curColor);
+  if (IScreenFlow* s = screens.get())
+    s->SetButtonbackgroundsOnWhiteColor(curColor.grayscale() > 0.9f);
+  // Picking a colour leaves the eraser for the tool used before it.
   if (activeDrawer != nullptr && activeDrawer == drawerEraserLine) {
     if (prevDrawer != nullptr && prevDrawer == drawerSolidLine)
-      callHook(hooks().activateDrawingToolButton, std::string("Line"), false);
+      activateDrawingToolButton("Line");
     else if (prevDrawer != nullptr && prevDrawer == drawerFloodfill)
-      callHook(hooks().activateDrawingToolButton, std::string("Fill"), false);
+      activateDrawingToolButton("Fill");
   }
-  callHook(hooks().rebuildColorBar);
+  rebuildColorBar();
 }
 
 void DrawerMain::ActivateRainbow() {
   if (activeDrawer != nullptr && activeDrawer == drawerEraserLine)
-    callHook(hooks().activateDrawingToolButton, std::string("Line"), false);
+    activateDrawingToolButton("Line");
 }
 
 // ---- clearing ----
@@ -415,7 +476,7 @@ void DrawerMain::ClearObjects() {
   for (IDrawer* t :
        {drawerFloodfill, drawerSolidLine, drawerStampLine, drawerEraserLine, drawerText})
     if (t != nullptr) t->ClearObjects();
-  callHook(hooks().mandalaClearObjects);
+  if (ICreatorCanvas* creator = mandalaCreator.get()) creator->ClearObjects();
   clearUndoStack();
   sortingOrder["Background"] = 0;
   sortingOrder["Stamps"] = 0;
@@ -439,7 +500,7 @@ void DrawerMain::askClear() {
   if (boolCanvasClear) return;
   leaveStampEditMode();
   leaveTextEditMode();
-  callHook(hooks().showClearPopup, true);
+  if (IPopups* p = popups.get()) p->ShowClearPopup(true);
 }
 
 // ---- undo ----
@@ -464,64 +525,93 @@ void DrawerMain::UndoLastDraw() {
   Node* object = r.undoObject.get();
   switch (r.action) {
     case UndoAction::CreateObject:
-      if (object != nullptr) world().destroy(object);
+      undoCreateObject(object);
       break;
     case UndoAction::CreateFloodfillObject:
-      if (object != nullptr) object->setActive(false);
+      undoCreateFloodfillObject(object);
       break;
     case UndoAction::ChangeColorOfObject:
-      if (object != nullptr)
-        if (auto* sr = object->getComponent<SpriteRenderer>()) sr->setColor(r.prevColor);
+      undoChangeColorOfObject(object, r);
       break;
     case UndoAction::CreateStamp:
       leaveStampEditMode();
-      if (object != nullptr) {
-        if (hooks().undoCreateStamp) {
-          hooks().undoCreateStamp(object);
-        } else {
-          world().destroy(object);
-        }
-      }
+      undoCreateCanvasObject(stampManager, object);
       break;
     case UndoAction::ChangeStamp:
-      if (object != nullptr) callHook(hooks().undoChangeStamp, r);
+      undoChangeCanvasObject(stampManager, object, r);
       break;
     case UndoAction::RemoveStamp:
     case UndoAction::RemoveText:
-      if (object != nullptr) object->setActive(true);
+      undoRemoveCanvasObject(object);
       break;
     case UndoAction::CreateText:
       leaveTextEditMode();
-      if (object != nullptr) {
-        if (hooks().undoCreateText) {
-          hooks().undoCreateText(object);
-        } else {
-          world().destroy(object);
-        }
-      }
+      undoCreateCanvasObject(textManager, object);
       break;
     case UndoAction::ChangeText:
-      if (object != nullptr) callHook(hooks().undoChangeText, r);
+      undoChangeCanvasObject(textManager, object, r);
       break;
     case UndoAction::RemoveSymmetryLines:
-      for (int i = 0; i < r.numberOffLines; ++i)
-        if (Node* line = world().find(r.firstPartOfLineName + std::to_string(i), true))
-          line->setActive(false);
-      if (r.isMirrorPencil) {
-        UndoLastDraw();
-      } else {
-        callHook(hooks().undoLastLinePoints, r.mandalaPointsUndoCounter);
-      }
+      undoRemoveSymmetryLines(r);
       break;
     case UndoAction::MoveObject:
     default:
       break;
   }
-  if (undoStack.empty()) {
-    boolCanvasClear = true;
-    boolSaveNecessary = false;
-    callHook(hooks().setOkButtonStatus, false);
+  markCanvasClearWhenUndoStackEmpty();
+  OnUndo(r);
+}
+
+void DrawerMain::undoCreateObject(Node* object) {
+  if (object != nullptr) world().destroy(object);
+}
+
+void DrawerMain::undoCreateFloodfillObject(Node* object) {
+  // Hidden, not destroyed: the fill tool still owns it and may show it again.
+  if (object != nullptr) object->setActive(false);
+}
+
+void DrawerMain::undoChangeColorOfObject(Node* object, const UndoStackObject& r) {
+  if (object != nullptr)
+    if (auto* sr = object->getComponent<SpriteRenderer>()) sr->setColor(r.prevColor);
+}
+
+void DrawerMain::undoCreateCanvasObject(const InterfaceRef<ICanvasObjectManager>& manager,
+                                        Node* object) {
+  if (object == nullptr) return;
+  if (ICanvasObjectManager* m = manager.get()) {
+    m->UndoCreate(object);
+  } else {
+    world().destroy(object);
   }
+}
+
+void DrawerMain::undoChangeCanvasObject(const InterfaceRef<ICanvasObjectManager>& manager,
+                                        Node* object, const UndoStackObject& r) {
+  if (object == nullptr) return;
+  if (ICanvasObjectManager* m = manager.get()) m->UndoChange(r);
+}
+
+void DrawerMain::undoRemoveCanvasObject(Node* object) {
+  if (object != nullptr) object->setActive(true);
+}
+
+void DrawerMain::undoRemoveSymmetryLines(const UndoStackObject& r) {
+  for (int i = 0; i < r.numberOffLines; ++i)
+    if (Node* line = world().find(r.firstPartOfLineName + std::to_string(i), true))
+      line->setActive(false);
+  if (r.isMirrorPencil) {
+    UndoLastDraw();
+  } else if (ICreatorCanvas* creator = mandalaCreator.get()) {
+    creator->undoLastLinePoints(r.mandalaPointsUndoCounter);
+  }
+}
+
+void DrawerMain::markCanvasClearWhenUndoStackEmpty() {
+  if (!undoStack.empty()) return;
+  boolCanvasClear = true;
+  boolSaveNecessary = false;
+  if (ICreatorCanvas* creator = mandalaCreator.get()) creator->SetOkButtonStatus(false);
 }
 
 }  // namespace cb

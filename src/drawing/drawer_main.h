@@ -8,11 +8,20 @@
 #include <string>
 #include <vector>
 
+#include "drawing/i_canvas_object_manager.h"
+#include "drawing/i_color_bars.h"
+#include "drawing/i_creator_canvas.h"
 #include "drawing/i_drawer.h"
+#include "drawing/i_popups.h"
+#include "drawing/i_screen_flow.h"
 #include "drawing/undo_stack_object.h"
+#include "platform/core/interface_ref.h"
+#include "platform/core/signal.h"
 #include "platform/core/singleton.h"
 
 namespace cb {
+
+class Toggle;
 
 class DrawerMain : public Singleton<DrawerMain> {
  public:
@@ -51,7 +60,22 @@ class DrawerMain : public Singleton<DrawerMain> {
   float momentFirstTouch = 0;
   static constexpr float tresholdMultiTouch = 0.3f;
   Ref<Node> floodfillButton;
+  Ref<Toggle> stampToolToggle, textToolToggle;
   DrawingModes activeDrawingMode = DrawingModes::line;
+
+  // The parts above the drawing core that it calls; each answers neutrally while unset.
+  InterfaceRef<ICanvasObjectManager> stampManager, textManager;
+  InterfaceRef<IColorBars> colorBars;
+  InterfaceRef<IScreenFlow> screens;
+  InterfaceRef<IPopups> popups;
+  InterfaceRef<ICreatorCanvas> mandalaCreator;
+
+  // Raised after every mode change, with the new mode.
+  Signal<DrawingModes> OnDrawingModeChanged;
+  // Raised after a record of the undo stack was undone, with that record.
+  Signal<const UndoStackObject&> OnUndo;
+  // Raised when a tool button switches its tool on: "Stamp", "Text" or "Line".
+  Signal<const std::string&> OnToolUsed;
 
   // Properties.
   Color CurColor() const { return curColor; }
@@ -105,8 +129,45 @@ class DrawerMain : public Singleton<DrawerMain> {
   void update() override;
 
  private:
+  // Which edit modes a mode change ends, in this order.
+  enum class Leave { None, Stamp, Text, StampThenText, TextThenStamp };
+  struct ModeChange {
+    Leave leave;
+    DrawingModes mode;
+    IDrawer* tool;
+    bool becomesPrevDrawer;
+  };
+  void changeDrawingMode(const ModeChange& change);
+
+  // The steps of one frame's arbitration.
+  bool touchesBelongToCanvas(float y, float minY) const;
+  bool objectHandleHeld() const;
+  void arbitrate(Vec3 finger);
+  void pinch(Vec3 finger0, Vec3 finger1);
+  void pinchTakesOverOneFingerGesture(Vec3 finger0, Vec3 finger1);
+  void cancelOneFingerGesture();
+  bool panFits(int touches) const;
+  void pan(Vec3 finger);
+  void driveDrawing(Vec3 finger);
+
+  // One per kind of undo record.
+  void undoCreateObject(Node* object);
+  void undoCreateFloodfillObject(Node* object);
+  void undoChangeColorOfObject(Node* object, const UndoStackObject& r);
+  void undoCreateCanvasObject(const InterfaceRef<ICanvasObjectManager>& manager, Node* object);
+  void undoChangeCanvasObject(const InterfaceRef<ICanvasObjectManager>& manager, Node* object,
+                              const UndoStackObject& r);
+  void undoRemoveCanvasObject(Node* object);
+  void undoRemoveSymmetryLines(const UndoStackObject& r);
+  void markCanvasClearWhenUndoStackEmpty();
+
   void handleStampAction(Vec3 touchPosition, bool mouseDown, bool mouseMoved, bool MouseUp);
   void handleTextAction(Vec3 touchPosition, bool mouseDown, bool mouseMoved, bool MouseUp);
+  void moveCanvasObject(const InterfaceRef<ICanvasObjectManager>& manager, IDrawer* drawer,
+                        bool motherTouched, Vec3 touchPosition);
+  void setExtendBarShown(bool shown);
+  void rebuildColorBar();
+  void activateDrawingToolButton(const std::string& tool);
   void changeColorFollowUp();
   void beginWithNextOrder();
   void leaveStampEditMode();

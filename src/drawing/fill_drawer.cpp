@@ -6,11 +6,11 @@
 
 #include "drawing/canvas_background.h"
 #include "drawing/drawer_main.h"
-#include "drawing/shell_hooks.h"
 #include "drawing/zoom_container.h"
 #include "platform/core/clock.h"
 #include "platform/core/log.h"
 #include "platform/render/render.h"
+#include "platform/ui/image.h"
 
 namespace cb {
 
@@ -35,8 +35,8 @@ void FillDrawer::handleCanvasSizeChange() {
 }
 
 void FillDrawer::resetProcessColor() {
-  const ShellHooks& hooks = ShellHooks::get();
-  const std::vector<uint8_t>* map = hooks.boundaryMap ? hooks.boundaryMap() : nullptr;
+  const IBoundaryMapSource* source = boundaryMapSource.get();
+  const std::vector<uint8_t>* map = source != nullptr ? source->BoundaryMap() : nullptr;
   if (map == nullptr || map->size() != boolProcessColor.size()) {
     std::fill(boolProcessColor.begin(), boolProcessColor.end(), 0);
     return;
@@ -146,7 +146,8 @@ void FillDrawer::DrawEnd() {
     sr->setColor(curColor);
     sr->setSortingOrder(sortingOrder);
     if (k == fillObjectForBackground)
-      if (Node* bar = selectBar.get()) callHook(ShellHooks::get().setImageColor, bar, curColor);
+      if (Node* bar = selectBar.get())
+        if (auto* image = bar->getComponent<Image>()) image->setColor(curColor);
     return;
   }
   if (boolProcessColor[static_cast<size_t>(p)]) return;  // on a line

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "drawing/i_boundary_map_source.h"
 #include "drawing/i_drawer.h"
+#include "platform/core/interface_ref.h"
 #include "platform/core/singleton.h"
 #include "platform/render/texture.h"
 
@@ -27,6 +29,8 @@ class FillDrawer : public Singleton<FillDrawer>, public IDrawer {
   Color curColor = Color::white();
   Ref<Node> canvasObject;
   Ref<Node> selectBar;
+  // The page loader, which scans the page into the boundary map.
+  InterfaceRef<IBoundaryMapSource> boundaryMapSource;
   int canvasWidth = 0, canvasHeight = 0, canvasMinY = 0;
   Ref<Node> fillObjectTemplate;
   std::vector<Ref<Node>> fillObjects;

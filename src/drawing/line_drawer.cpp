@@ -95,7 +95,6 @@ void LineDrawer::SetPropertiesOffCurrentLine(bool recreate) {
     line->setColor(curColor);
   }
   line->setLineWidth(lineThickness);
-  line->setJoins(currentJoinType);
   line->setEndPointsUpdate(numberOfSegmentsBetweenPoints * (noOfPointsForSplineCalculation + 1));
   line->setMaxWeldDistance(maxWeldDistanceAsFactorOfLineThickness * lineThickness);
 }

@@ -1,18 +1,18 @@
 #include "drawing/zoom_container.h"
 
 #include "drawing/canvas_background.h"
-#include "drawing/shell_hooks.h"
 
 namespace cb {
 namespace {
-bool popupOpen() {
-  const ShellHooks& hooks = ShellHooks::get();
-  return hooks.isPopupOpen && hooks.isPopupOpen();
-}
 Vec3 midpoint(Vec3 a, Vec3 b) {
   return (a + b) * 0.5f;
 }
 }  // namespace
+
+bool ZoomContainer::popupOpen() const {
+  const IPopups* p = popups.get();
+  return p != nullptr && p->IsPopupOpen();
+}
 
 float ZoomContainer::screenWidth() const {
   return static_cast<float>(world().screen().width);
@@ -30,7 +30,7 @@ float ZoomContainer::canvasMinY() const {
 
 void ZoomContainer::Zooming(bool on) {
   zooming = on;
-  if (on) callHook(ShellHooks::get().zoomUsed);
+  if (on) OnZoomUsed();
 }
 
 void ZoomContainer::ResetZoom() {

@@ -2,6 +2,8 @@
 // pan, always clamped so the canvas area stays covered.
 #pragma once
 
+#include "drawing/i_popups.h"
+#include "platform/core/interface_ref.h"
 #include "platform/core/signal.h"
 #include "platform/core/singleton.h"
 
@@ -21,6 +23,10 @@ class ZoomContainer : public Singleton<ZoomContainer> {
   bool zooming = false;
   // Run after every reset, zoom or pan.
   Signal<> OnZoomChanged;
+  // Raised when a pinch starts (usage analytics).
+  Signal<> OnZoomUsed;
+  // Pinch and pan wait while a popup is open.
+  InterfaceRef<IPopups> popups;
 
   bool Zooming() const { return zooming; }
   void Zooming(bool on);
@@ -41,6 +47,7 @@ class ZoomContainer : public Singleton<ZoomContainer> {
   void start() override { ResetZoom(); }
 
  private:
+  bool popupOpen() const;
   float screenWidth() const;
   float canvasHeight() const;
   float canvasMinY() const;

@@ -8,7 +8,6 @@
 #include "drawing/canvas_background.h"
 #include "drawing/drawer_main.h"
 #include "drawing/fill_drawer.h"
-#include "drawing/shell_hooks.h"
 #include "drawing/zoom_container.h"
 #include "platform/core/log.h"
 #include "platform/formats/image_codec.h"
@@ -16,10 +15,6 @@
 
 namespace cb {
 namespace {
-ShellHooks& hooks() {
-  return ShellHooks::get();
-}
-
 void setActive(SpriteRenderer* r, bool on) {
   if (r != nullptr) r->node().setActive(on);
 }
@@ -53,14 +48,8 @@ Coloring::Coloring()
     : random(static_cast<std::mt19937::result_type>(
           std::chrono::steady_clock::now().time_since_epoch().count())) {}
 
-void Coloring::awake() {
-  hooks().coloringCanvasSizeChanged = [] {
-    if (Coloring* c = Coloring::Instance()) c->handleCanvasSizeChange();
-  };
-  hooks().boundaryMap = []() -> const std::vector<uint8_t>* {
-    Coloring* c = Coloring::Instance();
-    return c != nullptr ? &c->boolReadingColor : nullptr;
-  };
+void Coloring::canvasSizeChanged(int /*canvasHeight*/) {
+  handleCanvasSizeChange();
 }
 
 void Coloring::handleCanvasSizeChange() {
@@ -70,6 +59,46 @@ void Coloring::handleCanvasSizeChange() {
   boolReadingColor.assign(n, 0);
   readingColors.assign(n, Color32{255, 255, 255, 255});
 }
+
+// ---- the parts above ----
+
+void Coloring::usageEvent(const std::string& kind, const std::string& value) {
+  OnUsageEvent(kind, value);
+}
+
+void Coloring::showColoringCanvasBackground() {
+  if (IScreenFlow* s = screens.get()) s->ShowColoringCanvasBackground(true);
+}
+
+void Coloring::switchToPage(const std::string& screen) {
+  if (IScreenFlow* s = screens.get()) s->SwitchToPage(screen);
+}
+
+void Coloring::activateDrawingToolButton(const std::string& tool) {
+  if (IScreenFlow* s = screens.get()) s->ActivateDrawingToolButton(tool, false);
+}
+
+void Coloring::resetColorBar() {
+  if (IColorBars* c = colorBars.get()) c->ResetColorBar();
+}
+
+void Coloring::showColorScrollExample() {
+  if (IColorBars* c = colorBars.get()) c->ShowColorScrollExample();
+}
+
+void Coloring::closeAllPopups() {
+  if (IPopups* p = popups.get()) p->CloseAllPopups();
+}
+
+void Coloring::showZoomExplain() {
+  if (IPopups* p = popups.get()) p->ShowZoomExplain(true);
+}
+
+void Coloring::captureCanvasClean() {
+  if (IDrawingStore* store = drawingStore.get()) store->fetchTextureClean();
+}
+
+// ---- the page's sprites ----
 
 void Coloring::hideLineCopies() {
   setActive(kleurplaatOffset1.get(), false);
@@ -89,12 +118,16 @@ void Coloring::placeLineCopy(SpriteRenderer* copy, Vec3 offset) {
   copy->node().setActive(true);
 }
 
+void Coloring::setLoadedDrawingActive(bool on) {
+  if (Node* loaded = loadedDrawingObject.get()) loaded->setActive(on);
+}
+
 // ---- from a tile of the index or the gallery ----
 
 void Coloring::loadKleurplaatFromImage(IColoringPageThumbnail* KleurplaatTumbnail) {
   if (busyLoadingColoringPage || busyImportingColoringPage || KleurplaatTumbnail == nullptr) return;
-  callHook(hooks().showColoringCanvasBackground, true);
-  callHook(hooks().usageEvent, std::string("ContentSelection"), KleurplaatTumbnail->objectName());
+  showColoringCanvasBackground();
+  usageEvent("ContentSelection", KleurplaatTumbnail->objectName());
   startRoutine(loadFromThumbnailRoutine(KleurplaatTumbnail));
 }
 
@@ -104,64 +137,81 @@ Routine Coloring::loadFromThumbnailRoutine(IColoringPageThumbnail* thumb) {
   thumb->ShowClick();
   co_await NextFrame();
 
-  if (CanvasBackground* bg = CanvasBackground::Instance()) bg->checkChangedScreenHeight();
-  DrawerMain* dm = DrawerMain::Instance();
-  if (dm != nullptr) dm->ClearCanvas();
-  callHook(hooks().resetColorBar);
-  callHook(hooks().showColorScrollExample);
-  hideLineCopies();
+  clearCanvasForPage();
   co_await NextFrame();
 
   // The advert moment: no advert is shown, so the flow goes on at once.
   log("Coloring: LoadKleurPlaat 1");
   name = thumb->coloringPageName();
-  Node* loaded = loadedDrawingObject.get();
   if (!thumb->isColoringPage() && thumb->isSavedDrawing()) {
-    log("Coloring: LoadKleurPlaat 3");
-    callHook(hooks().switchToPage, std::string("canvas"));
-    currentType = ColoringPageTypes::LoadedClearPage;
-    removePageSprite();
-    if (dm != nullptr) {
-      dm->SetFloodfillEnabled(false);
-      dm->drawingEnabled = true;
-    }
-    callHook(hooks().loadSavedColoringPageWithStamps, name);
-    if (dm != nullptr) {
-      dm->drawingEnabled = true;
-      dm->SetFloodfillEnabled(false);
-    }
-    callHook(hooks().activateDrawingToolButton, std::string("Line"), false);
-    if (dm != nullptr) {
-      dm->boolCanvasClear = false;
-      dm->boolSaveNecessary = false;
-    }
-    callHook(hooks().showColorScrollExample);
-    if (loaded != nullptr) loaded->setActive(true);
-    thumb->ResetClick();
+    openSavedBlankDrawing(thumb);
   } else if (thumb->isSavedDrawing()) {
-    log("Coloring: LoadKleurPlaat 2");
-    currentType = thumb->isCreatedMandala() ? ColoringPageTypes::ColoredLoadedMandala
-                                            : ColoringPageTypes::LoadedColoringPage;
-    loadKleurplaat(name, thumb->isMysteryColoringPage(), true, thumb->isCreatedMandala());
-    if (dm != nullptr) {
-      dm->boolCanvasClear = false;
-      dm->boolSaveNecessary = false;
-    }
+    openSavedDrawing(thumb);
   } else {
-    log("Coloring: LoadKleurPlaat 4");
-    if (loaded != nullptr) loaded->setActive(false);
-    currentType = thumb->isCreatedMandala() ? ColoringPageTypes::CleanLoadedMandala
-                                            : ColoringPageTypes::CleanColoringPage;
-    loadKleurplaat(name, false, false, thumb->isCreatedMandala());
-    if (dm != nullptr) {
-      dm->boolCanvasClear = true;
-      dm->boolSaveNecessary = false;
-    }
+    openNewPage(thumb);
   }
-  callHook(hooks().showObjectContainers);
-  callHook(hooks().usageEvent, std::string("StartColoring"),
-           name + " " + std::string(coloringPageTypeName(currentType)));
+  for (const auto* manager : {&stampManager, &textManager})
+    if (ICanvasObjectManager* m = manager->get()) m->ShowContainer();
+  usageEvent("StartColoring", name + " " + std::string(coloringPageTypeName(currentType)));
   busyLoadingColoringPage = false;
+}
+
+void Coloring::clearCanvasForPage() {
+  if (CanvasBackground* bg = CanvasBackground::Instance()) bg->checkChangedScreenHeight();
+  if (DrawerMain* dm = DrawerMain::Instance()) dm->ClearCanvas();
+  resetColorBar();
+  showColorScrollExample();
+  hideLineCopies();
+}
+
+// A drawing on a blank page: its picture is the whole drawing, no page is placed.
+void Coloring::openSavedBlankDrawing(IColoringPageThumbnail* thumb) {
+  log("Coloring: LoadKleurPlaat 3");
+  DrawerMain* dm = DrawerMain::Instance();
+  switchToPage("canvas");
+  currentType = ColoringPageTypes::LoadedClearPage;
+  removePageSprite();
+  if (dm != nullptr) {
+    dm->SetFloodfillEnabled(false);
+    dm->drawingEnabled = true;
+  }
+  if (IDrawingStore* store = drawingStore.get()) store->LoadSavedColoringPageWithStamps(name);
+  if (dm != nullptr) {
+    dm->drawingEnabled = true;
+    dm->SetFloodfillEnabled(false);
+  }
+  activateDrawingToolButton("Line");
+  if (dm != nullptr) {
+    dm->boolCanvasClear = false;
+    dm->boolSaveNecessary = false;
+  }
+  showColorScrollExample();
+  setLoadedDrawingActive(true);
+  thumb->ResetClick();
+  OnPageLoaded();
+}
+
+void Coloring::openSavedDrawing(IColoringPageThumbnail* thumb) {
+  log("Coloring: LoadKleurPlaat 2");
+  currentType = thumb->isCreatedMandala() ? ColoringPageTypes::ColoredLoadedMandala
+                                          : ColoringPageTypes::LoadedColoringPage;
+  loadKleurplaat(name, thumb->isMysteryColoringPage(), true, thumb->isCreatedMandala());
+  if (DrawerMain* dm = DrawerMain::Instance()) {
+    dm->boolCanvasClear = false;
+    dm->boolSaveNecessary = false;
+  }
+}
+
+void Coloring::openNewPage(IColoringPageThumbnail* thumb) {
+  log("Coloring: LoadKleurPlaat 4");
+  setLoadedDrawingActive(false);
+  currentType = thumb->isCreatedMandala() ? ColoringPageTypes::CleanLoadedMandala
+                                          : ColoringPageTypes::CleanColoringPage;
+  loadKleurplaat(name, false, false, thumb->isCreatedMandala());
+  if (DrawerMain* dm = DrawerMain::Instance()) {
+    dm->boolCanvasClear = true;
+    dm->boolSaveNecessary = false;
+  }
 }
 
 // ---- placing a page ----
@@ -181,36 +231,30 @@ RoutineHandle Coloring::loadPageTexture(TexturePtr texture, const std::string& p
 Routine Coloring::loadKleurplaatRoutine(std::string naam, bool doMystery, bool doLoadSavedDrawing,
                                         bool isCreatedMandala, TexturePtr given) {
   busyImportingColoringPage = true;
-  callHook(hooks().switchToPage, std::string("canvas"));
+  switchToPage("canvas");
   co_await NextFrame();
 
-  if (doLoadSavedDrawing) callHook(hooks().loadColorHystory, naam);
-  ZoomContainer* zoom = ZoomContainer::Instance();
-  if (zoom != nullptr) zoom->ResetZoom();
+  if (doLoadSavedDrawing)
+    if (IColorBars* c = colorBars.get()) c->LoadColorHystory(naam);
+  if (ZoomContainer* zoom = ZoomContainer::Instance()) zoom->ResetZoom();
   co_await NextFrame();
 
   DrawerMain* dm = DrawerMain::Instance();
   if (dm != nullptr) dm->drawingEnabled = false;
-  SpriteRenderer* page = kleurplaatRenderer.get();
-  if (page != nullptr) page->setColor(Color::black());
+  if (SpriteRenderer* page = kleurplaatRenderer.get()) page->setColor(Color::black());
 
-  const int w = world().screen().width;
-  CanvasBackground* bg = CanvasBackground::Instance();
-  const int canvasHeight = bg != nullptr ? bg->canvasHeight : screenHeight();
   TexturePtr t;
-  float a = 1;
+  float scale = 1;
   if (isCreatedMandala) {
-    std::string file = naam + ".png";
-    if (doLoadSavedDrawing) {
-      const std::string bare = removeTimestampFromFilename(naam);
-      file = "createdMandala" + (bare.size() > 14 ? bare.substr(14) : std::string()) + ".png";
-    }
-    t = hooks().textureFromDisk ? hooks().textureFromDisk(file) : nullptr;
+    t = createdMandalaTexture(naam, doLoadSavedDrawing);
   } else {
     t = given ? given : GetTextureOfDeliveredColoringPage(naam, doMystery, doLoadSavedDrawing);
     if (t) {
-      a = 0.9f * std::min(static_cast<float>(canvasHeight) / static_cast<float>(t->height()),
-                          static_cast<float>(w) / static_cast<float>(t->width()));
+      CanvasBackground* bg = CanvasBackground::Instance();
+      const int canvasHeight = bg != nullptr ? bg->canvasHeight : screenHeight();
+      scale = 0.9f *
+              std::min(static_cast<float>(canvasHeight) / static_cast<float>(t->height()),
+                       static_cast<float>(world().screen().width) / static_cast<float>(t->width()));
     }
   }
   if (!t) {
@@ -218,53 +262,85 @@ Routine Coloring::loadKleurplaatRoutine(std::string naam, bool doMystery, bool d
     logWarning("Coloring: no picture for " + naam);
     removePageSprite();
     if (dm != nullptr) dm->drawingEnabled = true;
-    if (activeColoringpageThumbnail != nullptr) activeColoringpageThumbnail->ResetClick();
-    activeColoringpageThumbnail = nullptr;
-    busyImportingColoringPage = false;
+    endPageLoad();
+    OnPageLoaded();
     co_return;
   }
-  const float th = static_cast<float>(t->height()), tw = static_cast<float>(t->width());
-  a = std::floor(a * th) / th;
-  if (a <= 0) a = 1.0f / th;
-  const int x0 = roundToInt((static_cast<float>(w) - a * tw) * 0.5f);
-  const int y0 = roundToInt((static_cast<float>(canvasHeight) - a * th) * 0.5f);
-
-  if (page != nullptr) {
-    auto sprite = Sprite::create(t, Rect{0, 0, tw, th}, {0, 0}, 1.0f / a, naam);
-    sprite->extrude = 1;
-    page->setSprite(sprite);
-    const Vec3 z = zoom != nullptr ? zoom->node().localPosition() : Vec3{};
-    page->node().setLocalPosition({static_cast<float>(x0) - z.x, static_cast<float>(y0) - z.y, 0});
-  }
-  const int h = screenHeight();
-  if (h > 900 && h < 1200) {
-    if (doMystery) {
-      placeLineCopy(kleurplaatOffset1.get(), {0.15f, 0.15f, 0.1f});
-      placeLineCopy(kleurplaatOffset2.get(), {-0.15f, 0.15f, 0.1f});
-    } else {
-      placeLineCopy(kleurplaatOffset1.get(), {0.08f, 0, 0});
-      placeLineCopy(kleurplaatOffset2.get(), {0, -0.08f, 0});
-    }
-  }
+  placePage(t, scale, naam);
+  placeLineCopiesForScan(doMystery);
   ScanForFloodfill();
-  if (!doMystery) {
-    if (h > 900) {
-      placeLineCopy(kleurplaatOffset1.get(), {0.4f, 0.4f, 0});
-      placeLineCopy(kleurplaatOffset2.get(), {-0.4f, 0.4f, 0});
-    } else {
-      placeLineCopy(kleurplaatOffset1.get(), {0.3f, 0.3f, 0});
-    }
-  } else {
-    hideLineCopies();
-    if (page != nullptr) page->setColor(Color::white());
-    callHook(hooks().closeAllPopups);
-  }
+  placeLineCopiesAfterScan(doMystery);
   t->setFilterMode(FilterMode::Bilinear);
   t->setWrapMode(WrapMode::Clamp);
   if (doLoadSavedDrawing) {
-    callHook(hooks().loadSavedColoringPageWithStamps, naam);
-    if (Node* loaded = loadedDrawingObject.get()) loaded->setActive(true);
+    if (IDrawingStore* store = drawingStore.get()) store->LoadSavedColoringPageWithStamps(naam);
+    setLoadedDrawingActive(true);
   }
+  endPageLoad();
+}
+
+// The line art of a created mandala, from the creator's folder. A coloured one is named after
+// its folder "coloredMandala" and a timestamp; its line art lies under the creator's name.
+TexturePtr Coloring::createdMandalaTexture(const std::string& naam, bool doLoadSavedDrawing) {
+  std::string file = naam + ".png";
+  if (doLoadSavedDrawing) {
+    const std::string bare = removeTimestampFromFilename(naam);
+    file = "createdMandala" + (bare.size() > 14 ? bare.substr(14) : std::string()) + ".png";
+  }
+  IDrawingStore* store = drawingStore.get();
+  return store != nullptr ? store->GetTextureFromDisk(file) : nullptr;
+}
+
+// Scaled so the page's height on screen is a whole number of pixels, and centred on the canvas.
+void Coloring::placePage(const TexturePtr& t, float scale, const std::string& naam) {
+  const int w = world().screen().width;
+  CanvasBackground* bg = CanvasBackground::Instance();
+  const int canvasHeight = bg != nullptr ? bg->canvasHeight : screenHeight();
+  const float th = static_cast<float>(t->height()), tw = static_cast<float>(t->width());
+  float a = std::floor(scale * th) / th;
+  if (a <= 0) a = 1.0f / th;
+  const int x0 = roundToInt((static_cast<float>(w) - a * tw) * 0.5f);
+  const int y0 = roundToInt((static_cast<float>(canvasHeight) - a * th) * 0.5f);
+  SpriteRenderer* page = kleurplaatRenderer.get();
+  if (page == nullptr) return;
+  auto sprite = Sprite::create(t, Rect{0, 0, tw, th}, {0, 0}, 1.0f / a, naam);
+  sprite->extrude = 1;
+  page->setSprite(sprite);
+  ZoomContainer* zoom = ZoomContainer::Instance();
+  const Vec3 z = zoom != nullptr ? zoom->node().localPosition() : Vec3{};
+  page->node().setLocalPosition({static_cast<float>(x0) - z.x, static_cast<float>(y0) - z.y, 0});
+}
+
+// On mid-sized screens the scan sees the lines thickened by two sub-pixel copies.
+void Coloring::placeLineCopiesForScan(bool doMystery) {
+  const int h = screenHeight();
+  if (h <= 900 || h >= 1200) return;
+  if (doMystery) {
+    placeLineCopy(kleurplaatOffset1.get(), {0.15f, 0.15f, 0.1f});
+    placeLineCopy(kleurplaatOffset2.get(), {-0.15f, 0.15f, 0.1f});
+  } else {
+    placeLineCopy(kleurplaatOffset1.get(), {0.08f, 0, 0});
+    placeLineCopy(kleurplaatOffset2.get(), {0, -0.08f, 0});
+  }
+}
+
+// After the scan the copies thicken the shown lines; a mystery page shows no lines at all.
+void Coloring::placeLineCopiesAfterScan(bool doMystery) {
+  if (doMystery) {
+    hideLineCopies();
+    if (SpriteRenderer* page = kleurplaatRenderer.get()) page->setColor(Color::white());
+    closeAllPopups();
+    return;
+  }
+  if (screenHeight() > 900) {
+    placeLineCopy(kleurplaatOffset1.get(), {0.4f, 0.4f, 0});
+    placeLineCopy(kleurplaatOffset2.get(), {-0.4f, 0.4f, 0});
+  } else {
+    placeLineCopy(kleurplaatOffset1.get(), {0.3f, 0.3f, 0});
+  }
+}
+
+void Coloring::endPageLoad() {
   if (activeColoringpageThumbnail != nullptr) activeColoringpageThumbnail->ResetClick();
   activeColoringpageThumbnail = nullptr;
   busyImportingColoringPage = false;
@@ -307,7 +383,7 @@ std::string Coloring::removeTimestampFromFilename(const std::string& filename) {
 // ---- the boundary scan ----
 
 void Coloring::ScanForFloodfill() {
-  callHook(hooks().captureCanvasClean);
+  captureCanvasClean();
   startRoutine(ProcessScanForFloodFillPhase2());
 }
 
@@ -317,7 +393,8 @@ void Coloring::scanForFloodFillPhase2() {
 
 Routine Coloring::ProcessScanForFloodFillPhase2() {
   // Runs in the frame of the capture, before the mystery tint or a saved drawing change it.
-  TexturePtr capture = hooks().savingTextureClean ? hooks().savingTextureClean() : nullptr;
+  const IDrawingStore* store = drawingStore.get();
+  TexturePtr capture = store != nullptr ? store->SavingTextureClean() : nullptr;
   if (capture && capture->width() * capture->height() == static_cast<int>(readingColors.size())) {
     readingColors = capture->getPixels32();
   } else {
@@ -347,8 +424,9 @@ Routine Coloring::ProcessScanForFloodFillPhase2() {
     dm->drawingEnabled = true;
     dm->SetFloodfillEnabled(true);
   }
-  callHook(hooks().activateDrawingToolButton, std::string("Fill"), false);
-  callHook(hooks().showZoomExplain, true);
+  activateDrawingToolButton("Fill");
+  showZoomExplain();
+  OnPageLoaded();
 }
 
 RoutineHandle Coloring::ScanForFloodfillStepwise(bool useCreatedMandala) {
@@ -360,15 +438,15 @@ Routine Coloring::stepwiseRoutine(bool useCreatedMandala) {
   const uint32_t mask = cam != nullptr ? cam->cullingMask() : render_layer::kEverything;
   if (useCreatedMandala) {
     if (cam != nullptr) cam->setCullingMask(layerBit(render_layer::Default));
-    callHook(hooks().setAllLinesToSmallerWidth);
+    if (ICreatorCanvas* creator = mandalaCreator.get()) creator->setAllLinesToSmallerWidth();
     co_await NextFrame();
-    callHook(hooks().captureCanvasClean);
-    callHook(hooks().setAllLinesToDefaultWidth);
+    captureCanvasClean();
+    if (ICreatorCanvas* creator = mandalaCreator.get()) creator->setAllLinesToDefaultWidth();
     if (Camera* c = mainCam.get()) c->setCullingMask(mask);
     co_await NextFrame();
   } else {
     co_await NextFrame();
-    callHook(hooks().captureCanvasClean);
+    captureCanvasClean();
   }
   scanForFloodFillPhase2();
 }
@@ -376,60 +454,62 @@ Routine Coloring::stepwiseRoutine(bool useCreatedMandala) {
 // ---- the index buttons ----
 
 void Coloring::ShowClearCanvas() {
-  callHook(hooks().usageEvent, std::string("BlankColoring"), std::string());
-  callHook(hooks().showColoringCanvasBackground, true);
+  usageEvent("BlankColoring");
+  showColoringCanvasBackground();
   DrawerMain* dm = DrawerMain::Instance();
   if (dm != nullptr) dm->ClearCanvas();
-  callHook(hooks().switchToPage, std::string("canvas"));
+  switchToPage("canvas");
   hideLineCopies();
   removePageSprite();
   if (dm != nullptr) dm->SetFloodfillEnabled(false);
-  callHook(hooks().activateDrawingToolButton, std::string("Line"), false);
-  callHook(hooks().resetColorBar);
-  callHook(hooks().showColorScrollExample);
+  activateDrawingToolButton("Line");
+  resetColorBar();
+  showColorScrollExample();
   if (dm != nullptr) dm->drawingEnabled = true;
   name = "clear";
   currentType = ColoringPageTypes::CleanClearPage;
   if (dm != nullptr) dm->boolSaveNecessary = false;
-  callHook(hooks().usageEvent, std::string("ScreenView"), std::string("InGameBlankPage"));
+  usageEvent("ScreenView", "InGameBlankPage");
+  OnPageLoaded();
 }
 
 void Coloring::ShowMysteryCanvas() {
-  callHook(hooks().usageEvent, std::string("MysteryColoring"), std::string());
-  const std::vector<SpritePtr> pages =
-      hooks().coloringPageResources ? hooks().coloringPageResources() : std::vector<SpritePtr>{};
+  usageEvent("MysteryColoring");
+  IColoringPageCatalogue* pages = catalogue.get();
+  const std::vector<SpritePtr> sprites =
+      pages != nullptr ? pages->ColoringPageSprites() : std::vector<SpritePtr>{};
   SpritePtr pick;
-  for (int attempt = 0; attempt < 2 && !pick && !pages.empty(); ++attempt) {
-    std::uniform_int_distribution<size_t> d(0, pages.size() - 1);
-    pick = pages[d(random)];
+  for (int attempt = 0; attempt < 2 && !pick && !sprites.empty(); ++attempt) {
+    std::uniform_int_distribution<size_t> d(0, sprites.size() - 1);
+    pick = sprites[d(random)];
   }
   if (!pick) {
-    callHook(hooks().closeAllPopups);
+    closeAllPopups();
     return;
   }
   name = pick->name;
-  callHook(hooks().showColoringCanvasBackground, true);
+  showColoringCanvasBackground();
   DrawerMain* dm = DrawerMain::Instance();
   if (dm != nullptr) dm->ClearCanvas();
-  callHook(hooks().switchToPage, std::string("canvas"));
+  switchToPage("canvas");
   if (dm != nullptr) {
     dm->drawingEnabled = false;
     dm->boolSaveNecessary = false;
   }
   loadKleurplaat(name, true, false, false);
-  callHook(hooks().activateDrawingToolButton, std::string("Fill"), false);
-  callHook(hooks().resetColorBar);
+  activateDrawingToolButton("Fill");
+  resetColorBar();
   currentType = ColoringPageTypes::CleanMysteryPage;
   hideLineCopies();
-  callHook(hooks().usageEvent, std::string("ScreenView"), std::string("InGameMysteryPage"));
+  usageEvent("ScreenView", "InGameMysteryPage");
 }
 
 void Coloring::ShowCreatorCanvas() {
-  callHook(hooks().usageEvent, std::string("MandalaCreator"), std::string());
-  callHook(hooks().showColoringCanvasBackground, true);
+  usageEvent("MandalaCreator");
+  showColoringCanvasBackground();
   DrawerMain* dm = DrawerMain::Instance();
   if (dm != nullptr) dm->ClearCanvas();
-  callHook(hooks().switchToPage, std::string("MandalCreator"));
+  switchToPage("MandalCreator");
   removePageSprite();
   hideLineCopies();
   if (dm != nullptr) {
@@ -438,23 +518,23 @@ void Coloring::ShowCreatorCanvas() {
   }
   name = "creator";
   currentType = ColoringPageTypes::CleanCreatedMandala;
-  callHook(hooks().usageEvent, std::string("ScreenView"), std::string("MandalaCreator"));
-  callHook(hooks().showZoomExplain, true);
+  usageEvent("ScreenView", "MandalaCreator");
+  showZoomExplain();
 }
 
 void Coloring::ShowColoringPageFromCreator() {
-  callHook(hooks().showColoringCanvasBackground, true);
+  showColoringCanvasBackground();
   if (ZoomContainer* zoom = ZoomContainer::Instance()) zoom->ResetZoom();
-  callHook(hooks().switchToPage, std::string("canvas"));
+  switchToPage("canvas");
   DrawerMain* dm = DrawerMain::Instance();
   if (dm != nullptr) dm->SetFloodfillEnabled(true);
-  callHook(hooks().resetColorBar);
-  callHook(hooks().showColorScrollExample);
+  resetColorBar();
+  showColorScrollExample();
   ScanForFloodfillStepwise(true);
-  callHook(hooks().activateDrawingToolButton, std::string("Fill"), false);
+  activateDrawingToolButton("Fill");
   currentType = ColoringPageTypes::CleanCreatedMandala;
   if (dm != nullptr) dm->clearUndoStack();
-  callHook(hooks().usageEvent, std::string("ScreenView"), std::string("IngameColoring"));
+  usageEvent("ScreenView", "IngameColoring");
 }
 
 }  // namespace cb

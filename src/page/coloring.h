@@ -8,6 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "drawing/i_boundary_map_source.h"
+#include "drawing/i_canvas_object_manager.h"
+#include "drawing/i_canvas_size_listener.h"
+#include "drawing/i_color_bars.h"
+#include "drawing/i_creator_canvas.h"
+#include "drawing/i_popups.h"
+#include "drawing/i_screen_flow.h"
+#include "page/i_coloring_page_catalogue.h"
+#include "page/i_drawing_store.h"
+#include "platform/core/interface_ref.h"
+#include "platform/core/signal.h"
 #include "platform/core/singleton.h"
 #include "platform/render/render.h"
 
@@ -42,7 +53,7 @@ class IColoringPageThumbnail {
   virtual void ResetClick() = 0;
 };
 
-class Coloring : public Singleton<Coloring> {
+class Coloring : public Singleton<Coloring>, public ICanvasSizeListener, public IBoundaryMapSource {
  public:
   Coloring();
   Coloring(const Coloring&) = default;
@@ -60,6 +71,21 @@ class Coloring : public Singleton<Coloring> {
   Ref<SpriteRenderer> kleurplaatOffset1, kleurplaatOffset2;
   std::mt19937 random;
   IColoringPageThumbnail* activeColoringpageThumbnail = nullptr;
+
+  // The parts above page loading that it calls; each answers neutrally while unset.
+  InterfaceRef<IDrawingStore> drawingStore;
+  InterfaceRef<IColoringPageCatalogue> catalogue;
+  InterfaceRef<IColorBars> colorBars;
+  InterfaceRef<IScreenFlow> screens;
+  InterfaceRef<IPopups> popups;
+  InterfaceRef<ICreatorCanvas> mandalaCreator;
+  InterfaceRef<ICanvasObjectManager> stampManager, textManager;
+
+  // Usage events: a kind ("StartColoring", "ScreenView", ...) and a value.
+  Signal<const std::string&, const std::string&> OnUsageEvent;
+  // A page is on the canvas and takes input: after its boundary scan, or at once for a page
+  // without lines (a blank page, a reopened blank drawing, a created mandala without picture).
+  Signal<> OnPageLoaded;
 
   static constexpr int smallScreenHeight = 900;
 
@@ -79,6 +105,8 @@ class Coloring : public Singleton<Coloring> {
   void ShowCreatorCanvas();
   void ShowColoringPageFromCreator();
   void handleCanvasSizeChange();
+  void canvasSizeChanged(int canvasHeight) override;
+  const std::vector<uint8_t>* BoundaryMap() const override { return &boolReadingColor; }
 
   // Steps.
   RoutineHandle loadKleurplaat(const std::string& naam, bool doMystery, bool doLoadSavedDrawing,
@@ -94,12 +122,31 @@ class Coloring : public Singleton<Coloring> {
   // it; used for pages that do not come from the resources (a picture file of the user's).
   RoutineHandle loadPageTexture(TexturePtr texture, const std::string& pageName, bool doMystery);
 
-  void awake() override;
-
  private:
   Routine loadFromThumbnailRoutine(IColoringPageThumbnail* thumb);
+  void clearCanvasForPage();
+  void openSavedBlankDrawing(IColoringPageThumbnail* thumb);
+  void openSavedDrawing(IColoringPageThumbnail* thumb);
+  void openNewPage(IColoringPageThumbnail* thumb);
+
   Routine loadKleurplaatRoutine(std::string naam, bool doMystery, bool doLoadSavedDrawing,
                                 bool isCreatedMandala, TexturePtr given);
+  TexturePtr createdMandalaTexture(const std::string& naam, bool doLoadSavedDrawing);
+  void placePage(const TexturePtr& t, float scale, const std::string& naam);
+  void placeLineCopiesForScan(bool doMystery);
+  void placeLineCopiesAfterScan(bool doMystery);
+  void endPageLoad();
+  void setLoadedDrawingActive(bool on);
+
+  void usageEvent(const std::string& kind, const std::string& value = std::string());
+  void showColoringCanvasBackground();
+  void switchToPage(const std::string& screen);
+  void activateDrawingToolButton(const std::string& tool);
+  void resetColorBar();
+  void showColorScrollExample();
+  void closeAllPopups();
+  void showZoomExplain();
+  void captureCanvasClean();
   Routine ProcessScanForFloodFillPhase2();
   Routine stepwiseRoutine(bool useCreatedMandala);
   void hideLineCopies();

@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "platform/core/log.h"
+#include "platform/core/world.h"
 #include "services/services_start_up.h"
 #include "storage/date_time_util.h"
 #include "storage/persistive_settings.h"
@@ -30,31 +31,34 @@ std::optional<T> read(const RemoteConfig& service, std::string_view key) {
 
 }  // namespace
 
+namespace {
+// The live record and its notification, kept in the world of the run.
+struct LiveRemoteSettings {
+  RemoteDefinitions record;
+  Signal<> applied;
+  bool catalogueReadsIt = false;
+};
+}  // namespace
+
 RemoteDefinitions& RemoteSettings::liveSettings() {
-  static RemoteDefinitions record;
+  LiveRemoteSettings& live = World::currentState<LiveRemoteSettings>();
   // The catalogue switches read the live record from here on.
-  static const bool hooked = [] {
+  if (!live.catalogueReadsIt) {
+    live.catalogueReadsIt = true;
     PersistiveSettings::setRemoteSource([] {
       const RemoteDefinitions& s = Settings();
       return RemoteCatalogueSwitches{s.use_categories, s.use_scheduled_release_of_pages};
     });
-    return true;
-  }();
-  (void)hooked;
-  return record;
+  }
+  return live.record;
 }
 
 const RemoteDefinitions& RemoteSettings::Settings() {
   return liveSettings();
 }
 
-void RemoteSettings::resetSettings() {
-  liveSettings() = RemoteDefinitions{};
-}
-
 Signal<>& RemoteSettings::OnRemoteSettingsApplied() {
-  static Signal<> signal;
-  return signal;
+  return World::currentState<LiveRemoteSettings>().applied;
 }
 
 void RemoteSettings::awake() {

@@ -19,8 +19,6 @@ class RemoteSettings : public Singleton<RemoteSettings> {
  public:
   // The live record; callers read it and never write it.
   static const RemoteDefinitions& Settings();
-  // Back to the built-in defaults (tests).
-  static void resetSettings();
   // Raised on the main thread each time fetched values were applied.
   static Signal<>& OnRemoteSettingsApplied();
 

@@ -12,18 +12,14 @@ class ServicesStartUp : public Singleton<ServicesStartUp> {
  public:
   void start() override;
 
-  static bool IsServicesInitialized() { return initialized_; }
+  static bool IsServicesInitialized();
   // Raised once, from a frame of the main loop, after the flag was set.
   static Signal<>& OnServicesInitialized();
   // Whether OnServicesInitialized has been raised in this run.
-  static bool hasAnnounced() { return announced_; }
-  // Forgets the state of the run (tests).
-  static void reset();
+  static bool hasAnnounced();
 
  private:
   Routine announceWhenInitialized();
-  static inline bool initialized_ = false;
-  static inline bool announced_ = false;
 };
 
 }  // namespace cb

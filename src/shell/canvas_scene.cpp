@@ -1,5 +1,8 @@
 #include "shell/canvas_scene.h"
 
+#include "colour/main_color_bar_controller.h"
+#include "colour/show_extend_bar.h"
+#include "colour/show_select_bar.h"
 #include "drawing/camera_control.h"
 #include "drawing/canvas_background.h"
 #include "drawing/drawer_main.h"
@@ -7,22 +10,29 @@
 #include "drawing/fill_drawer.h"
 #include "drawing/line_drawer.h"
 #include "drawing/set_drag_treshold.h"
-#include "drawing/shell_hooks.h"
 #include "drawing/zoom_container.h"
+#include "mandala/mandala_creator.h"
+#include "mandala/rotation_center.h"
+#include "objects/stamp_manager.h"
+#include "objects/text_manager.h"
 #include "page/coloring.h"
 #include "platform/core/world.h"
 #include "platform/io/resources.h"
 #include "platform/render/render.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui_canvas.h"
+#include "services/advertising_manager.h"
+#include "services/analytics_handler.h"
 #include "services/remote_settings.h"
 #include "services/services_start_up.h"
 #include "shell/coloring_page_lists.h"
 #include "shell/desktop_shortcuts.h"
 #include "shell/layout_values.h"
+#include "shell/popup_manager.h"
 #include "shell/settings_locale.h"
 #include "shell/window_manager.h"
 #include "storage/app_settings.h"
+#include "storage/init_coloringpage_index.h"
 #include "storage/save_load.h"
 
 namespace cb {
@@ -69,8 +79,8 @@ void buildCanvasScene(World& world, const StartRequest& start) {
   world.createNode("RemoteSettings")->addComponent<RemoteSettings>();
   world.createNode("SettingsLocale")->addComponent<SettingsLocale>();
 
-  // The drawing store first: it answers the capture the page loader asks for.
-  world.createNode("SaveLoad")->addComponent<SaveLoad>();
+  // The drawing store: it answers the capture the page loader asks for.
+  auto* saveLoad = world.createNode("SaveLoad")->addComponent<SaveLoad>();
   auto* coloring = world.createNode("Coloring")->addComponent<Coloring>();
 
   Node* camNode = world.createNode("Main Camera");
@@ -111,15 +121,9 @@ void buildCanvasScene(World& world, const StartRequest& start) {
   auto* fill = world.createNode("fillDrawerObject")->addComponent<FillDrawer>();
   coloring->fillDrawer = fill->ref<FillDrawer>();
   // Mystery pages are drawn from the catalogue's sprites.
-  ShellHooks::get().coloringPageResources = [] {
-    std::vector<SpritePtr> out;
-    for (std::string_view name : kAllColoringPages) {
-      SpritePtr s = resources().sprite("ColoringPagesSheet/" + std::string(name));
-      if (s) s->name = std::string(name);
-      out.push_back(s);
-    }
-    return out;
-  };
+  auto* catalogue =
+      world.createNode("InitColoringpageIndex")->addComponent<InitColoringpageIndex>();
+  catalogue->coloringPageNames.assign(kAllColoringPages.begin(), kAllColoringPages.end());
 
   // The user interface: its event system, with the drag threshold from the screen density.
   world.createNode("EventSystem")->addComponent<EventSystem>();
@@ -141,6 +145,45 @@ void buildCanvasScene(World& world, const StartRequest& start) {
   bandSprite->setColor(layout::kBottomBandColor);
   bandSprite->setSortingLayer(sorting_layer::UI);
   band->setLayer(render_layer::UI);
+
+  // The parts above the drawing core and the page loader, and what those two call of them.
+  auto* stamps = world.createNode("StampManager")->addComponent<StampManager>();
+  auto* texts = world.createNode("TextManager")->addComponent<TextManager>();
+  auto* colorBars =
+      world.createNode("MainColorBarController")->addComponent<MainColorBarController>();
+  world.createNode("ShowExtendBar")->addComponent<ShowExtendBar>();
+  world.createNode("ShowSelectBar")->addComponent<ShowSelectBar>();
+  auto* creator = world.createNode("MandalaCreator")->addComponent<MandalaCreator>();
+  auto* rotationCenter = world.createNode("RotationCenter")->addComponent<RotationCenter>();
+  auto* popups = world.createNode("PopupManager")->addComponent<PopupManager>();
+  auto* advertising = world.createNode("AdvertisingManager")->addComponent<AdvertisingManager>();
+  auto* analytics = world.createNode("AnalyticsHandler")->addComponent<AnalyticsHandler>();
+  auto* screens = controller->getComponent<WindowManager>();
+  auto* zoomContainer = zoom->getComponent<ZoomContainer>();
+
+  background->pageLoader = coloring;
+  background->mandalaCreator = creator;
+  background->drawingStore = saveLoad;
+  background->advertising = advertising;
+  background->rotationCenter = rotationCenter;
+  background->screens = screens;
+  zoomContainer->popups = popups;
+  fill->boundaryMapSource = coloring;
+  dm->stampManager = stamps;
+  dm->textManager = texts;
+  dm->colorBars = colorBars;
+  dm->screens = screens;
+  dm->popups = popups;
+  dm->mandalaCreator = creator;
+  coloring->drawingStore = saveLoad;
+  coloring->catalogue = catalogue;
+  coloring->colorBars = colorBars;
+  coloring->screens = screens;
+  coloring->popups = popups;
+  coloring->mandalaCreator = creator;
+  coloring->stampManager = stamps;
+  coloring->textManager = texts;
+  analytics->listenTo(dm, zoomContainer, coloring);
 
   world.createNode("StartPage")->addComponent<StartPage>()->request = start;
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "platform/core/singleton.h"
 #include "platform/core/world.h"
 #include "platform/io/resources.h"
 #include "services/companion_apps.h"
@@ -124,8 +125,7 @@ struct LocaleState {
 };
 
 LocaleState& state() {
-  static LocaleState s;
-  return s;
+  return World::currentState<LocaleState>();
 }
 
 void choose(SystemLanguage device) {
@@ -146,7 +146,7 @@ SystemLanguage deviceLanguage() {
   return World::exists() ? World::current().device().language : SystemLanguage::English;
 }
 
-// The process-wide values, chosen from the device language if no object has done so yet.
+// The values of this world, chosen from the device language if no object has done so yet.
 const LocaleState& chosen() {
   if (!state().chosen) choose(deviceLanguage());
   return state();
@@ -159,12 +159,7 @@ void setText(const Ref<Label>& label, std::string_view text) {
 }  // namespace
 
 SettingsLocale* SettingsLocale::instance() {
-  static Ref<SettingsLocale> cached;
-  if (SettingsLocale* s = cached.get()) return s;
-  if (!World::exists()) return nullptr;
-  SettingsLocale* found = World::current().findObjectOfType<SettingsLocale>(true);
-  if (found != nullptr) cached = found->ref<SettingsLocale>();
-  return found;
+  return cachedInstance<SettingsLocale>();
 }
 
 const std::string& SettingsLocale::PathToLocaleFile() {

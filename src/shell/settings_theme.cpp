@@ -8,9 +8,13 @@ namespace cb {
 
 namespace {
 
+// The app's name of this world, chosen once.
+struct AppNameSlot {
+  std::optional<std::string> name;
+};
+
 std::optional<std::string>& appNameSlot() {
-  static std::optional<std::string> name;
-  return name;
+  return World::currentState<AppNameSlot>().name;
 }
 
 SystemLanguage deviceLanguage() {
@@ -60,10 +64,6 @@ void SettingsTheme::setAppName(std::string name) {
 bool SettingsTheme::UseCategories() {
   const int height = World::exists() ? World::current().screen().height : 0;
   return UseCategories(height, useCategories);
-}
-
-void SettingsTheme::reset() {
-  appNameSlot().reset();
 }
 
 }  // namespace cb

@@ -56,8 +56,6 @@ class SettingsTheme {
 
   // The title for a device language; English for a language without its own.
   static std::string_view appTitleFor(SystemLanguage language);
-  // Forgets the title, so the next use reads the device language again.
-  static void reset();
 };
 
 }  // namespace cb

@@ -2,26 +2,24 @@
 
 #include "drawing/drawer_main.h"
 #include "drawing/line_drawer.h"
-#include "drawing/shell_hooks.h"
+#include "platform/core/singleton.h"
 #include "platform/core/world.h"
 
 namespace cb {
 
 WindowManager* WindowManager::instance() {
-  static Ref<WindowManager> cached;
-  if (WindowManager* w = cached.get()) return w;
-  if (!World::exists()) return nullptr;
-  WindowManager* found = World::current().findObjectOfType<WindowManager>(true);
-  if (found != nullptr) cached = found->ref<WindowManager>();
-  return found;
+  return cachedInstance<WindowManager>();
 }
 
-void WindowManager::awake() {
-  ShellHooks::get().activateDrawingToolButton = [](const std::string& tool, bool showExtendBar) {
-    if (WindowManager* wm = WindowManager::instance())
-      wm->ActivateDrawingToolButton(tool, showExtendBar);
-  };
-}
+void WindowManager::ShowColoringCanvasBackground(bool /*PaintingCanvasEnabled*/) {}
+
+void WindowManager::SwitchToPage(const std::string& /*screen*/) {}
+
+void WindowManager::SetButtonbackgroundsOnWhiteColor(bool /*onWhite*/) {}
+
+void WindowManager::ShowStampScrollExample() {}
+
+void WindowManager::ShowTextScrollExample() {}
 
 void WindowManager::ActivateDrawingToolButton(const std::string& ActiveTool,
                                               bool /*boolShowExtendBar*/) {

@@ -13,6 +13,7 @@ namespace {
 constexpr const char* kUseCategories = "UseCategories";
 constexpr const char* kUseScheduledRelease = "UseScheduledRelease";
 
+// Where the switches read their inputs, per world.
 struct Sources {
   std::mutex lock;
   std::function<CatalogueSwitchInputs()> inputs;
@@ -20,8 +21,7 @@ struct Sources {
 };
 
 Sources& sources() {
-  static Sources s;
-  return s;
+  return World::currentState<Sources>();
 }
 
 // Decided once per install, so written through at once.

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "drawing/canvas_background.h"
-#include "drawing/shell_hooks.h"
 #include "platform/core/log.h"
 #include "platform/render/graphics.h"
+#include "storage/veltro_io.h"
 
 namespace cb {
 namespace {
@@ -19,18 +19,9 @@ uint32_t SaveLoad::defaultCaptureMask() {
   return render_layer::kEverything & ~layerBit(render_layer::UI);
 }
 
-void SaveLoad::awake() {
-  ShellHooks& h = ShellHooks::get();
-  h.saveLoadCanvasSizeChanged = [] {
-    if (SaveLoad* s = SaveLoad::Instance()) s->handleCanvasSizeChange();
-  };
-  h.captureCanvasClean = [] {
-    if (SaveLoad* s = SaveLoad::Instance()) s->fetchTextureClean();
-  };
-  h.savingTextureClean = []() -> TexturePtr {
-    SaveLoad* s = SaveLoad::Instance();
-    return s != nullptr ? s->SavingTextureClean() : nullptr;
-  };
+TexturePtr SaveLoad::GetTextureFromDisk(const std::string& FileNaam) {
+  return VeltroIO::ImportImageToTexture(FileNaam, VeltroIO::ImageEncoding::Any,
+                                        TextureFormat::ARGB32);
 }
 
 Camera* SaveLoad::ensureCamera() {

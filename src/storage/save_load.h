@@ -1,16 +1,20 @@
-// The drawing store. This part holds the canvas capture: an off-screen camera and render
-// target, three capture rectangles and their textures, rebuilt at every canvas-size change.
+// The drawing store. This part holds the canvas capture (an off-screen camera and render
+// target, three capture rectangles and their textures, rebuilt at every canvas-size change)
+// and reads created mandalas' pictures; saving and reopening drawings come later.
 #pragma once
 
 #include <memory>
+#include <string>
 
+#include "drawing/i_canvas_size_listener.h"
+#include "page/i_drawing_store.h"
 #include "platform/core/singleton.h"
 #include "platform/render/render.h"
 #include "platform/render/texture.h"
 
 namespace cb {
 
-class SaveLoad : public Singleton<SaveLoad> {
+class SaveLoad : public Singleton<SaveLoad>, public ICanvasSizeListener, public IDrawingStore {
  public:
   SaveLoad() = default;
   SaveLoad(const SaveLoad&) = default;
@@ -26,15 +30,18 @@ class SaveLoad : public Singleton<SaveLoad> {
   Rect CanvasPuzzleRectangle;
 
   void handleCanvasSizeChange();
-  void fetchTextureClean();
+  void canvasSizeChanged(int /*canvasHeight*/) override { handleCanvasSizeChange(); }
+  void fetchTextureClean() override;
   void fetchTextureFullShare();
   void fetchTextureFullPuzzle();
-  const TexturePtr& SavingTextureClean() const { return savingTextureClean; }
+  TexturePtr SavingTextureClean() const override { return savingTextureClean; }
+  // A picture file below the data directory, in 32-bit ARGB; nothing when it cannot be read.
+  TexturePtr GetTextureFromDisk(const std::string& FileNaam) override;
+  // Reopening saved drawings is not built yet: this does nothing.
+  void LoadSavedColoringPageWithStamps(const std::string& /*name*/) override {}
 
   // What the capture camera renders by default: everything but the user interface.
   static uint32_t defaultCaptureMask();
-
-  void awake() override;
 
  private:
   void capture(const Rect& rect, Texture& into);

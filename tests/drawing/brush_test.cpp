@@ -6,7 +6,6 @@
 #include "drawing/drawer_main.h"
 #include "drawing/eraser_drawer.h"
 #include "drawing/line_drawer.h"
-#include "drawing/shell_hooks.h"
 #include "drawing/zoom_container.h"
 #include "platform/render/vector_line.h"
 
@@ -15,7 +14,6 @@ namespace {
 
 struct BrushFixture : ::testing::Test {
   BrushFixture() {
-    ShellHooks::reset();
     w.screen() = {1000, 1875, 0};  // 20 % free: a canvas 1500 high
     Node* frame = w.createNode("canvas");
     frame->addComponent<CanvasBackground>();
@@ -28,7 +26,6 @@ struct BrushFixture : ::testing::Test {
     w.stepFixed();  // and their removal
     dm->ClearObjects();
   }
-  ~BrushFixture() override { ShellHooks::reset(); }
 
   int lineCount(const std::string& prefix) {
     int n = 0;
@@ -92,6 +89,20 @@ TEST_F(BrushFixture, ChangingTheBrushReplacesOnlyThePreparedLine) {
   EXPECT_EQ(prepared->endCap(), "RoundedEnd_stripes");
   brush->SetMaterial("no such brush");  // changes nothing but still renews the prepared line
   EXPECT_EQ(brush->currentEndCap, "RoundedEnd_stripes");
+}
+
+TEST_F(BrushFixture, TheRainbowJoinAppliesToLinesCreatedAfterIt) {
+  brush->SetMaterial("ThickLine");  // the brush that fills its joins
+  auto prepared = [&] {
+    return w.find("MyLine-" + std::to_string(brush->lineCounter), true)->getComponent<VectorLine>();
+  };
+  VectorLine* before = prepared();
+  ASSERT_EQ(before->joins(), Joins::Fill);
+  brush->ActivateRainbow();
+  EXPECT_EQ(prepared(), before);
+  EXPECT_EQ(before->joins(), Joins::Fill);  // the line already prepared keeps its join
+  stroke(*brush, {100, 800, 0}, {10, 0, 0}, 10);
+  EXPECT_EQ(prepared()->joins(), Joins::Weld);
 }
 
 TEST_F(BrushFixture, RainbowTakesOneHuePerPointAndAColourEndsIt) {

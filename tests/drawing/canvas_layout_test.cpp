@@ -6,8 +6,8 @@
 #include "drawing/camera_control.h"
 #include "drawing/canvas_background.h"
 #include "drawing/fill_drawer.h"
-#include "drawing/shell_hooks.h"
 #include "drawing/zoom_container.h"
+#include "fake_parts.h"
 #include "platform/core/log.h"
 #include "platform/render/render.h"
 
@@ -16,21 +16,22 @@ namespace {
 
 struct CanvasFixture : ::testing::Test {
   CanvasFixture() {
-    ShellHooks::reset();
     w.screen() = {1080, 1920, 0};
     frame = w.createNode("canvasFrame");
     background = frame->addComponent<CanvasBackground>();
+    banner = addFake<FakeBanner>(w, "adverts");
+    background->advertising = banner;
     zoomNode = w.createNode("ZoomContainer", frame);
     zoom = zoomNode->addComponent<ZoomContainer>();
   }
-  ~CanvasFixture() override { ShellHooks::reset(); }
   void layout(int height, float percentFree, float bannerPermille) {
     w.screen().height = height;
     background->bottomPercentageFree = percentFree;
-    ShellHooks::get().bannerHeightPermille = [bannerPermille] { return bannerPermille; };
+    banner->permille = bannerPermille;
     background->setCanvasSizes();
   }
   World w;
+  FakeBanner* banner;
   Node* frame;
   CanvasBackground* background;
   Node* zoomNode;
@@ -56,19 +57,29 @@ TEST_F(CanvasFixture, LayoutBands) {
 TEST_F(CanvasFixture, LayoutNotifiesInOrderAndLogs) {
   LogCapture cap;
   std::vector<std::string> order;
-  ShellHooks& h = ShellHooks::get();
-  h.showColoringCanvasBackground = [&](bool on) { order.push_back(on ? "show" : "hide"); };
-  h.coloringCanvasSizeChanged = [&] { order.push_back("coloring"); };
+  // The screens note the backdrop; each listener notes itself.
+  struct Backdrop : FakeScreenFlow {
+    std::vector<std::string>* order = nullptr;
+    void ShowColoringCanvasBackground(bool on) override { order->push_back(on ? "show" : "hide"); }
+  };
+  auto* screens = addFake<Backdrop>(w, "screens");
+  screens->order = &order;
+  background->screens = screens;
   auto* fill = w.createNode("fillDrawerObject")->addComponent<FillDrawer>();
   auto fillSized = [&] { return fill->canvasHeight == 1536 ? " (fill sized)" : ""; };
-  h.mandalaCreatorCanvasSizeChanged = [&] {
-    order.push_back(std::string("creator") + fillSized());
+  auto listener = [&](std::function<void(int)> onChange) {
+    auto* l = addFake<FakeSizeListener>(w, "listener");
+    l->onChange = std::move(onChange);
+    return l;
   };
-  h.saveLoadCanvasSizeChanged = [&] { order.push_back(std::string("saveload") + fillSized()); };
-  h.advertisingCanvasSizeChanged = [&] { order.push_back("adverts"); };
-  h.rotationCenterInitialPosition = [&](int ch) {
-    order.push_back("rotation " + std::to_string(ch));
-  };
+  background->pageLoader = listener([&](int) { order.push_back("coloring"); });
+  background->mandalaCreator =
+      listener([&](int) { order.push_back(std::string("creator") + fillSized()); });
+  background->drawingStore =
+      listener([&](int) { order.push_back(std::string("saveload") + fillSized()); });
+  banner->onChange = [&](int) { order.push_back("adverts"); };
+  background->rotationCenter =
+      listener([&](int ch) { order.push_back("rotation " + std::to_string(ch)); });
   zoom->OnZoomChanged.add([&] { order.push_back("zoom"); });
   Node* camNode = w.createNode("Main Camera");
   auto* cam = camNode->addComponent<Camera>();
@@ -86,8 +97,10 @@ TEST_F(CanvasFixture, LayoutNotifiesInOrderAndLogs) {
 
 TEST_F(CanvasFixture, RelayoutOnlyWhenHeightChangedOffTheCanvas) {
   layout(1920, 20, 0);
-  bool onCanvas = true;
-  ShellHooks::get().isCanvasScreenShown = [&] { return onCanvas; };
+  auto* screens = addFake<FakeScreenFlow>(w, "screens");
+  screens->canvasShown = true;
+  background->screens = screens;
+  bool& onCanvas = screens->canvasShown;
   LogCapture cap;
   w.screen().height = 1000;
   background->checkChangedScreenHeight();
@@ -151,8 +164,9 @@ TEST_F(CanvasFixture, PanIsClampedAndDoesNothingAtOneOrUnderAPopup) {
   zoom->HandleSingleFingerDraging({5000, -5000, 0});
   EXPECT_EQ(zoomNode->localPosition(), (Vec3{1080, 0, 0}));  // left edge at 0, top edge at the top
 
-  bool popup = true;
-  ShellHooks::get().isPopupOpen = [&] { return popup; };
+  auto* popups = addFake<FakePopups>(w, "popups");
+  popups->open = true;
+  zoom->popups = popups;
   zoom->HandleSingleFingerDraging({600, 1000, 0});
   EXPECT_EQ(zoomNode->localPosition(), (Vec3{1080, 0, 0}));
   zoom->Zooming(true);

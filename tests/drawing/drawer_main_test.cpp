@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "drawing/canvas_background.h"
-#include "drawing/shell_hooks.h"
 #include "drawing/zoom_container.h"
+#include "fake_parts.h"
 #include "platform/core/log.h"
 #include "platform/render/render.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
+#include "platform/ui/toggle.h"
 #include "platform/ui/ui_canvas.h"
 
 namespace cb {
@@ -46,9 +47,44 @@ struct FakeTool : Component, IDrawer {
   void ChangeColor() override { note("Color"); }
 };
 
+// Stamps or texts: writes down each end of edit mode and each undo handed to it.
+struct FakeObjects : Component, ICanvasObjectManager {
+  explicit FakeObjects(std::vector<std::string>* j = nullptr, std::string n = "objects")
+      : journal(j), name(std::move(n)) {}
+  std::vector<std::string>* journal;
+  std::string name;
+  void note(const std::string& s) {
+    if (journal != nullptr) journal->push_back(name + " " + s);
+  }
+  bool UsingRotateResizeTool() const override { return false; }
+  void DeactivateEditMode(bool) override { note("Leave"); }
+  void DeactivateEditModeIfClickedOnNonUIObject() override {}
+  bool IsDragable() const override { return false; }
+  void SetPosition(Vec3) override {}
+  void ToggleDragable(bool) override {}
+  void UndoCreate(Node*) override { note("UndoCreate"); }
+  void UndoChange(const UndoStackObject&) override { note("UndoChange"); }
+  void ShowContainer() override {}
+};
+
+// The creator: its drawing tool, and what it is told.
+struct FakeCreator : Component, ICreatorCanvas {
+  IDrawer* tool = nullptr;
+  std::vector<std::string> calls;
+  IDrawer* ActiveCreatorDrawingTool() override { return tool; }
+  void ClearObjects() override { calls.push_back("ClearObjects"); }
+  void undoLastLinePoints(int n) override {
+    calls.push_back("undoLastLinePoints " + std::to_string(n));
+  }
+  void SetOkButtonStatus(bool on) override {
+    calls.push_back(std::string("SetOkButtonStatus ") + (on ? "on" : "off"));
+  }
+  void setAllLinesToSmallerWidth() override {}
+  void setAllLinesToDefaultWidth() override {}
+};
+
 struct DrawerFixture : ::testing::Test {
   DrawerFixture() {
-    ShellHooks::reset();
     w.screen() = {1080, 1920, 0};
     Node* frame = w.createNode("canvas");
     frame->addComponent<CanvasBackground>()->bottomPercentageFree = 20;
@@ -60,12 +96,17 @@ struct DrawerFixture : ::testing::Test {
           w.createNode(n)->addComponent<FakeTool>(&journal, s.substr(0, s.find("Drawer"))));
     }
     dm = w.createNode("DrawerMain")->addComponent<DrawerMain>();
+    colorBars = addFake<FakeColorBars>(w, "colorBars");
+    screens = addFake<FakeScreenFlow>(w, "screens");
+    popups = addFake<FakePopups>(w, "popups");
+    dm->colorBars = colorBars;
+    dm->screens = screens;
+    dm->popups = popups;
     w.stepFixed();  // starts everything: the layout, the tools
     dm->ClearObjects();
     dm->drawingEnabled = true;
     journal.clear();
   }
-  ~DrawerFixture() override { ShellHooks::reset(); }
 
   // One frame with the given input.
   void frame(const std::function<void(Input&)>& feed = {}) {
@@ -87,6 +128,9 @@ struct DrawerFixture : ::testing::Test {
   World w;
   std::vector<FakeTool*> tools;
   DrawerMain* dm = nullptr;
+  FakeColorBars* colorBars = nullptr;
+  FakeScreenFlow* screens = nullptr;
+  FakePopups* popups = nullptr;
 };
 
 TEST_F(DrawerFixture, StartFindsToolsSetsLayersAndRunsAppStartInOrder) {
@@ -165,8 +209,7 @@ TEST_F(DrawerFixture, TouchesThatDrawNothing) {
   up();
   frame();
   // Lands on a user-interface element over the canvas.
-  int rebuilt = 0;
-  ShellHooks::get().rebuildColorBar = [&] { ++rebuilt; };
+  colorBars->calls.clear();
   Node* ui = w.createNode("Canvas");
   ui->addComponent<UICanvas>();
   w.createNode("EventSystem")->addComponent<EventSystem>();
@@ -177,7 +220,7 @@ TEST_F(DrawerFixture, TouchesThatDrawNothing) {
   up();
   frame();
   EXPECT_TRUE(journal.empty());
-  EXPECT_EQ(rebuilt, 0);
+  EXPECT_EQ(colorBars->count("RebuildColorBar"), 0u);
   EXPECT_TRUE(dm->boolBeginOverGui);
 }
 
@@ -220,10 +263,6 @@ TEST_F(DrawerFixture, FillModeDragPansAndCancelsTheBegunAction) {
 }
 
 TEST_F(DrawerFixture, PickingAColourLeavesTheEraserForTheToolBefore) {
-  std::vector<std::string> buttons;
-  ShellHooks::get().activateDrawingToolButton = [&](const std::string& b, bool) {
-    buttons.push_back(b);
-  };
   dm->ChangeDrawingModeToFill(true);
   dm->ChangeDrawingModeToEraser(true);
   dm->ChangeCurColor(Color{1, 0, 0, 1});
@@ -233,21 +272,21 @@ TEST_F(DrawerFixture, PickingAColourLeavesTheEraserForTheToolBefore) {
   dm->ChangeDrawingModeToLine(true);
   dm->ChangeDrawingModeToEraser(true);
   dm->ChangeCurColor(Color{0, 0, 1, 1});
-  EXPECT_EQ(buttons, (std::vector<std::string>{"Fill", "Line"}));  // stamp: the eraser stays
+  EXPECT_EQ(screens->calls,
+            (std::vector<std::string>{"ActivateDrawingToolButton Fill", "ShowStampScrollExample",
+                                      "ActivateDrawingToolButton Line"}));  // stamp: no button
   EXPECT_EQ(dm->CurColor(), (Color{0, 0, 1, 1}));
 }
 
 TEST_F(DrawerFixture, ModeOperationsIgnoreOffAndClearOnAClearCanvasAsksNothing) {
   dm->ChangeDrawingModeToFill(false);
   EXPECT_EQ(dm->ActiveDrawingMode(), DrawingModes::line);
-  bool asked = false;
-  ShellHooks::get().showClearPopup = [&](bool) { asked = true; };
   dm->askClear();
-  EXPECT_FALSE(asked);
+  EXPECT_EQ(popups->count("ShowClearPopup"), 0u);
   down({500, 1000});
   up();
   dm->askClear();
-  EXPECT_TRUE(asked);
+  EXPECT_EQ(popups->count("ShowClearPopup"), 1u);
 }
 
 TEST_F(DrawerFixture, UndoReversesEachRecordAndMarksTheCanvasClearAtTheEnd) {
@@ -292,6 +331,125 @@ TEST_F(DrawerFixture, MirrorPencilRecordUndoesTheOneBelowToo) {
   EXPECT_FALSE(w.find("mirror_1", true)->activeSelf());
   EXPECT_FALSE(belowRef);
   EXPECT_TRUE(dm->undoStack.empty());
+}
+
+TEST_F(DrawerFixture, EachModeChangeEndsEditModesThenSwitchesTheToolAndTellsTheBars) {
+  dm->stampManager = w.createNode("stamps")->addComponent<FakeObjects>(&journal, "stamps");
+  dm->textManager = w.createNode("texts")->addComponent<FakeObjects>(&journal, "texts");
+  auto* creator = w.createNode("creator")->addComponent<FakeCreator>();
+  creator->tool = w.createNode("creatorTool")->addComponent<FakeTool>(&journal, "creator");
+  dm->mandalaCreator = creator;
+  auto* stampToggle = w.createNode("stampToggle")->addComponent<Toggle>();
+  dm->stampToolToggle = stampToggle->ref<Toggle>();
+  std::vector<DrawingModes> announced;
+  dm->OnDrawingModeChanged.add([&](DrawingModes m) { announced.push_back(m); });
+  using Strings = std::vector<std::string>;
+  struct Case {
+    void (*change)(DrawerMain&);
+    DrawingModes mode;
+    Strings journal;  // edit modes ended, then the tool activated
+    const char* prev;
+    Strings bars, screens;
+  };
+  const Case cases[] = {
+      {[](DrawerMain& d) { d.ChangeDrawingModeToFill(true); },
+       DrawingModes::fill,
+       {"stamps Leave", "texts Leave", "fill Activate"},
+       "fill",
+       {"ActivateRainbowTool off", "SetExtendBarShown off", "RebuildColorBar"},
+       {}},
+      {[](DrawerMain& d) { d.ChangeDrawingModeToEraser(true); },
+       DrawingModes::erase,
+       {"texts Leave", "stamps Leave", "eraser Activate"},
+       "fill",
+       {"SetExtendBarShown off"},
+       {}},
+      {[](DrawerMain& d) { d.ChangeDrawingModeToStamp(true); },
+       DrawingModes::stamp,
+       {"texts Leave", "stamp Activate"},
+       "stamp",
+       {"ShowSelectBar stampbar", "SetExtendBarShown off"},
+       {"ShowStampScrollExample"}},
+      {[](DrawerMain& d) { d.ChangeDrawingModeToText(true); },
+       DrawingModes::text,
+       {"stamps Leave", "text Activate"},
+       "text",
+       {"ShowSelectBar fontbar", "SetExtendBarShown off"},
+       {"ShowTextScrollExample"}},
+      {[](DrawerMain& d) { d.ChangeDrawingModeToLine(true); },
+       DrawingModes::line,
+       {"texts Leave", "stamps Leave", "line Activate"},
+       "line",
+       {"RebuildColorBar", "ActivateRainbowTool on"},
+       {}},
+      {[](DrawerMain& d) { d.ChangeDrawingModeToMandalaCreator(true); },
+       DrawingModes::erase,
+       {"creator Activate"},
+       "line",
+       {"SetExtendBarShown off"},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.journal.back());
+    journal.clear();
+    colorBars->calls.clear();
+    screens->calls.clear();
+    c.change(*dm);
+    EXPECT_EQ(journal, c.journal);
+    EXPECT_EQ(dm->ActiveDrawingMode(), c.mode);
+    EXPECT_EQ(static_cast<FakeTool*>(dm->prevDrawer)->name, c.prev);
+    EXPECT_EQ(colorBars->calls, c.bars);
+    EXPECT_EQ(screens->calls, c.screens);
+    EXPECT_EQ(announced.back(), c.mode);
+  }
+  EXPECT_EQ(dm->activeDrawer, creator->tool);
+  EXPECT_TRUE(stampToggle->isOn());
+  EXPECT_EQ(announced.size(), std::size(cases));
+}
+
+TEST_F(DrawerFixture, ToolButtonsAnnounceTheToolOnlyWhenSwitchedOn) {
+  std::vector<std::string> used;
+  dm->OnToolUsed.add([&](const std::string& tool) { used.push_back(tool); });
+  dm->BtnChangeDrawingModeToStamp(false);
+  dm->BtnChangeDrawingModeToStamp(true);
+  dm->BtnChangeDrawingModeToText(true);
+  dm->BtnChangeDrawingModeToLine(false);
+  dm->BtnChangeDrawingModeToLine(true);
+  EXPECT_EQ(used, (std::vector<std::string>{"Stamp", "Text", "Line"}));
+}
+
+TEST_F(DrawerFixture, UndoHandsStampsTextsAndCreatorLinesToTheirParts) {
+  auto* stamps = w.createNode("stamps")->addComponent<FakeObjects>(&journal, "stamps");
+  auto* texts = w.createNode("texts")->addComponent<FakeObjects>(&journal, "texts");
+  auto* creator = w.createNode("creator")->addComponent<FakeCreator>();
+  std::vector<UndoAction> undone;
+  dm->OnUndo.add([&](const UndoStackObject& r) { undone.push_back(r.action); });
+  Node* stamp = w.createNode("stamp");
+  Node* text = w.createNode("text");
+  dm->addToUndoStack(UndoStackObject(UndoAction::RemoveSymmetryLines, "sym_", 0, 7, false));
+  dm->addToUndoStack(UndoStackObject(text, UndoAction::ChangeText));
+  dm->addToUndoStack(UndoStackObject(stamp, UndoAction::CreateStamp));
+  // Without the parts: a created stamp is removed, a changed text is left alone.
+  dm->UndoLastDraw();
+  EXPECT_EQ(w.find("stamp", true), nullptr);
+  dm->addToUndoStack(UndoStackObject(w.createNode("stamp2"), UndoAction::CreateStamp));
+  dm->stampManager = stamps;
+  dm->textManager = texts;
+  dm->mandalaCreator = creator;
+  journal.clear();
+  dm->UndoLastDraw();
+  dm->UndoLastDraw();
+  EXPECT_EQ(journal, (std::vector<std::string>{"stamps Leave", "texts Leave", "stamps Leave",
+                                               "stamps UndoCreate", "stamps Leave", "texts Leave",
+                                               "texts UndoChange"}));
+  EXPECT_NE(w.find("stamp2", true), nullptr);  // the stamp part removes it
+  dm->UndoLastDraw();
+  EXPECT_EQ(creator->calls,
+            (std::vector<std::string>{"undoLastLinePoints 7", "SetOkButtonStatus off"}));
+  dm->UndoLastDraw();  // nothing left: nothing announced
+  EXPECT_EQ(undone,
+            (std::vector<UndoAction>{UndoAction::CreateStamp, UndoAction::CreateStamp,
+                                     UndoAction::ChangeText, UndoAction::RemoveSymmetryLines}));
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 
 #include "drawing/canvas_background.h"
 #include "drawing/drawer_main.h"
-#include "drawing/shell_hooks.h"
 #include "drawing/zoom_container.h"
+#include "fake_parts.h"
 #include "platform/render/render.h"
 
 namespace cb {
@@ -17,25 +17,25 @@ namespace {
 struct FillFixture : ::testing::Test {
   static constexpr int W = 100, H = 100, MinY = 25;
   FillFixture() {
-    ShellHooks::reset();
     w.screen() = {W, 125, 0};
     map.assign(W * H, 0);
     for (int x = 0; x < W; ++x)
       map[x] = map[(H - 1) * W + x] = 1;  // the canvas border
     for (int y = 0; y < H; ++y)
       map[y * W] = map[y * W + W - 1] = 1;
-    ShellHooks::get().boundaryMap = [this] { return &map; };
     Node* frame = w.createNode("canvas");
     frame->addComponent<CanvasBackground>();
     w.createNode("ZoomContainer", frame)->addComponent<ZoomContainer>();
     fill = w.createNode("fillDrawerObject")->addComponent<FillDrawer>();
+    auto* page = addFake<FakeBoundaryMap>(w, "page");
+    page->map = &map;
+    fill->boundaryMapSource = page;
     dm = w.createNode("DrawerMain")->addComponent<DrawerMain>();
     w.stepFixed();
     dm->ClearObjects();
     dm->ChangeCurColor(Color{1, 0, 0, 1});
     dm->ChangeDrawingModeToFill(true);
   }
-  ~FillFixture() override { ShellHooks::reset(); }
 
   // A one-pixel square outline from (x0, y0) to (x1, y1), canvas pixels.
   void square(int x0, int y0, int x1, int y1) {

@@ -4,14 +4,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "drawing/camera_control.h"
 #include "drawing/canvas_background.h"
 #include "drawing/drawer_main.h"
 #include "drawing/fill_drawer.h"
-#include "drawing/shell_hooks.h"
 #include "drawing/zoom_container.h"
+#include "fake_parts.h"
 #include "platform/formats/image_codec.h"
 #include "platform/io/resources.h"
 #include "platform/render/graphics.h"
@@ -57,29 +58,46 @@ struct AssetDir {
   fs::path root;
 };
 
+// A capture stand-in: the screen as rendered, cut to the canvas.
+struct ScreenCapture : Component, IDrawingStore {
+  World* world = nullptr;
+  GraphicsDevice* device = nullptr;
+  TexturePtr capture;
+  std::function<void()> beforeCapture;
+  void fetchTextureClean() override {
+    if (beforeCapture) beforeCapture();
+    device->renderFrame(*world);
+    auto* canvas = CanvasBackground::Instance();
+    capture = Texture::create(world->screen().width, canvas->canvasHeight, TextureFormat::RGB24);
+    device->readPixels(nullptr,
+                       {0, canvas->canvasMinY, world->screen().width, canvas->canvasHeight},
+                       *capture, 0, 0);
+  }
+  TexturePtr SavingTextureClean() const override { return capture; }
+  TexturePtr GetTextureFromDisk(const std::string&) override { return nullptr; }
+  void LoadSavedColoringPageWithStamps(const std::string& name) override {
+    reopened.push_back(name);
+  }
+  std::vector<std::string> reopened;
+};
+
 // The canvas with a page renderer and its two line copies, a capture camera and the tools.
 struct PageScene {
   PageScene(int w, int h, float percentFree = 20) {
-    ShellHooks::reset();
     world.screen() = {w, h, 0};
     device = GraphicsDevice::createHeadless(w, h);
     GraphicsDevice::setCurrent(device.get());
     Node* cam = world.createNode("Main Camera");
     cam->addComponent<Camera>()->setBackgroundColor(Color::white());
     cam->addComponent<CameraControl>();
-    // A capture stand-in: the screen as rendered, cut to the canvas.
-    ShellHooks::get().captureCanvasClean = [this] {
-      device->renderFrame(world);
-      auto* canvas = CanvasBackground::Instance();
-      capture = Texture::create(world.screen().width, canvas->canvasHeight, TextureFormat::RGB24);
-      device->readPixels(nullptr,
-                         {0, canvas->canvasMinY, world.screen().width, canvas->canvasHeight},
-                         *capture, 0, 0);
-    };
-    ShellHooks::get().savingTextureClean = [this] { return capture; };
+    store = world.createNode("SaveLoad")->addComponent<ScreenCapture>();
+    store->world = &world;
+    store->device = device.get();
     coloring = world.createNode("Coloring")->addComponent<Coloring>();
+    coloring->drawingStore = store;
     Node* frame = world.createNode("canvas");
     bg = frame->addComponent<CanvasBackground>();
+    bg->pageLoader = coloring;
     bg->bottomPercentageFree = percentFree;
     zoom = world.createNode("ZoomContainer", frame)->addComponent<ZoomContainer>();
     Node* page = world.createNode("kleurplaat", &zoom->node());
@@ -90,14 +108,12 @@ struct PageScene {
       copy->setActive(false);
     }
     fill = world.createNode("fillDrawerObject")->addComponent<FillDrawer>();
+    fill->boundaryMapSource = coloring;
     dm = world.createNode("DrawerMain")->addComponent<DrawerMain>();
     world.stepFixed();
     dm->ClearObjects();
   }
-  ~PageScene() {
-    GraphicsDevice::setCurrent(nullptr);
-    ShellHooks::reset();
-  }
+  ~PageScene() { GraphicsDevice::setCurrent(nullptr); }
   void frames(int n) {
     for (int i = 0; i < n; ++i)
       world.stepFixed();
@@ -108,7 +124,7 @@ struct PageScene {
 
   World world;
   std::unique_ptr<GraphicsDevice> device;
-  TexturePtr capture;
+  ScreenCapture* store;
   Coloring* coloring;
   CanvasBackground* bg;
   ZoomContainer* zoom;
@@ -158,11 +174,7 @@ TEST(Coloring, SizeFolderAndLineCopiesFollowTheScreenHeight) {
                         Case{1300, 128, false, 2, 0.4f}}) {
     PageScene s(600, c.height);
     bool copyShownAtCapture = false;
-    auto capture = ShellHooks::get().captureCanvasClean;
-    ShellHooks::get().captureCanvasClean = [&] {
-      copyShownAtCapture = s.copy(1)->node().activeSelf();
-      capture();
-    };
+    s.store->beforeCapture = [&] { copyShownAtCapture = s.copy(1)->node().activeSelf(); };
     s.coloring->loadKleurplaat("square", false, false, false);
     s.frames(3);
     const SpritePtr& sprite = s.coloring->kleurplaatRenderer->sprite();
@@ -249,6 +261,60 @@ TEST(Coloring, ThumbnailLoadIgnoresASecondTapAndClearsBothFlags) {
   EXPECT_EQ(s.coloring->currentType, ColoringPageTypes::CleanColoringPage);
   EXPECT_EQ(first.resets, 1);
   EXPECT_TRUE(s.dm->boolCanvasClear);
+}
+
+TEST(Coloring, ThumbnailLoadsTellTheBarsTheScreensTheStoreAndTheUsageEvents) {
+  using Strings = std::vector<std::string>;
+  struct Case {
+    const char* page;
+    bool saved;
+    Strings bars, reopened, events;
+  };
+  const Case cases[] = {
+      {"square",
+       false,
+       {"ResetColorBar", "ShowColorScrollExample"},
+       {},
+       {"ContentSelection tile square", "StartColoring square CleanColoringPage"}},
+      {"square_24_01_31_12_30_59",
+       true,
+       {"ResetColorBar", "ShowColorScrollExample", "LoadColorHystory square_24_01_31_12_30_59"},
+       {"square_24_01_31_12_30_59"},
+       {"ContentSelection tile square_24_01_31_12_30_59",
+        "StartColoring square_24_01_31_12_30_59 LoadedColoringPage"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    AssetDir assets;
+    PageScene s(600, 1000);
+    auto* bars = addFake<FakeColorBars>(s.world, "bars");
+    auto* screens = addFake<FakeScreenFlow>(s.world, "screens");
+    s.coloring->colorBars = bars;
+    s.coloring->screens = screens;
+    Strings events;
+    s.coloring->OnUsageEvent.add([&](const std::string& kind, const std::string& value) {
+      events.push_back(kind + " " + value);
+    });
+    int loaded = 0;
+    s.coloring->OnPageLoaded.add([&] { ++loaded; });
+    Tile tile;
+    tile.page = c.page;
+    tile.saved = c.saved;
+    s.coloring->loadKleurplaatFromImage(&tile);
+    for (int i = 0; i < 20 && loaded == 0; ++i)
+      s.frames(1);
+    EXPECT_EQ(loaded, 1);
+    EXPECT_TRUE(s.dm->drawingEnabled);  // announced once the page takes input
+    s.frames(2);
+    EXPECT_EQ(loaded, 1);
+    ASSERT_FALSE(s.coloring->BusyLoadingColoringPage());
+    EXPECT_EQ(bars->calls, c.bars);
+    EXPECT_EQ(screens->calls, (Strings{"ShowColoringCanvasBackground on", "SwitchToPage canvas",
+                                       "ActivateDrawingToolButton Fill"}));
+    EXPECT_EQ(s.store->reopened, c.reopened);
+    EXPECT_EQ(events, c.events);
+    EXPECT_EQ(s.dm->boolCanvasClear, !c.saved);
+  }
 }
 
 TEST(Coloring, MissingDeprecatedAndBrokenPages) {

@@ -68,8 +68,6 @@ class RemoteSettingsTest : public ::testing::Test {
     setDataDirectory(dir_);
     setFakeNow(sys_days(2018y / 9 / 2) + 10h);
     setTimeZone("UTC0");
-    ServicesStartUp::reset();
-    RemoteSettings::resetSettings();
     RemoteSettings::intervalHoursBetweenFetches = 0;
     AppSettings::versionCode = -1;
     http_ = std::make_shared<FakeHttp>();
@@ -80,8 +78,6 @@ class RemoteSettingsTest : public ::testing::Test {
   void TearDown() override {
     world_.reset();
     setRemoteConfig(nullptr);
-    ServicesStartUp::reset();
-    RemoteSettings::resetSettings();
     overrideAppVersion("");
     AppSettings::versionCode = -1;
     setFakeNow(std::nullopt);
@@ -316,8 +312,6 @@ TEST_F(RemoteSettingsTest, TheLastGoodAnswerIsAppliedAtTheNextStart) {
 
   // Next run: the server is down, the cached answer is applied when the services start.
   world_ = std::make_unique<World>();
-  ServicesStartUp::reset();
-  RemoteSettings::resetSettings();
   http_->answer = [](const std::string&) { return status(500); };
   useService("https://config.invalid/settings.json");
   RemoteSettings* rs = startApp();

@@ -30,15 +30,14 @@ TEST(SettingsTheme, TitleFollowsTheDeviceLanguageAtFirstUseOnly) {
     SCOPED_TRACE(c.title);
     World w;
     w.device().language = c.language;
-    SettingsTheme::reset();
     EXPECT_EQ(SettingsTheme::AppName(), c.title);
     // The language is not read again while the app runs.
     w.device().language = SystemLanguage::Dutch;
     EXPECT_EQ(SettingsTheme::AppName(), c.title);
   }
+  World w;
   SettingsTheme::setAppName("My Book");
   EXPECT_EQ(SettingsTheme::AppName(), "My Book");
-  SettingsTheme::reset();
 }
 
 TEST(SettingsTheme, LinksNameOurOwnStoreIdentifier) {

@@ -2,7 +2,6 @@
 
 #include "drawing/camera_control.h"
 #include "drawing/canvas_background.h"
-#include "drawing/shell_hooks.h"
 #include "drawing/zoom_container.h"
 #include "platform/core/log.h"
 #include "platform/render/graphics.h"
@@ -13,7 +12,6 @@ namespace {
 
 struct CaptureScene {
   CaptureScene(int w, int h, float percentFree) {
-    ShellHooks::reset();
     world.screen() = {w, h, 0};
     device = GraphicsDevice::createHeadless(w, h);
     GraphicsDevice::setCurrent(device.get());
@@ -24,13 +22,11 @@ struct CaptureScene {
     Node* frame = world.createNode("canvas");
     bg = frame->addComponent<CanvasBackground>();
     bg->bottomPercentageFree = percentFree;
+    bg->drawingStore = save;
     zoom = world.createNode("ZoomContainer", frame)->addComponent<ZoomContainer>();
     world.stepFixed();
   }
-  ~CaptureScene() {
-    GraphicsDevice::setCurrent(nullptr);
-    ShellHooks::reset();
-  }
+  ~CaptureScene() { GraphicsDevice::setCurrent(nullptr); }
   World world;
   std::unique_ptr<GraphicsDevice> device;
   SaveLoad* save;

@@ -127,8 +127,6 @@ TEST_F(PersistiveSettingsTest, FixedSwitchesAndInstalledSources) {
   installedOnDay(886);
   EXPECT_TRUE(PersistiveSettings::UseCategories());
   EXPECT_FALSE(PersistiveSettings::UseScheduledRelease());
-  PersistiveSettings::setInputsSource({});
-  PersistiveSettings::setRemoteSource({});
 }
 
 }  // namespace

@@ -66,4 +66,18 @@ class Singleton : public Component {
   }
 };
 
+// The live T of the current world, for the controllers that keep their own cached instance:
+// found among the live objects on first use (never made) and kept in the world's slot for T.
+template <class T>
+T* cachedInstance() {
+  if (!World::exists()) return nullptr;
+  World& w = World::current();
+  World::SingletonSlot& slot = w.singletonSlot(typeid(T));
+  std::lock_guard lock(slot.lock);
+  if (Component* c = slot.instance.get()) return static_cast<T*>(c);
+  T* found = w.findObjectOfType<T>(true);
+  if (found != nullptr) slot.instance = found->template ref<Component>();
+  return found;
+}
+
 }  // namespace cb

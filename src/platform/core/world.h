@@ -111,6 +111,14 @@ class World {
   };
   SingletonSlot& singletonSlot(std::type_index type);
 
+  // Per-world state of the app, one value per type, made on first use. What would otherwise
+  // be process-wide lives here, so each world starts from fresh state.
+  template <class T>
+  T& state();
+  // The state of the current world; without a world, one process-wide value.
+  template <class T>
+  static T& currentState();
+
  private:
   friend class Node;
   friend class Component;
@@ -138,6 +146,8 @@ class World {
   std::vector<TickerEntry> tickers_;
   std::mutex singletonMapLock_;
   std::unordered_map<std::type_index, std::unique_ptr<SingletonSlot>> singletons_;
+  std::mutex statesLock_;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> states_;
   Time time_;
   Input input_;
   Screen screen_;
@@ -147,6 +157,21 @@ class World {
   bool quitRequested_ = false;
   bool tearingDown_ = false;
 };
+
+template <class T>
+T& World::state() {
+  std::lock_guard lock(statesLock_);
+  std::shared_ptr<void>& slot = states_[std::type_index(typeid(T))];
+  if (!slot) slot = std::make_shared<T>();
+  return *static_cast<T*>(slot.get());
+}
+
+template <class T>
+T& World::currentState() {
+  if (exists()) return current().state<T>();
+  static T outsideAnyWorld;
+  return outsideAnyWorld;
+}
 
 template <class T>
 std::vector<T*> World::findObjectsOfType(bool includeInactive) const {

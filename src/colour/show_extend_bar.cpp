@@ -1,0 +1,7 @@
+#include "colour/show_extend_bar.h"
+
+namespace cb {
+
+void ShowExtendBar::SetShown(bool /*shown*/) {}
+
+}  // namespace cb

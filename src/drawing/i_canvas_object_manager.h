@@ -1,0 +1,30 @@
+// What the drawing core asks of the stamps and of the texts placed on the canvas. The stamp
+// manager and the text manager each answer it; the controller holds one of each.
+#pragma once
+
+#include "platform/core/math.h"
+
+namespace cb {
+
+class Node;
+struct UndoStackObject;
+
+class ICanvasObjectManager {
+ public:
+  virtual ~ICanvasObjectManager() = default;
+  // The object in edit mode holds its rotate/resize handle.
+  virtual bool UsingRotateResizeTool() const = 0;
+  virtual void DeactivateEditMode(bool tappedGreenButton) = 0;
+  virtual void DeactivateEditModeIfClickedOnNonUIObject() = 0;
+  // The object in edit mode follows the finger.
+  virtual bool IsDragable() const = 0;
+  virtual void SetPosition(Vec3 position) = 0;
+  virtual void ToggleDragable(bool on) = 0;
+  // Undo of a creation: leave edit mode, stop listening, destroy the object.
+  virtual void UndoCreate(Node* object) = 0;
+  virtual void UndoChange(const UndoStackObject& record) = 0;
+  // Shows the container the objects sit in (after a page was opened).
+  virtual void ShowContainer() = 0;
+};
+
+}  // namespace cb

@@ -1,0 +1,7 @@
+#include "mandala/rotation_center.h"
+
+namespace cb {
+
+void RotationCenter::setInitialPosition(int /*canvasHeight*/) {}
+
+}  // namespace cb
