@@ -3,21 +3,15 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <vector>
 
+#include "drawing/flood_fill.h"
 #include "drawing/i_drawer.h"
 #include "platform/core/singleton.h"
 #include "platform/render/texture.h"
 
 namespace cb {
-
-struct FloodLine {
-  int startPixel = 0;
-  int endPixel = 0;
-  std::string comeFrom;
-};
 
 class FillDrawer : public Singleton<FillDrawer>, public IDrawer {
  public:
@@ -37,9 +31,7 @@ class FillDrawer : public Singleton<FillDrawer>, public IDrawer {
   Color32 White32{255, 255, 255, 255};
   int fillObjectCounter = 0;
   int objectHeight = 0, objectWidth = 0;
-  std::deque<FloodLine> floodStack;
-  FloodLine currentLine;
-  int currentPixel = 0;
+  FloodFill flooder;  // the flood's queue, reused from tap to tap
   Vec3 touchPosition;
   int sortingOrder = 0;
   std::string sortingLayer = "Background";
@@ -75,9 +67,7 @@ class FillDrawer : public Singleton<FillDrawer>, public IDrawer {
 
  private:
   Node* makeFillObject();
-  void flood(int start, int& minX, int& maxX, int& minY, int& maxY);
   void buildObject(int minX, int maxX, int minY, int maxY);
-  bool marked(int i) const;
 };
 
 }  // namespace cb

@@ -1,0 +1,56 @@
+// The region fill's pixel work: the queue-driven scan-line flood over the boundary map, with
+// the line pixels around the region (its rims) joining the mask, and the texels and object
+// numbers of the flooded box.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/math.h"
+
+namespace cb {
+
+class Texture;
+
+// Where a pending run was found: the tapped pixel's run, the row above its parent (index +
+// width) or the row below it (index − width).
+enum class FloodFrom : uint8_t { Init, Down, Up };
+
+// A run of pixels waiting to be flooded.
+struct FloodLine {
+  int startPixel = 0;
+  int endPixel = 0;
+  FloodFrom comeFrom = FloodFrom::Init;
+};
+
+// Columns and rows the flood reached, as the tool tracks them.
+struct FloodBox {
+  int minX = 0, maxX = 0, minY = 0, maxY = 0;
+};
+
+class FloodFill {
+ public:
+  // Floods from `start` over `work` (non-zero: boundary, or flooded since the last reset),
+  // marking each flooded pixel there and the region with its rims in `mask`. Both maps are
+  // row-major, `width` wide. Outside the map counts as boundary.
+  FloodBox flood(std::vector<uint8_t>& work, std::vector<uint8_t>& mask, int width, int start);
+
+  // Clears what the last flood set in `mask`.
+  void clearMask(std::vector<uint8_t>& mask) const;
+
+  // For the box of `boxWidth` × `boxHeight` canvas pixels from (left, bottom): each texel is
+  // opaque white where `mask` is set and transparent elsewhere, and each masked canvas pixel
+  // is given to object `number`. Parts of the box outside the canvas stay transparent.
+  static void buildMask(const std::vector<uint8_t>& mask, int canvasWidth, int canvasHeight,
+                        int left, int bottom, int boxWidth, int boxHeight, int32_t number,
+                        std::vector<Color32>& texels, std::vector<int32_t>& objectForPixel);
+
+  // Puts the texels into an RGBA texture of the same size.
+  static void upload(const std::vector<Color32>& texels, Texture& texture);
+
+ private:
+  std::vector<FloodLine> queue_;
+  int maskLow_ = 0, maskHigh_ = -1;  // the rows the last flood touched in the mask
+};
+
+}  // namespace cb
