@@ -84,8 +84,8 @@ Maps makeMaps() {
     device->renderFrame(world);
     auto* canvas = CanvasBackground::Instance();
     capture = Texture::create(kScreenW, canvas->canvasHeight, TextureFormat::RGB24);
-    device->readPixels(nullptr, {0, canvas->canvasMinY, kScreenW, canvas->canvasHeight},
-                       *capture, 0, 0);
+    device->readPixels(nullptr, {0, canvas->canvasMinY, kScreenW, canvas->canvasHeight}, *capture,
+                       0, 0);
   };
   ShellHooks::get().savingTextureClean = [&] { return capture; };
   Coloring* coloring = world.createNode("Coloring")->addComponent<Coloring>();

@@ -1,114 +1,234 @@
 #include "drawing/flood_fill.h"
 
 #include <algorithm>
-#include <deque>
-#include <string>
+#include <climits>
+#include <cstring>
 
 #include "platform/render/texture.h"
 
 namespace cb {
 
 namespace {
-struct OldLine {
-  int startPixel = 0;
-  int endPixel = 0;
-  std::string comeFrom;
-};
+
+// First index in [i, end) whose byte is non-zero, or end; eight bytes at a time.
+int firstSet(const uint8_t* p, int i, int end) {
+  while (i + 8 <= end) {
+    uint64_t v;
+    std::memcpy(&v, p + i, 8);
+    if (v != 0) return i + __builtin_ctzll(v) / 8;
+    i += 8;
+  }
+  while (i < end && p[i] == 0)
+    ++i;
+  return i;
+}
+
+// First index in [i, end) whose byte is zero, or end.
+int firstClear(const uint8_t* p, int i, int end) {
+  constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+  while (i + 8 <= end) {
+    uint64_t v;
+    std::memcpy(&v, p + i, 8);
+    // The lowest flagged byte is exactly the first zero byte.
+    const uint64_t z = (v - ones) & ~v & highs;
+    if (z != 0) return i + __builtin_ctzll(z) / 8;
+    i += 8;
+  }
+  while (i < end && p[i] != 0)
+    ++i;
+  return i;
+}
+
 }  // namespace
+
+// A neighbour row as the walk passes it: segments of fillable pixels open on an unmarked
+// pixel and close, and are queued, on the next marked one.
+struct FloodFill::Side {
+  int offset;
+  FloodFrom tag;
+  bool closed = true;
+  bool opened = false;  // a segment started during this run
+  int start = 0;
+};
 
 FloodBox FloodFill::flood(std::vector<uint8_t>& work, std::vector<uint8_t>& mask, int w,
                           int start) {
+  uint8_t* const wk = work.data();
+  uint8_t* const mk = mask.data();
   const int size = static_cast<int>(work.size());
   FloodBox box{start % w, start % w, start / w, start / w};
-  int& minX = box.minX;
-  int& maxX = box.maxX;
-  int& minY = box.minY;
-  int& maxY = box.maxY;
-  auto marked = [&](int i) { return i < 0 || i >= size || work[static_cast<size_t>(i)] != 0; };
+  maskLow_ = INT_MAX;
+  maskHigh_ = -1;
+  auto marked = [wk, size](int i) { return i < 0 || i >= size || wk[i] != 0; };
   auto setMask = [&](int i) {
-    if (i >= 0 && i < size) mask[static_cast<size_t>(i)] = 1;
+    if (i < 0 || i >= size) return;
+    mk[i] = 1;
+    maskLow_ = std::min(maskLow_, i);
+    maskHigh_ = std::max(maskHigh_, i);
   };
-  std::deque<OldLine> floodStack;
-  floodStack.push_back({start, start, "init"});
-  while (!floodStack.empty()) {
-    OldLine currentLine = std::move(floodStack.front());
-    floodStack.pop_front();
-    const int runStart = currentLine.startPixel, runEnd = currentLine.endPixel;
-    const bool fromDown = currentLine.comeFrom == "down";
-    const bool fromUp = currentLine.comeFrom == "up";
 
-    int currentPixel = runStart;
-    while (!marked(currentPixel))
-      --currentPixel;
-    ++currentPixel;
-    minX = std::min(minX, currentPixel % w);
-    if (currentPixel >= 3) setMask(currentPixel - 1);
+  queue_.clear();
+  queue_.push_back({start, start, FloodFrom::Init});
+  for (size_t head = 0; head < queue_.size(); ++head) {
+    const FloodLine line = queue_[head];
+    const int runStart = line.startPixel, runEnd = line.endPixel;
+    const bool fromDown = line.comeFrom == FloodFrom::Down;
+    const bool fromUp = line.comeFrom == FloodFrom::Up;
 
-    struct Side {
-      int offset;
-      const char* tag;
-      bool closed = true;
-      int start = 0;
-    };
-    Side above{w, "down"}, below{-w, "up"};
-    auto visit = [&](Side& side, int px, int& extreme, bool higher) {
-      const int n = px + side.offset;
-      const bool nm = marked(n);
-      if (side.closed && !nm) {
-        side.start = n;
-        extreme = higher ? std::max(extreme, px / w) : std::min(extreme, px / w);
+    int a = runStart;
+    while (!marked(a))
+      --a;
+    ++a;
+    box.minX = std::min(box.minX, a % w);
+    if (a >= 3) setMask(a - 1);
+
+    // Within the recorded span the walk goes on regardless of marks; past it, up to the
+    // first marked pixel.
+    const int from = std::max(a, runEnd);
+    const int stop = from >= size ? std::max(a, std::min(from, size)) : firstSet(wk, from, size);
+
+    Side above{w, FloodFrom::Down}, below{-w, FloodFrom::Up};
+    const int row = a / w;
+    const bool oneRow = stop == a || (stop - 1) / w == row;
+    if (oneRow && a - w >= 0 && stop - 1 + w < size) {
+      // The whole walk is on one row with both neighbour rows inside the map: the row is
+      // flooded at once and the neighbour rows are scanned a stretch at a time. Only the
+      // order of the queued runs must match the pixel-by-pixel walk.
+      std::memset(wk + a, 1, static_cast<size_t>(stop - a));
+      std::memset(mk + a, 1, static_cast<size_t>(stop - a));
+      maskLow_ = std::min(maskLow_, a - w);
+      maskHigh_ = std::max(maskHigh_, stop - 1 + w);
+      aboveFound_.clear();
+      belowFound_.clear();
+      // A run found from one side has its parent there, flooded, within its span.
+      auto scan = [&](Side& side, bool everywhere, std::vector<Found>& found) {
+        if (everywhere) {
+          scanSide(side, wk, mk, a, stop, found);
+        } else {
+          scanSide(side, wk, mk, a, std::min(stop, runStart + 1), found);
+          scanSide(side, wk, mk, std::max(a, runEnd + 1), stop, found);
+        }
+      };
+      scan(above, fromDown, aboveFound_);
+      scan(below, fromUp, belowFound_);
+      if (above.opened) box.maxY = std::max(box.maxY, row);
+      if (below.opened) box.minY = std::min(box.minY, row);
+      // Above before below at the same pixel, as the walk visits them.
+      size_t i = 0, j = 0;
+      while (i < aboveFound_.size() || j < belowFound_.size()) {
+        if (j == belowFound_.size() ||
+            (i < aboveFound_.size() && aboveFound_[i].pixel <= belowFound_[j].pixel))
+          queue_.push_back(aboveFound_[i++].line);
+        else
+          queue_.push_back(belowFound_[j++].line);
       }
-      if (nm) {
-        if (!side.closed) floodStack.push_back({side.start, n, side.tag});
-        side.closed = true;
-        setMask(n);
-      } else {
-        side.closed = false;
+    } else {
+      // Rows that wrap or touch the map's edge: pixel by pixel, with every index checked.
+      auto visit = [&](Side& side, int px, int& extreme, bool higher) {
+        const int n = px + side.offset;
+        const bool nm = marked(n);
+        if (side.closed && !nm) {
+          side.start = n;
+          extreme = higher ? std::max(extreme, px / w) : std::min(extreme, px / w);
+        }
+        if (nm) {
+          if (!side.closed) queue_.push_back({side.start, n, side.tag});
+          side.closed = true;
+          setMask(n);
+        } else {
+          side.closed = false;
+        }
+      };
+      for (int px = a; px < stop; ++px) {
+        wk[px] = 1;
+        setMask(px);
+        const bool outsideSpan = px <= runStart || px > runEnd;
+        if (fromDown || outsideSpan) visit(above, px, box.maxY, true);
+        if (fromUp || outsideSpan) visit(below, px, box.minY, false);
       }
-    };
-    while ((currentPixel < runEnd || !marked(currentPixel)) && currentPixel < size) {
-      const int px = currentPixel;
-      work[static_cast<size_t>(px)] = 1;
-      mask[static_cast<size_t>(px)] = 1;
-      const bool outsideSpan = px <= runStart || px > runEnd;
-      if (fromDown || outsideSpan) visit(above, px, maxY, true);
-      if (fromUp || outsideSpan) visit(below, px, minY, false);
-      ++currentPixel;
     }
-    maxX = std::max(maxX, currentPixel % w);
-    if (currentPixel < size - 2) setMask(currentPixel);
-    if (!above.closed) floodStack.push_back({above.start, currentPixel + w - 1, "down"});
-    if (!below.closed) floodStack.push_back({below.start, currentPixel - w, "up"});
+    box.maxX = std::max(box.maxX, stop % w);
+    if (stop < size - 2) setMask(stop);
+    if (!above.closed) queue_.push_back({above.start, stop + w - 1, FloodFrom::Down});
+    if (!below.closed) queue_.push_back({below.start, stop - w, FloodFrom::Up});
   }
   return box;
 }
 
+void FloodFill::scanSide(Side& side, const uint8_t* wk, uint8_t* mk, int from, int to,
+                         std::vector<Found>& found) {
+  // Called with the neighbour row inside the map, so no index check is needed.
+  const int off = side.offset;
+  int p = from;
+  while (p < to) {
+    if (side.closed) {
+      const int q = firstClear(wk + off, p, to);
+      std::memset(mk + off + p, 1, static_cast<size_t>(q - p));  // marked pixels join the rim
+      if (q == to) return;
+      side.start = q + off;
+      side.closed = false;
+      side.opened = true;
+      p = q + 1;
+    } else {
+      const int q = firstSet(wk + off, p, to);
+      if (q == to) return;
+      found.push_back({q, {side.start, q + off, side.tag}});
+      mk[q + off] = 1;
+      side.closed = true;
+      p = q + 1;
+    }
+  }
+}
+
 void FloodFill::clearMask(std::vector<uint8_t>& mask) const {
-  std::fill(mask.begin(), mask.end(), 0);
+  const int high = std::min(maskHigh_, static_cast<int>(mask.size()) - 1);
+  if (high < maskLow_) return;
+  std::memset(mask.data() + maskLow_, 0, static_cast<size_t>(high - maskLow_ + 1));
 }
 
 void FloodFill::buildMask(const std::vector<uint8_t>& mask, int canvasWidth, int canvasHeight,
                           int left, int bottom, int boxWidth, int boxHeight, int32_t number,
                           std::vector<Color32>& texels, std::vector<int32_t>& objectForPixel) {
-  texels.assign(static_cast<size_t>(boxWidth) * static_cast<size_t>(boxHeight),
-                Color32{0, 0, 0, 0});
-  const int size = static_cast<int>(mask.size());
+  texels.resize(static_cast<size_t>(boxWidth) * static_cast<size_t>(boxHeight));
+  uint8_t* const out = reinterpret_cast<uint8_t*>(texels.data());
+  const uint8_t* const in = mask.data();
+  int32_t* const owner = objectForPixel.data();
+  const long size = static_cast<long>(mask.size());
+  // The box's columns that are on the canvas.
+  const int jFrom = std::clamp(-left, 0, boxWidth);
+  const int jTo = std::clamp(canvasWidth - left, jFrom, boxWidth);
   for (int i = 0; i < boxHeight; ++i) {
+    uint8_t* texel = out + static_cast<size_t>(i) * static_cast<size_t>(boxWidth) * 4;
     const int row = bottom + i;
-    if (row < 0 || row >= canvasHeight) continue;
-    for (int j = 0; j < boxWidth; ++j) {
-      const int col = left + j;
-      if (col < 0 || col >= canvasWidth) continue;
-      const int q = row * canvasWidth + col;
-      if (q >= size || !mask[static_cast<size_t>(q)]) continue;
-      texels[static_cast<size_t>(j + i * boxWidth)] = Color32{255, 255, 255, 255};
-      objectForPixel[static_cast<size_t>(q)] = number;
+    int to = jFrom;
+    if (row >= 0 && row < canvasHeight) {
+      const long base = static_cast<long>(row) * canvasWidth + left;
+      to = static_cast<int>(
+          std::clamp(size - base, static_cast<long>(jFrom), static_cast<long>(jTo)));
+      const uint8_t* m = in + base;
+      int32_t* o = owner + base;
+      for (int j = jFrom; j < to; ++j) {
+        const uint8_t v = m[j] != 0 ? 255 : 0;
+        texel[4 * j] = v;
+        texel[4 * j + 1] = v;
+        texel[4 * j + 2] = v;
+        texel[4 * j + 3] = v;
+        o[j] = m[j] != 0 ? number : o[j];
+      }
     }
+    // Texels off the canvas stay transparent.
+    std::memset(texel, 0, static_cast<size_t>(jFrom) * 4);
+    std::memset(texel + 4 * to, 0, static_cast<size_t>(boxWidth - to) * 4);
   }
 }
 
 void FloodFill::upload(const std::vector<Color32>& texels, Texture& texture) {
-  texture.setPixels32(texels);
+  const size_t bytes = texels.size() * sizeof(Color32);
+  if (texture.format() != TextureFormat::RGBA32 || texture.data().size() != bytes) {
+    texture.setPixels32(texels);
+    return;
+  }
+  std::memcpy(texture.mutableData().data(), texels.data(), bytes);
 }
 
 }  // namespace cb

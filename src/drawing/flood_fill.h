@@ -49,8 +49,19 @@ class FloodFill {
   static void upload(const std::vector<Color32>& texels, Texture& texture);
 
  private:
+  struct Side;
+  // A run found beside the walk, at the walk's pixel.
+  struct Found {
+    int pixel;
+    FloodLine line;
+  };
+  static void scanSide(Side& side, const uint8_t* work, uint8_t* mask, int from, int to,
+                       std::vector<Found>& found);
+
+  // Reused from flood to flood, so a tap allocates nothing once they have grown.
   std::vector<FloodLine> queue_;
-  int maskLow_ = 0, maskHigh_ = -1;  // the rows the last flood touched in the mask
+  std::vector<Found> aboveFound_, belowFound_;
+  int maskLow_ = 0, maskHigh_ = -1;  // the indices the last flood may have set in the mask
 };
 
 }  // namespace cb
