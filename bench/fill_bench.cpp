@@ -158,10 +158,22 @@ void BM_Mask(benchmark::State& state) {
   FloodFill f;
   f.flood(work, mask, m.w, r.tap);
   std::vector<Color32> texels;
+  for (auto _ : state) {
+    FloodFill::buildMask(mask, m.w, m.h, r.left, r.bottom, r.boxWidth, r.boxHeight, texels);
+    benchmark::ClobberMemory();
+  }
+  perPixel(state, r);
+}
+
+void BM_ObjectMap(benchmark::State& state) {
+  const Region& r = region(state);
+  const Maps& m = maps();
+  std::vector<uint8_t> work = r.map, mask(r.map.size(), 0);
+  FloodFill f;
+  f.flood(work, mask, m.w, r.tap);
   std::vector<int32_t> objects(r.map.size(), 0);
   for (auto _ : state) {
-    FloodFill::buildMask(mask, m.w, m.h, r.left, r.bottom, r.boxWidth, r.boxHeight, 1, texels,
-                         objects);
+    FloodFill::claimPixels(mask, m.w, m.h, r.left, r.bottom, r.boxWidth, r.boxHeight, 1, objects);
     benchmark::ClobberMemory();
   }
   perPixel(state, r);
@@ -294,6 +306,7 @@ CB_REGIONS(BM_CvFloodFill);
 CB_REGIONS(BM_BreadthFirst);
 CB_REGIONS(BM_Mask);
 CB_REGIONS(BM_CopyMaskBytes);
+CB_REGIONS(BM_ObjectMap);
 CB_REGIONS(BM_Texture);
 CB_REGIONS(BM_Tap);
 BENCHMARK(BM_Scan)->Unit(benchmark::kMicrosecond);

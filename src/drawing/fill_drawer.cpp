@@ -189,8 +189,10 @@ void FillDrawer::buildObject(int minX, int maxX, int minY, int maxY) {
 
   const double t0 = monotonicSeconds();
   FloodFill::buildMask(fillCanvasColors, canvasWidth, canvasHeight, left, bottom, objectWidth,
-                       objectHeight, static_cast<int32_t>(fillObjects.size()), fillObjectColors,
-                       fillObjectForPixel);
+                       objectHeight, fillObjectColors);
+  FloodFill::claimPixels(fillCanvasColors, canvasWidth, canvasHeight, left, bottom, objectWidth,
+                         objectHeight, static_cast<int32_t>(fillObjects.size()),
+                         fillObjectForPixel);
   log("FillDrawer: mask built in " + std::to_string(monotonicSeconds() - t0) + " s");
   FloodFill::upload(fillObjectColors, *fillTexture);
 

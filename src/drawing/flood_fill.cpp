@@ -4,6 +4,10 @@
 #include <climits>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/render/texture.h"
 
 namespace cb {
@@ -186,39 +190,86 @@ void FloodFill::clearMask(std::vector<uint8_t>& mask) const {
   std::memset(mask.data() + maskLow_, 0, static_cast<size_t>(high - maskLow_ + 1));
 }
 
+namespace {
+// The part of a box's row i that lies on the canvas: [from, to) in box columns, and the canvas
+// index of box column 0; to == from when the row is off the canvas.
+struct BoxRow {
+  int from, to;
+  long base;
+};
+BoxRow boxRow(int i, int canvasWidth, int canvasHeight, long size, int left, int bottom,
+              int boxWidth) {
+  const int from = std::clamp(-left, 0, boxWidth);
+  const int row = bottom + i;
+  if (row < 0 || row >= canvasHeight) return {from, from, 0};
+  const long base = static_cast<long>(row) * canvasWidth + left;
+  const long to = std::clamp(std::min(static_cast<long>(canvasWidth - left), size - base),
+                             static_cast<long>(from), static_cast<long>(boxWidth));
+  return {from, static_cast<int>(to), base};
+}
+// Texels [from, to) of a row: each mask byte becomes four bytes of 255 (opaque white) or of 0.
+void expandRow(const uint8_t* __restrict m, uint8_t* __restrict texel, int from, int to) {
+  int j = from;
+#if defined(__SSE2__)
+  // Sixteen at a time: 0 − 1 is 0xff, and unpacking a byte with itself twice repeats it four
+  // times. The last block may overlap the one before; it writes the same values.
+  if (to - from >= 16) {
+    const __m128i zero = _mm_setzero_si128();
+    for (;; j += 16) {
+      if (j > to - 16) j = to - 16;
+      const __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + j));
+      const __m128i v = _mm_sub_epi8(zero, _mm_min_epu8(raw, _mm_set1_epi8(1)));
+      const __m128i lo = _mm_unpacklo_epi8(v, v), hi = _mm_unpackhi_epi8(v, v);
+      __m128i* out = reinterpret_cast<__m128i*>(texel + 4 * j);
+      _mm_storeu_si128(out, _mm_unpacklo_epi16(lo, lo));
+      _mm_storeu_si128(out + 1, _mm_unpackhi_epi16(lo, lo));
+      _mm_storeu_si128(out + 2, _mm_unpacklo_epi16(hi, hi));
+      _mm_storeu_si128(out + 3, _mm_unpackhi_epi16(hi, hi));
+      if (j + 16 >= to) return;
+    }
+  }
+#endif
+  for (; j < to; ++j) {
+    const uint32_t v = m[j] != 0 ? 0xffffffffu : 0u;
+    std::memcpy(texel + 4 * j, &v, 4);
+  }
+}
+}  // namespace
+
 void FloodFill::buildMask(const std::vector<uint8_t>& mask, int canvasWidth, int canvasHeight,
-                          int left, int bottom, int boxWidth, int boxHeight, int32_t number,
-                          std::vector<Color32>& texels, std::vector<int32_t>& objectForPixel) {
+                          int left, int bottom, int boxWidth, int boxHeight,
+                          std::vector<Color32>& texels) {
   texels.resize(static_cast<size_t>(boxWidth) * static_cast<size_t>(boxHeight));
   uint8_t* const out = reinterpret_cast<uint8_t*>(texels.data());
   const uint8_t* const in = mask.data();
-  int32_t* const owner = objectForPixel.data();
   const long size = static_cast<long>(mask.size());
-  // The box's columns that are on the canvas.
-  const int jFrom = std::clamp(-left, 0, boxWidth);
-  const int jTo = std::clamp(canvasWidth - left, jFrom, boxWidth);
   for (int i = 0; i < boxHeight; ++i) {
-    uint8_t* texel = out + static_cast<size_t>(i) * static_cast<size_t>(boxWidth) * 4;
-    const int row = bottom + i;
-    int to = jFrom;
-    if (row >= 0 && row < canvasHeight) {
-      const long base = static_cast<long>(row) * canvasWidth + left;
-      to = static_cast<int>(
-          std::clamp(size - base, static_cast<long>(jFrom), static_cast<long>(jTo)));
-      const uint8_t* m = in + base;
-      int32_t* o = owner + base;
-      for (int j = jFrom; j < to; ++j) {
-        const uint8_t v = m[j] != 0 ? 255 : 0;
-        texel[4 * j] = v;
-        texel[4 * j + 1] = v;
-        texel[4 * j + 2] = v;
-        texel[4 * j + 3] = v;
-        o[j] = m[j] != 0 ? number : o[j];
-      }
+    uint8_t* __restrict texel = out + static_cast<size_t>(i) * static_cast<size_t>(boxWidth) * 4;
+    const BoxRow r = boxRow(i, canvasWidth, canvasHeight, size, left, bottom, boxWidth);
+    const uint8_t* __restrict m = in + r.base;
+    expandRow(m, texel, r.from, r.to);
+    // Texels off the canvas are transparent.
+    if (r.from > 0) std::memset(texel, 0, static_cast<size_t>(r.from) * 4);
+    if (r.to < boxWidth) std::memset(texel + 4 * r.to, 0, static_cast<size_t>(boxWidth - r.to) * 4);
+  }
+}
+
+void FloodFill::claimPixels(const std::vector<uint8_t>& mask, int canvasWidth, int canvasHeight,
+                            int left, int bottom, int boxWidth, int boxHeight, int32_t number,
+                            std::vector<int32_t>& objectForPixel) {
+  const long size = static_cast<long>(mask.size());
+  for (int i = 0; i < boxHeight; ++i) {
+    const BoxRow r = boxRow(i, canvasWidth, canvasHeight, size, left, bottom, boxWidth);
+    const uint8_t* m = mask.data() + r.base;
+    int32_t* o = objectForPixel.data() + r.base;
+    // A region's mask is runs along the row; only those pixels are written.
+    for (int j = r.from; j < r.to;) {
+      const int on = firstSet(m, j, r.to);
+      if (on == r.to) break;
+      const int offAt = firstClear(m, on, r.to);
+      std::fill(o + on, o + offAt, number);
+      j = offAt;
     }
-    // Texels off the canvas stay transparent.
-    std::memset(texel, 0, static_cast<size_t>(jFrom) * 4);
-    std::memset(texel + 4 * to, 0, static_cast<size_t>(boxWidth - to) * 4);
   }
 }
 

@@ -38,12 +38,15 @@ class FloodFill {
   // Clears what the last flood set in `mask`.
   void clearMask(std::vector<uint8_t>& mask) const;
 
-  // For the box of `boxWidth` × `boxHeight` canvas pixels from (left, bottom): each texel is
-  // opaque white where `mask` is set and transparent elsewhere, and each masked canvas pixel
-  // is given to object `number`. Parts of the box outside the canvas stay transparent.
+  // The texels of the box of `boxWidth` × `boxHeight` canvas pixels from (left, bottom):
+  // opaque white where `mask` is set, transparent elsewhere and off the canvas.
   static void buildMask(const std::vector<uint8_t>& mask, int canvasWidth, int canvasHeight,
-                        int left, int bottom, int boxWidth, int boxHeight, int32_t number,
-                        std::vector<Color32>& texels, std::vector<int32_t>& objectForPixel);
+                        int left, int bottom, int boxWidth, int boxHeight,
+                        std::vector<Color32>& texels);
+  // Gives each masked canvas pixel of that box to object `number`.
+  static void claimPixels(const std::vector<uint8_t>& mask, int canvasWidth, int canvasHeight,
+                          int left, int bottom, int boxWidth, int boxHeight, int32_t number,
+                          std::vector<int32_t>& objectForPixel);
 
   // Puts the texels into an RGBA texture of the same size.
   static void upload(const std::vector<Color32>& texels, Texture& texture);

@@ -127,7 +127,8 @@ TEST(FloodFill, MaskCoversTheBoxAndClipsAtTheCanvas) {
   std::vector<int32_t> owner(20, 9);
   std::vector<Color32> texels(3, Color32{1, 2, 3, 4});  // stale contents are overwritten
   // A box from (-1, -1), 4 × 4: its first row and column are off the canvas.
-  FloodFill::buildMask(mask, w, h, -1, -1, 4, 4, 2, texels, owner);
+  FloodFill::buildMask(mask, w, h, -1, -1, 4, 4, texels);
+  FloodFill::claimPixels(mask, w, h, -1, -1, 4, 4, 2, owner);
   ASSERT_EQ(texels.size(), 16u);
   const Color32 on{255, 255, 255, 255}, off{0, 0, 0, 0};
   const std::vector<Color32> want = {off, off, off, off,  //
