@@ -4,8 +4,8 @@
 #include <climits>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 #include "platform/render/texture.h"
@@ -208,31 +208,51 @@ BoxRow boxRow(int i, int canvasWidth, int canvasHeight, long size, int left, int
   return {from, static_cast<int>(to), base};
 }
 // Texels [from, to) of a row: each mask byte becomes four bytes of 255 (opaque white) or of 0.
-void expandRow(const uint8_t* __restrict m, uint8_t* __restrict texel, int from, int to) {
-  int j = from;
-#if defined(__SSE2__)
-  // Sixteen at a time: 0 − 1 is 0xff, and unpacking a byte with itself twice repeats it four
-  // times. The last block may overlap the one before; it writes the same values.
-  if (to - from >= 16) {
-    const __m128i zero = _mm_setzero_si128();
-    for (;; j += 16) {
-      if (j > to - 16) j = to - 16;
-      const __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + j));
-      const __m128i v = _mm_sub_epi8(zero, _mm_min_epu8(raw, _mm_set1_epi8(1)));
-      const __m128i lo = _mm_unpacklo_epi8(v, v), hi = _mm_unpackhi_epi8(v, v);
-      __m128i* out = reinterpret_cast<__m128i*>(texel + 4 * j);
-      _mm_storeu_si128(out, _mm_unpacklo_epi16(lo, lo));
-      _mm_storeu_si128(out + 1, _mm_unpackhi_epi16(lo, lo));
-      _mm_storeu_si128(out + 2, _mm_unpacklo_epi16(hi, hi));
-      _mm_storeu_si128(out + 3, _mm_unpackhi_epi16(hi, hi));
-      if (j + 16 >= to) return;
-    }
-  }
-#endif
-  for (; j < to; ++j) {
+void expandRowPlain(const uint8_t* __restrict m, uint8_t* __restrict texel, int from, int to) {
+  for (int j = from; j < to; ++j) {
     const uint32_t v = m[j] != 0 ? 0xffffffffu : 0u;
     std::memcpy(texel + 4 * j, &v, 4);
   }
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define CB_EXPAND_AVX2 1
+// Eight texels per 32-byte store, the stores being what bounds this loop. The last block may
+// overlap the one before; it writes the same values.
+__attribute__((target("avx2"))) inline void expandBlockAvx2(const uint8_t* m, uint8_t* texel) {
+  const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(m));
+  const __m256i v = _mm256_cmpgt_epi32(_mm256_cvtepu8_epi32(bytes), _mm256_setzero_si256());
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(texel), v);
+}
+
+__attribute__((target("avx2"))) void expandRowAvx2(const uint8_t* __restrict m,
+                                                   uint8_t* __restrict texel, int from, int to) {
+  if (to - from < 8) {
+    expandRowPlain(m, texel, from, to);
+    return;
+  }
+  int j = from;
+  for (; j + 32 <= to; j += 32) {
+    expandBlockAvx2(m + j, texel + 4 * j);
+    expandBlockAvx2(m + j + 8, texel + 4 * (j + 8));
+    expandBlockAvx2(m + j + 16, texel + 4 * (j + 16));
+    expandBlockAvx2(m + j + 24, texel + 4 * (j + 24));
+  }
+  for (; j + 8 <= to; j += 8)
+    expandBlockAvx2(m + j, texel + 4 * j);
+  if (j < to) expandBlockAvx2(m + to - 8, texel + 4 * (to - 8));
+}
+#endif
+
+void expandRow(const uint8_t* m, uint8_t* texel, int from, int to) {
+#if defined(CB_EXPAND_AVX2)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) {
+    expandRowAvx2(m, texel, from, to);
+    return;
+  }
+#endif
+  expandRowPlain(m, texel, from, to);
 }
 }  // namespace
 

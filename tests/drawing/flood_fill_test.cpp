@@ -150,5 +150,27 @@ TEST(FloodFill, MaskCoversTheBoxAndClipsAtTheCanvas) {
   EXPECT_EQ(rgb.getPixel32(2, 1), on);
 }
 
+// Rows of every width up to a few vector blocks, over random masks and with the box starting at
+// every column: the texels follow the mask pixel for pixel, tails included.
+TEST(FloodFill, TexelsFollowTheMaskAtEveryWidth) {
+  std::mt19937 rng(3);
+  std::bernoulli_distribution on(0.5);
+  const int w = 90, h = 3;
+  std::vector<uint8_t> mask(w * h);
+  for (uint8_t& m : mask)
+    m = on(rng) ? 1 : 0;
+  std::vector<Color32> texels;
+  for (int left = 0; left < 8; ++left)
+    for (int width = 1; width <= w - left; ++width) {
+      FloodFill::buildMask(mask, w, h, left, 0, width, h, texels);
+      for (int i = 0; i < h; ++i)
+        for (int j = 0; j < width; ++j) {
+          const uint8_t v = mask[static_cast<size_t>(i * w + left + j)] ? 255 : 0;
+          ASSERT_EQ(texels[static_cast<size_t>(i * width + j)], (Color32{v, v, v, v}))
+              << "left " << left << " width " << width << " at " << j << "," << i;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace cb
