@@ -1,6 +1,7 @@
 #include "drawing/flood_fill.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstring>
 
@@ -13,6 +14,9 @@
 namespace cb {
 
 namespace {
+
+// The word scans below read the lowest address as the lowest byte.
+static_assert(std::endian::native == std::endian::little);
 
 // First index in [i, end) whose byte is non-zero, or end; eight bytes at a time.
 int firstSet(const uint8_t* p, int i, int end) {
