@@ -93,7 +93,7 @@ FloodBox FloodFill::flood(std::vector<uint8_t>& work, std::vector<uint8_t>& mask
     // Within the recorded span the walk goes on regardless of marks; past it, up to the
     // first marked pixel.
     const int from = std::max(a, runEnd);
-    const int stop = from >= size ? std::max(a, std::min(from, size)) : firstSet(wk, from, size);
+    const int stop = from >= size ? std::max(a, size) : firstSet(wk, from, size);
 
     Side above{w, FloodFrom::Down}, below{-w, FloodFrom::Up};
     const int row = a / w;
@@ -165,25 +165,27 @@ FloodBox FloodFill::flood(std::vector<uint8_t>& work, std::vector<uint8_t>& mask
 
 void FloodFill::scanSide(Side& side, const uint8_t* wk, uint8_t* mk, int from, int to,
                          std::vector<Found>& found) {
-  // Called with the neighbour row inside the map, so no index check is needed.
+  // Walk pixels [from, to), seen as their neighbours [n, end); called with that stretch inside
+  // the map, so no index check is needed.
   const int off = side.offset;
-  int p = from;
-  while (p < to) {
+  const int end = to + off;
+  int n = from + off;
+  while (n < end) {
     if (side.closed) {
-      const int q = firstClear(wk + off, p, to);
-      std::memset(mk + off + p, 1, static_cast<size_t>(q - p));  // marked pixels join the rim
-      if (q == to) return;
-      side.start = q + off;
+      const int q = firstClear(wk, n, end);
+      std::memset(mk + n, 1, static_cast<size_t>(q - n));  // marked pixels join the rim
+      if (q == end) return;
+      side.start = q;
       side.closed = false;
       side.opened = true;
-      p = q + 1;
+      n = q + 1;
     } else {
-      const int q = firstSet(wk + off, p, to);
-      if (q == to) return;
-      found.push_back({q, {side.start, q + off, side.tag}});
-      mk[q + off] = 1;
+      const int q = firstSet(wk, n, end);
+      if (q == end) return;
+      found.push_back({q - off, {side.start, q, side.tag}});
+      mk[q] = 1;
       side.closed = true;
-      p = q + 1;
+      n = q + 1;
     }
   }
 }
