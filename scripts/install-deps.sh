@@ -10,6 +10,7 @@ PACKAGES=(
   nlohmann-json3-dev libcurl4-openssl-dev libzstd-dev liblz4-dev zlib1g-dev
   libcairo2-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libopencv-imgproc-dev
   fonts-comic-neue fonts-quicksand fonts-lobster fonts-dejavu-core
   fonts-wqy-zenhei fonts-material-design-icons-iconfont
   xvfb xdotool imagemagick xauth

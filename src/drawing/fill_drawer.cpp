@@ -82,12 +82,6 @@ Node* FillDrawer::makeFillObject() {
   return n;
 }
 
-bool FillDrawer::marked(int i) const {
-  // Outside the map counts as boundary, so no walk can leave it.
-  return i < 0 || i >= static_cast<int>(boolProcessColor.size()) ||
-         boolProcessColor[static_cast<size_t>(i)] != 0;
-}
-
 int FillDrawer::pixelForTouch(Vec3 position) const {
   ZoomContainer* zoom = ZoomContainer::Instance();
   Vec3 z{0, 0, 0}, s0{0, 0, 0};
@@ -152,74 +146,10 @@ void FillDrawer::DrawEnd() {
   }
   if (boolProcessColor[static_cast<size_t>(p)]) return;  // on a line
 
-  const int c = p % canvasWidth, d = p / canvasWidth;
-  int minX = c, maxX = c, minY = d, maxY = d;
   const double t0 = monotonicSeconds();
-  flood(p, minX, maxX, minY, maxY);
+  const FloodBox box = flooder.flood(boolProcessColor, fillCanvasColors, canvasWidth, p);
   log("Totale tijd scan = " + std::to_string(monotonicSeconds() - t0));
-  buildObject(minX, maxX, minY, maxY);
-}
-
-void FillDrawer::flood(int start, int& minX, int& maxX, int& minY, int& maxY) {
-  const int w = canvasWidth;
-  const int size = static_cast<int>(boolProcessColor.size());
-  auto setMask = [&](int i) {
-    if (i >= 0 && i < size) fillCanvasColors[static_cast<size_t>(i)] = 1;
-  };
-  floodStack.clear();
-  floodStack.push_back({start, start, "init"});
-  while (!floodStack.empty()) {
-    currentLine = std::move(floodStack.front());
-    floodStack.pop_front();
-    const int runStart = currentLine.startPixel, runEnd = currentLine.endPixel;
-    const bool fromDown = currentLine.comeFrom == "down";
-    const bool fromUp = currentLine.comeFrom == "up";
-
-    currentPixel = runStart;
-    while (!marked(currentPixel))
-      --currentPixel;
-    ++currentPixel;
-    minX = std::min(minX, currentPixel % w);
-    if (currentPixel >= 3) setMask(currentPixel - 1);
-
-    // A neighbour row: segments of fillable pixels open and close as the walk goes on.
-    struct Side {
-      int offset;
-      const char* tag;
-      bool closed = true;
-      int start = 0;
-    };
-    Side above{w, "down"}, below{-w, "up"};
-    auto visit = [&](Side& side, int px, int& extreme, bool higher) {
-      const int n = px + side.offset;
-      const bool nm = marked(n);
-      if (side.closed && !nm) {
-        side.start = n;
-        extreme = higher ? std::max(extreme, px / w) : std::min(extreme, px / w);
-      }
-      if (nm) {
-        if (!side.closed) floodStack.push_back({side.start, n, side.tag});
-        side.closed = true;
-        setMask(n);
-      } else {
-        side.closed = false;
-      }
-    };
-    while ((currentPixel < runEnd || !marked(currentPixel)) && currentPixel < size) {
-      const int px = currentPixel;
-      boolProcessColor[static_cast<size_t>(px)] = 1;
-      fillCanvasColors[static_cast<size_t>(px)] = 1;
-      // Within its span, a run found from one side has its parent on that side, flooded.
-      const bool outsideSpan = px <= runStart || px > runEnd;
-      if (fromDown || outsideSpan) visit(above, px, maxY, true);
-      if (fromUp || outsideSpan) visit(below, px, minY, false);
-      ++currentPixel;
-    }
-    maxX = std::max(maxX, currentPixel % w);
-    if (currentPixel < static_cast<int>(fillCanvasColors.size()) - 2) setMask(currentPixel);
-    if (!above.closed) floodStack.push_back({above.start, currentPixel + w - 1, "down"});
-    if (!below.closed) floodStack.push_back({below.start, currentPixel - w, "up"});
-  }
+  buildObject(box.minX, box.maxX, box.minY, box.maxY);
 }
 
 void FillDrawer::buildObject(int minX, int maxX, int minY, int maxY) {
@@ -259,30 +189,19 @@ void FillDrawer::buildObject(int minX, int maxX, int minY, int maxY) {
   sr->setSortingOrder(sortingOrder);
 
   const double t0 = monotonicSeconds();
-  fillObjectColors.assign(static_cast<size_t>(objectWidth) * static_cast<size_t>(objectHeight),
-                          Color32{0, 0, 0, 0});
-  const int number = static_cast<int>(fillObjects.size());
-  const int size = static_cast<int>(fillCanvasColors.size());
-  for (int i = 0; i < objectHeight; ++i) {
-    const int row = bottom + i;
-    if (row < 0 || row >= canvasHeight) continue;
-    for (int j = 0; j < objectWidth; ++j) {
-      const int col = left + j;
-      if (col < 0 || col >= canvasWidth) continue;
-      const int q = row * canvasWidth + col;
-      if (q >= size || !fillCanvasColors[static_cast<size_t>(q)]) continue;
-      fillObjectColors[static_cast<size_t>(j + i * objectWidth)] = White32;
-      fillObjectForPixel[static_cast<size_t>(q)] = number;
-    }
-  }
+  FloodFill::buildMask(fillCanvasColors, canvasWidth, canvasHeight, left, bottom, objectWidth,
+                       objectHeight, fillObjectColors);
+  FloodFill::claimPixels(fillCanvasColors, canvasWidth, canvasHeight, left, bottom, objectWidth,
+                         objectHeight, static_cast<int32_t>(fillObjects.size()),
+                         fillObjectForPixel);
   log("FillDrawer: mask built in " + std::to_string(monotonicSeconds() - t0) + " s");
-  fillTexture->setPixels32(fillObjectColors);
+  FloodFill::upload(fillObjectColors, *fillTexture);
 
   if (DrawerMain* dm = DrawerMain::Instance())
     dm->addToUndoStack(UndoStackObject(object, UndoAction::CreateFloodfillObject));
   ++fillObjectCounter;
   makeFillObject();
-  std::fill(fillCanvasColors.begin(), fillCanvasColors.end(), 0);
+  flooder.clearMask(fillCanvasColors);
 }
 
 }  // namespace cb

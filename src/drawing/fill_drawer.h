@@ -3,10 +3,10 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <vector>
 
+#include "drawing/flood_fill.h"
 #include "drawing/i_boundary_map_source.h"
 #include "drawing/i_drawer.h"
 #include "platform/core/interface_ref.h"
@@ -14,12 +14,6 @@
 #include "platform/render/texture.h"
 
 namespace cb {
-
-struct FloodLine {
-  int startPixel = 0;
-  int endPixel = 0;
-  std::string comeFrom;
-};
 
 class FillDrawer : public Singleton<FillDrawer>, public IDrawer {
  public:
@@ -41,9 +35,7 @@ class FillDrawer : public Singleton<FillDrawer>, public IDrawer {
   Color32 White32{255, 255, 255, 255};
   int fillObjectCounter = 0;
   int objectHeight = 0, objectWidth = 0;
-  std::deque<FloodLine> floodStack;
-  FloodLine currentLine;
-  int currentPixel = 0;
+  FloodFill flooder;  // the flood's queue, reused from tap to tap
   Vec3 touchPosition;
   int sortingOrder = 0;
   std::string sortingLayer = "Background";
@@ -79,9 +71,7 @@ class FillDrawer : public Singleton<FillDrawer>, public IDrawer {
 
  private:
   Node* makeFillObject();
-  void flood(int start, int& minX, int& maxX, int& minY, int& maxY);
   void buildObject(int minX, int maxX, int minY, int maxY);
-  bool marked(int i) const;
 };
 
 }  // namespace cb

@@ -9,6 +9,7 @@
 #include "drawing/drawer_main.h"
 #include "drawing/fill_drawer.h"
 #include "drawing/zoom_container.h"
+#include "page/boundary_scan.h"
 #include "platform/core/log.h"
 #include "platform/formats/image_codec.h"
 #include "platform/io/resources.h"
@@ -401,21 +402,12 @@ Routine Coloring::ProcessScanForFloodFillPhase2() {
     std::fill(readingColors.begin(), readingColors.end(), Color32{255, 255, 255, 255});
   }
   co_await NextFrame();
-  const size_t n = std::min(readingColors.size(), boolReadingColor.size());
-  for (size_t i = 0; i < n; ++i)
-    boolReadingColor[i] = readingColors[i].r < 240 ? 1 : 0;
+  BoundaryScan::markLines(readingColors, boolReadingColor);
   co_await NextFrame();
   const int w = world().screen().width;
-  const int total = static_cast<int>(boolReadingColor.size());
-  for (int i = 0; i < w && i < total; ++i) {
-    boolReadingColor[static_cast<size_t>(i)] = 1;
-    if (total - w + i >= 0) boolReadingColor[static_cast<size_t>(total - w + i)] = 1;
-  }
+  BoundaryScan::markRows(boolReadingColor, w);
   co_await NextFrame();
-  for (int p = 0; p < total && w > 0; p += w) {
-    boolReadingColor[static_cast<size_t>(p)] = 1;
-    boolReadingColor[static_cast<size_t>(std::min(p + w - 1, total - 1))] = 1;
-  }
+  BoundaryScan::markColumns(boolReadingColor, w);
   co_await NextFrame();
   FillDrawer* fill = fillDrawer.get();
   if (fill == nullptr) fill = world().findObjectOfType<FillDrawer>(true);

@@ -1,0 +1,371 @@
+// The region fill at its limit, side by side with what bounds it: on a 1080 × 1536 canvas, the
+// largest region (a canvas that has only its border) and a typical region of a shipped page,
+// flooded by our flood, by a plain four-neighbour breadth-first fill and by OpenCV's
+// floodFill; the mask and texture of the region; the whole tap; the page's boundary scan; and
+// plain copies of the buffers involved as the memory floor. The ratios the fill is held to
+// are printed at the end of the run.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <opencv2/imgproc.hpp>
+#include <string>
+#include <vector>
+
+#include "drawing/camera_control.h"
+#include "drawing/canvas_background.h"
+#include "drawing/drawer_main.h"
+#include "drawing/fill_drawer.h"
+#include "drawing/flood_fill.h"
+#include "drawing/shell_hooks.h"
+#include "drawing/zoom_container.h"
+#include "page/boundary_scan.h"
+#include "page/coloring.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/render/graphics.h"
+
+namespace cb {
+namespace {
+
+constexpr int kScreenW = 1080, kScreenH = 1920;
+
+// A boundary map with the tap that floods one region of it.
+struct Region {
+  std::string name;
+  std::vector<uint8_t> map;
+  int tap = 0;     // canvas index
+  int pixels = 0;  // flooded pixels
+  int left = 0, bottom = 0, boxWidth = 0, boxHeight = 0;
+};
+
+struct Maps {
+  int w = 0, h = 0, minY = 0;
+  Region border, page;
+  std::vector<Color32> capture;  // the page's capture, as the scan reads it
+};
+
+// The box the tool gives a flood's object.
+void boxOf(Region& r, const FloodBox& b, int w, int h) {
+  r.left = b.minX < 3 ? b.minX - 1 : b.minX - 3;
+  r.bottom = b.minY < 3 ? b.minY - 1 : b.minY - 3;
+  const int right = b.maxX + 3 > w ? b.maxX + 1 : b.maxX + 3;
+  const int top = b.maxY + 3 > h ? b.maxY + 1 : b.maxY + 3;
+  r.boxWidth = std::max(right - r.left, 1);
+  r.boxHeight = std::max(top - r.bottom, 1);
+}
+
+void measure(Region& r, int w, int h) {
+  std::vector<uint8_t> work = r.map, mask(r.map.size(), 0);
+  FloodFill f;
+  boxOf(r, f.flood(work, mask, w, r.tap), w, h);
+  r.pixels = 0;
+  for (size_t i = 0; i < work.size(); ++i)
+    r.pixels += work[i] != r.map[i];
+}
+
+// A shipped page placed and scanned as the app does, at the bench's screen size.
+Maps makeMaps() {
+  Maps m;
+  setLogEcho(false);
+  World world;
+  ShellHooks::reset();
+  world.screen() = {kScreenW, kScreenH, 0};
+  auto device = GraphicsDevice::createHeadless(kScreenW, kScreenH);
+  GraphicsDevice::setCurrent(device.get());
+  world.setGraphics(device.get());
+  TexturePtr capture;
+  Node* cam = world.createNode("Main Camera");
+  cam->addComponent<Camera>()->setBackgroundColor(Color::white());
+  cam->addComponent<CameraControl>();
+  ShellHooks::get().captureCanvasClean = [&] {
+    device->renderFrame(world);
+    auto* canvas = CanvasBackground::Instance();
+    capture = Texture::create(kScreenW, canvas->canvasHeight, TextureFormat::RGB24);
+    device->readPixels(nullptr, {0, canvas->canvasMinY, kScreenW, canvas->canvasHeight}, *capture,
+                       0, 0);
+  };
+  ShellHooks::get().savingTextureClean = [&] { return capture; };
+  Coloring* coloring = world.createNode("Coloring")->addComponent<Coloring>();
+  Node* frame = world.createNode("canvas");
+  auto* bg = frame->addComponent<CanvasBackground>();
+  auto* zoom = world.createNode("ZoomContainer", frame)->addComponent<ZoomContainer>();
+  Node* page = world.createNode("kleurplaat", &zoom->node());
+  coloring->kleurplaatRenderer = page->addComponent<SpriteRenderer>()->ref<SpriteRenderer>();
+  world.createNode("fillDrawerObject")->addComponent<FillDrawer>();
+  auto* dm = world.createNode("DrawerMain")->addComponent<DrawerMain>();
+  world.stepFixed();
+  dm->ClearObjects();
+  coloring->loadKleurplaat("butterfly", false, false, false);
+  for (int i = 0; i < 30 && (coloring->BusyLoadingColoringPage() || !dm->drawingEnabled); ++i)
+    world.stepFixed();
+
+  m.w = kScreenW;
+  m.h = bg->canvasHeight;
+  m.minY = bg->canvasMinY;
+  m.page.name = "page";
+  m.page.map = coloring->boolReadingColor;
+  m.capture = coloring->readingColors;
+  // A wing of the butterfly: a region of the size a tap usually fills.
+  m.page.tap = (m.h * 55 / 100) * m.w + m.w * 30 / 100;
+  m.border.name = "border";
+  m.border.map.assign(static_cast<size_t>(m.w) * static_cast<size_t>(m.h), 0);
+  BoundaryScan::markRows(m.border.map, m.w);
+  BoundaryScan::markColumns(m.border.map, m.w);
+  m.border.tap = m.w * (m.h / 2) + m.w / 2;
+  measure(m.border, m.w, m.h);
+  measure(m.page, m.w, m.h);
+
+  world.destroyAll();
+  GraphicsDevice::setCurrent(nullptr);
+  ShellHooks::reset();
+  return m;
+}
+
+const Maps& maps() {
+  static const Maps m = makeMaps();
+  return m;
+}
+const Region& region(const benchmark::State& state) {
+  return state.range(0) == 0 ? maps().border : maps().page;
+}
+void perPixel(benchmark::State& state, const Region& r) {
+  state.counters["px"] = r.pixels;
+  state.SetLabel(r.name);
+}
+
+void BM_Flood(benchmark::State& state) {
+  const Region& r = region(state);
+  const Maps& m = maps();
+  std::vector<uint8_t> work = r.map, mask(r.map.size(), 0);
+  FloodFill f;
+  for (auto _ : state) {
+    state.PauseTiming();
+    work = r.map;
+    f.clearMask(mask);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(f.flood(work, mask, m.w, r.tap));
+  }
+  perPixel(state, r);
+}
+
+void BM_Mask(benchmark::State& state) {
+  const Region& r = region(state);
+  const Maps& m = maps();
+  std::vector<uint8_t> work = r.map, mask(r.map.size(), 0);
+  FloodFill f;
+  f.flood(work, mask, m.w, r.tap);
+  std::vector<Color32> texels;
+  for (auto _ : state) {
+    FloodFill::buildMask(mask, m.w, m.h, r.left, r.bottom, r.boxWidth, r.boxHeight, texels);
+    benchmark::ClobberMemory();
+  }
+  perPixel(state, r);
+}
+
+void BM_ObjectMap(benchmark::State& state) {
+  const Region& r = region(state);
+  const Maps& m = maps();
+  std::vector<uint8_t> work = r.map, mask(r.map.size(), 0);
+  FloodFill f;
+  f.flood(work, mask, m.w, r.tap);
+  std::vector<int32_t> objects(r.map.size(), 0);
+  for (auto _ : state) {
+    FloodFill::claimPixels(mask, m.w, m.h, r.left, r.bottom, r.boxWidth, r.boxHeight, 1, objects);
+    benchmark::ClobberMemory();
+  }
+  perPixel(state, r);
+}
+
+void BM_Texture(benchmark::State& state) {
+  const Region& r = region(state);
+  const std::vector<Color32> texels(
+      static_cast<size_t>(r.boxWidth) * static_cast<size_t>(r.boxHeight), Color32{});
+  for (auto _ : state) {
+    TexturePtr t = Texture::create(r.boxWidth, r.boxHeight, TextureFormat::RGBA32);
+    t->setWrapMode(WrapMode::Clamp);
+    t->setFilterMode(FilterMode::Point);
+    FloodFill::upload(texels, *t);
+    benchmark::DoNotOptimize(t->data().data());
+  }
+  perPixel(state, r);
+}
+
+// The whole tap as the tool runs it: flood, mask, texture, object map and the new object.
+void BM_Tap(benchmark::State& state) {
+  const Region& r = region(state);
+  const Maps& m = maps();
+  World world;
+  ShellHooks::reset();
+  world.screen() = {m.w, m.h + m.minY, 0};
+  const std::vector<uint8_t> boundary = r.map;
+  ShellHooks::get().boundaryMap = [&] { return &boundary; };
+  auto* fill = world.createNode("fillDrawerObject")->addComponent<FillDrawer>();
+  fill->canvasWidth = m.w;
+  fill->canvasHeight = m.h;
+  fill->canvasMinY = m.minY;
+  fill->boolProcessColor.assign(boundary.size(), 0);
+  fill->fillCanvasColors.assign(boundary.size(), 0);
+  fill->fillObjectForPixel.assign(boundary.size(), 0);
+  const Vec3 at{static_cast<float>(r.tap % m.w), static_cast<float>(r.tap / m.w + m.minY), 0};
+  for (auto _ : state) {
+    state.PauseTiming();
+    fill->ClearObjects();
+    fill->DrawBegin(at, 0);
+    state.ResumeTiming();
+    fill->DrawEnd();
+  }
+  world.destroyAll();
+  ShellHooks::reset();
+  perPixel(state, r);
+}
+
+void BM_BreadthFirst(benchmark::State& state) {
+  const Region& r = region(state);
+  const int w = maps().w;
+  std::vector<uint8_t> seen;
+  std::vector<int> queue(r.map.size());
+  for (auto _ : state) {
+    state.PauseTiming();
+    seen = r.map;
+    state.ResumeTiming();
+    size_t head = 0, tail = 0;
+    queue[tail++] = r.tap;
+    seen[static_cast<size_t>(r.tap)] = 1;
+    while (head < tail) {
+      const int p = queue[head++];
+      for (int q : {p - 1, p + 1, p - w, p + w})
+        if (!seen[static_cast<size_t>(q)]) {
+          seen[static_cast<size_t>(q)] = 1;
+          queue[tail++] = q;
+        }
+    }
+    benchmark::DoNotOptimize(tail);
+  }
+  perPixel(state, r);
+}
+
+void BM_CvFloodFill(benchmark::State& state) {
+  const Region& r = region(state);
+  const Maps& m = maps();
+  cv::Mat image(m.h, m.w, CV_8UC1, const_cast<uint8_t*>(r.map.data()));
+  cv::Mat mask(m.h + 2, m.w + 2, CV_8UC1);
+  const cv::Point seed(r.tap % m.w, r.tap / m.w);
+  for (auto _ : state) {
+    state.PauseTiming();
+    mask.setTo(0);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(cv::floodFill(image, mask, seed, cv::Scalar(), nullptr, cv::Scalar(),
+                                           cv::Scalar(), 4 | cv::FLOODFILL_MASK_ONLY | (1 << 8)));
+  }
+  perPixel(state, r);
+}
+
+// The scan from the capture to the boundary map, border included.
+void BM_Scan(benchmark::State& state) {
+  const Maps& m = maps();
+  std::vector<uint8_t> map(m.capture.size(), 0);
+  for (auto _ : state) {
+    BoundaryScan::markLines(m.capture, map);
+    BoundaryScan::markRows(map, m.w);
+    BoundaryScan::markColumns(map, m.w);
+    benchmark::ClobberMemory();
+  }
+  state.SetLabel(std::to_string(m.w) + "x" + std::to_string(m.h));
+}
+
+template <class T>
+void copyLoop(benchmark::State& state, size_t n) {
+  const std::vector<T> from(n, T{});
+  std::vector<T> to(n);
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), n * sizeof(T));
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * n * sizeof(T)));
+}
+// The memory floor: a canvas of bytes, the capture, and the texels of a region's box.
+void BM_CopyCanvas(benchmark::State& state) {
+  copyLoop<uint8_t>(state, maps().border.map.size());
+}
+void BM_CopyCapture(benchmark::State& state) {
+  copyLoop<Color32>(state, maps().capture.size());
+}
+void BM_CopyMaskBytes(benchmark::State& state) {
+  const Region& r = region(state);
+  copyLoop<Color32>(state, static_cast<size_t>(r.boxWidth) * static_cast<size_t>(r.boxHeight));
+  state.SetLabel(r.name);
+}
+
+// 0: the canvas with only its border; 1: a region of a shipped page.
+#define CB_REGIONS(b) BENCHMARK(b)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)
+CB_REGIONS(BM_Flood);
+CB_REGIONS(BM_CvFloodFill);
+CB_REGIONS(BM_BreadthFirst);
+CB_REGIONS(BM_Mask);
+CB_REGIONS(BM_CopyMaskBytes);
+CB_REGIONS(BM_ObjectMap);
+CB_REGIONS(BM_Texture);
+CB_REGIONS(BM_Tap);
+BENCHMARK(BM_Scan)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CopyCapture)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CopyCanvas)->Unit(benchmark::kMicrosecond);
+
+// Prints the runs as usual and then the ratios against their goals.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs)
+      if (r.iterations > 0 && !r.error_occurred)
+        seconds_[r.benchmark_name()] = r.real_accumulated_time / static_cast<double>(r.iterations);
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::printf("\nRatios (goal in brackets):\n");
+    for (const char* arg : {"0", "1"}) {
+      const std::string which = arg[0] == '0' ? "border" : "page";
+      ratio("flood / cv::floodFill, " + which, "BM_Flood/" + std::string(arg),
+            "BM_CvFloodFill/" + std::string(arg), 1.0);
+      ratio("tap / cv::floodFill, " + which, "BM_Tap/" + std::string(arg),
+            "BM_CvFloodFill/" + std::string(arg), 3.0);
+      ratio("mask / copy of its bytes, " + which, "BM_Mask/" + std::string(arg),
+            "BM_CopyMaskBytes/" + std::string(arg), 2.0);
+      ratio("breadth-first / cv::floodFill, " + which, "BM_BreadthFirst/" + std::string(arg),
+            "BM_CvFloodFill/" + std::string(arg), 0);
+    }
+    ratio("scan / copy of the capture", "BM_Scan", "BM_CopyCapture", 1.5);
+    const Maps& m = maps();
+    std::printf("regions: border %d px (box %dx%d), page %d px (box %dx%d)\n", m.border.pixels,
+                m.border.boxWidth, m.border.boxHeight, m.page.pixels, m.page.boxWidth,
+                m.page.boxHeight);
+  }
+
+ private:
+  void ratio(const std::string& label, const std::string& a, const std::string& b, double goal) {
+    auto x = seconds_.find(a), y = seconds_.find(b);
+    if (x == seconds_.end() || y == seconds_.end() || y->second <= 0) return;
+    const double v = x->second / y->second;
+    if (goal > 0)
+      std::printf("  %-40s %6.2f  [<= %.1f] %s\n", label.c_str(), v, goal,
+                  v <= goal ? "met" : "MISSED");
+    else
+      std::printf("  %-40s %6.2f\n", label.c_str(), v);
+  }
+  std::map<std::string, double> seconds_;
+};
+
+}  // namespace
+}  // namespace cb
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  cb::maps();  // the page is placed and scanned before any timing
+  cb::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

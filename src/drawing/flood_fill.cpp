@@ -1,0 +1,311 @@
+#include "drawing/flood_fill.h"
+
+#include <algorithm>
+#include <bit>
+#include <climits>
+#include <cstring>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+#include "platform/render/texture.h"
+
+namespace cb {
+
+namespace {
+
+// The word scans below read the lowest address as the lowest byte.
+static_assert(std::endian::native == std::endian::little);
+
+// First index in [i, end) whose byte is non-zero, or end; eight bytes at a time.
+int firstSet(const uint8_t* p, int i, int end) {
+  while (i + 8 <= end) {
+    uint64_t v;
+    std::memcpy(&v, p + i, 8);
+    if (v != 0) return i + __builtin_ctzll(v) / 8;
+    i += 8;
+  }
+  while (i < end && p[i] == 0)
+    ++i;
+  return i;
+}
+
+// First index in [i, end) whose byte is zero, or end.
+int firstClear(const uint8_t* p, int i, int end) {
+  constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+  while (i + 8 <= end) {
+    uint64_t v;
+    std::memcpy(&v, p + i, 8);
+    // The lowest flagged byte is exactly the first zero byte.
+    const uint64_t z = (v - ones) & ~v & highs;
+    if (z != 0) return i + __builtin_ctzll(z) / 8;
+    i += 8;
+  }
+  while (i < end && p[i] != 0)
+    ++i;
+  return i;
+}
+
+}  // namespace
+
+// A neighbour row as the walk passes it: segments of fillable pixels open on an unmarked
+// pixel and close, and are queued, on the next marked one.
+struct FloodFill::Side {
+  int offset;
+  FloodFrom tag;
+  bool closed = true;
+  bool opened = false;  // a segment started during this run
+  int start = 0;
+};
+
+FloodBox FloodFill::flood(std::vector<uint8_t>& work, std::vector<uint8_t>& mask, int w,
+                          int start) {
+  uint8_t* const wk = work.data();
+  uint8_t* const mk = mask.data();
+  const int size = static_cast<int>(work.size());
+  FloodBox box{start % w, start % w, start / w, start / w};
+  maskLow_ = INT_MAX;
+  maskHigh_ = -1;
+  auto marked = [wk, size](int i) { return i < 0 || i >= size || wk[i] != 0; };
+  auto setMask = [&](int i) {
+    if (i < 0 || i >= size) return;
+    mk[i] = 1;
+    maskLow_ = std::min(maskLow_, i);
+    maskHigh_ = std::max(maskHigh_, i);
+  };
+
+  queue_.clear();
+  queue_.push_back({start, start, FloodFrom::Init});
+  for (size_t head = 0; head < queue_.size(); ++head) {
+    const FloodLine line = queue_[head];
+    const int runStart = line.startPixel, runEnd = line.endPixel;
+    const bool fromDown = line.comeFrom == FloodFrom::Down;
+    const bool fromUp = line.comeFrom == FloodFrom::Up;
+
+    int a = runStart;
+    while (!marked(a))
+      --a;
+    ++a;
+    box.minX = std::min(box.minX, a % w);
+    if (a >= 3) setMask(a - 1);
+
+    // Within the recorded span the walk goes on regardless of marks; past it, up to the
+    // first marked pixel.
+    const int from = std::max(a, runEnd);
+    const int stop = from >= size ? std::max(a, size) : firstSet(wk, from, size);
+
+    Side above{w, FloodFrom::Down}, below{-w, FloodFrom::Up};
+    const int row = a / w;
+    const bool oneRow = stop == a || (stop - 1) / w == row;
+    if (oneRow && a - w >= 0 && stop - 1 + w < size) {
+      // The whole walk is on one row with both neighbour rows inside the map: the row is
+      // flooded at once and the neighbour rows are scanned a stretch at a time. Only the
+      // order of the queued runs must match the pixel-by-pixel walk.
+      std::memset(wk + a, 1, static_cast<size_t>(stop - a));
+      std::memset(mk + a, 1, static_cast<size_t>(stop - a));
+      maskLow_ = std::min(maskLow_, a - w);
+      maskHigh_ = std::max(maskHigh_, stop - 1 + w);
+      aboveFound_.clear();
+      belowFound_.clear();
+      // A run found from one side has its parent there, flooded, within its span.
+      auto scan = [&](Side& side, bool everywhere, std::vector<Found>& found) {
+        if (everywhere) {
+          scanSide(side, wk, mk, a, stop, found);
+        } else {
+          scanSide(side, wk, mk, a, std::min(stop, runStart + 1), found);
+          scanSide(side, wk, mk, std::max(a, runEnd + 1), stop, found);
+        }
+      };
+      scan(above, fromDown, aboveFound_);
+      scan(below, fromUp, belowFound_);
+      if (above.opened) box.maxY = std::max(box.maxY, row);
+      if (below.opened) box.minY = std::min(box.minY, row);
+      // Above before below at the same pixel, as the walk visits them.
+      size_t i = 0, j = 0;
+      while (i < aboveFound_.size() || j < belowFound_.size()) {
+        if (j == belowFound_.size() ||
+            (i < aboveFound_.size() && aboveFound_[i].pixel <= belowFound_[j].pixel))
+          queue_.push_back(aboveFound_[i++].line);
+        else
+          queue_.push_back(belowFound_[j++].line);
+      }
+    } else {
+      // Rows that wrap or touch the map's edge: pixel by pixel, with every index checked.
+      auto visit = [&](Side& side, int px, int& extreme, bool higher) {
+        const int n = px + side.offset;
+        const bool nm = marked(n);
+        if (side.closed && !nm) {
+          side.start = n;
+          extreme = higher ? std::max(extreme, px / w) : std::min(extreme, px / w);
+        }
+        if (nm) {
+          if (!side.closed) queue_.push_back({side.start, n, side.tag});
+          side.closed = true;
+          setMask(n);
+        } else {
+          side.closed = false;
+        }
+      };
+      for (int px = a; px < stop; ++px) {
+        wk[px] = 1;
+        setMask(px);
+        const bool outsideSpan = px <= runStart || px > runEnd;
+        if (fromDown || outsideSpan) visit(above, px, box.maxY, true);
+        if (fromUp || outsideSpan) visit(below, px, box.minY, false);
+      }
+    }
+    box.maxX = std::max(box.maxX, stop % w);
+    if (stop < size - 2) setMask(stop);
+    if (!above.closed) queue_.push_back({above.start, stop + w - 1, FloodFrom::Down});
+    if (!below.closed) queue_.push_back({below.start, stop - w, FloodFrom::Up});
+  }
+  return box;
+}
+
+void FloodFill::scanSide(Side& side, const uint8_t* wk, uint8_t* mk, int from, int to,
+                         std::vector<Found>& found) {
+  // Walk pixels [from, to), seen as their neighbours [n, end); called with that stretch inside
+  // the map, so no index check is needed.
+  const int off = side.offset;
+  const int end = to + off;
+  int n = from + off;
+  while (n < end) {
+    if (side.closed) {
+      const int q = firstClear(wk, n, end);
+      std::memset(mk + n, 1, static_cast<size_t>(q - n));  // marked pixels join the rim
+      if (q == end) return;
+      side.start = q;
+      side.closed = false;
+      side.opened = true;
+      n = q + 1;
+    } else {
+      const int q = firstSet(wk, n, end);
+      if (q == end) return;
+      found.push_back({q - off, {side.start, q, side.tag}});
+      mk[q] = 1;
+      side.closed = true;
+      n = q + 1;
+    }
+  }
+}
+
+void FloodFill::clearMask(std::vector<uint8_t>& mask) const {
+  const int high = std::min(maskHigh_, static_cast<int>(mask.size()) - 1);
+  if (high < maskLow_) return;
+  std::memset(mask.data() + maskLow_, 0, static_cast<size_t>(high - maskLow_ + 1));
+}
+
+namespace {
+// The part of a box's row i that lies on the canvas: [from, to) in box columns, and the canvas
+// index of box column 0; to == from when the row is off the canvas.
+struct BoxRow {
+  int from, to;
+  long base;
+};
+BoxRow boxRow(int i, int canvasWidth, int canvasHeight, long size, int left, int bottom,
+              int boxWidth) {
+  const int from = std::clamp(-left, 0, boxWidth);
+  const int row = bottom + i;
+  if (row < 0 || row >= canvasHeight) return {from, from, 0};
+  const long base = static_cast<long>(row) * canvasWidth + left;
+  const long to = std::clamp(std::min(static_cast<long>(canvasWidth - left), size - base),
+                             static_cast<long>(from), static_cast<long>(boxWidth));
+  return {from, static_cast<int>(to), base};
+}
+// Texels [from, to) of a row: each mask byte becomes four bytes of 255 (opaque white) or of 0.
+void expandRowPlain(const uint8_t* __restrict m, uint8_t* __restrict texel, int from, int to) {
+  for (int j = from; j < to; ++j) {
+    const uint32_t v = m[j] != 0 ? 0xffffffffu : 0u;
+    std::memcpy(texel + 4 * j, &v, 4);
+  }
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define CB_EXPAND_AVX2 1
+// Eight texels per 32-byte store, the stores being what bounds this loop. The last block may
+// overlap the one before; it writes the same values.
+__attribute__((target("avx2"))) inline void expandBlockAvx2(const uint8_t* m, uint8_t* texel) {
+  const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(m));
+  const __m256i v = _mm256_cmpgt_epi32(_mm256_cvtepu8_epi32(bytes), _mm256_setzero_si256());
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(texel), v);
+}
+
+__attribute__((target("avx2"))) void expandRowAvx2(const uint8_t* __restrict m,
+                                                   uint8_t* __restrict texel, int from, int to) {
+  if (to - from < 8) {
+    expandRowPlain(m, texel, from, to);
+    return;
+  }
+  int j = from;
+  for (; j + 32 <= to; j += 32) {
+    expandBlockAvx2(m + j, texel + 4 * j);
+    expandBlockAvx2(m + j + 8, texel + 4 * (j + 8));
+    expandBlockAvx2(m + j + 16, texel + 4 * (j + 16));
+    expandBlockAvx2(m + j + 24, texel + 4 * (j + 24));
+  }
+  for (; j + 8 <= to; j += 8)
+    expandBlockAvx2(m + j, texel + 4 * j);
+  if (j < to) expandBlockAvx2(m + to - 8, texel + 4 * (to - 8));
+}
+#endif
+
+void expandRow(const uint8_t* m, uint8_t* texel, int from, int to) {
+#if defined(CB_EXPAND_AVX2)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) {
+    expandRowAvx2(m, texel, from, to);
+    return;
+  }
+#endif
+  expandRowPlain(m, texel, from, to);
+}
+}  // namespace
+
+void FloodFill::buildMask(const std::vector<uint8_t>& mask, int canvasWidth, int canvasHeight,
+                          int left, int bottom, int boxWidth, int boxHeight,
+                          std::vector<Color32>& texels) {
+  texels.resize(static_cast<size_t>(boxWidth) * static_cast<size_t>(boxHeight));
+  uint8_t* const out = reinterpret_cast<uint8_t*>(texels.data());
+  const uint8_t* const in = mask.data();
+  const long size = static_cast<long>(mask.size());
+  for (int i = 0; i < boxHeight; ++i) {
+    uint8_t* __restrict texel = out + static_cast<size_t>(i) * static_cast<size_t>(boxWidth) * 4;
+    const BoxRow r = boxRow(i, canvasWidth, canvasHeight, size, left, bottom, boxWidth);
+    const uint8_t* __restrict m = in + r.base;
+    expandRow(m, texel, r.from, r.to);
+    // Texels off the canvas are transparent.
+    if (r.from > 0) std::memset(texel, 0, static_cast<size_t>(r.from) * 4);
+    if (r.to < boxWidth) std::memset(texel + 4 * r.to, 0, static_cast<size_t>(boxWidth - r.to) * 4);
+  }
+}
+
+void FloodFill::claimPixels(const std::vector<uint8_t>& mask, int canvasWidth, int canvasHeight,
+                            int left, int bottom, int boxWidth, int boxHeight, int32_t number,
+                            std::vector<int32_t>& objectForPixel) {
+  const long size = static_cast<long>(mask.size());
+  for (int i = 0; i < boxHeight; ++i) {
+    const BoxRow r = boxRow(i, canvasWidth, canvasHeight, size, left, bottom, boxWidth);
+    const uint8_t* m = mask.data() + r.base;
+    int32_t* o = objectForPixel.data() + r.base;
+    // A region's mask is runs along the row; only those pixels are written.
+    for (int j = r.from; j < r.to;) {
+      const int on = firstSet(m, j, r.to);
+      if (on == r.to) break;
+      const int offAt = firstClear(m, on, r.to);
+      std::fill(o + on, o + offAt, number);
+      j = offAt;
+    }
+  }
+}
+
+void FloodFill::upload(const std::vector<Color32>& texels, Texture& texture) {
+  const size_t bytes = texels.size() * sizeof(Color32);
+  if (texture.format() != TextureFormat::RGBA32 || texture.data().size() != bytes) {
+    texture.setPixels32(texels);
+    return;
+  }
+  std::memcpy(texture.mutableData().data(), texels.data(), bytes);
+}
+
+}  // namespace cb

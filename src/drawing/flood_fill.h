@@ -1,0 +1,70 @@
+// The region fill's pixel work: the queue-driven scan-line flood over the boundary map, with
+// the line pixels around the region (its rims) joining the mask, and the texels and object
+// numbers of the flooded box.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/math.h"
+
+namespace cb {
+
+class Texture;
+
+// Where a pending run was found: the tapped pixel's run, the row above its parent (index +
+// width) or the row below it (index − width).
+enum class FloodFrom : uint8_t { Init, Down, Up };
+
+// A run of pixels waiting to be flooded.
+struct FloodLine {
+  int startPixel = 0;
+  int endPixel = 0;
+  FloodFrom comeFrom = FloodFrom::Init;
+};
+
+// Columns and rows the flood reached, as the tool tracks them.
+struct FloodBox {
+  int minX = 0, maxX = 0, minY = 0, maxY = 0;
+};
+
+class FloodFill {
+ public:
+  // Floods from `start` over `work` (non-zero: boundary, or flooded since the last reset),
+  // marking each flooded pixel there and the region with its rims in `mask`. Both maps are
+  // row-major, `width` wide. Outside the map counts as boundary.
+  FloodBox flood(std::vector<uint8_t>& work, std::vector<uint8_t>& mask, int width, int start);
+
+  // Clears what the last flood set in `mask`.
+  void clearMask(std::vector<uint8_t>& mask) const;
+
+  // The texels of the box of `boxWidth` × `boxHeight` canvas pixels from (left, bottom):
+  // opaque white where `mask` is set, transparent elsewhere and off the canvas.
+  static void buildMask(const std::vector<uint8_t>& mask, int canvasWidth, int canvasHeight,
+                        int left, int bottom, int boxWidth, int boxHeight,
+                        std::vector<Color32>& texels);
+  // Gives each masked canvas pixel of that box to object `number`.
+  static void claimPixels(const std::vector<uint8_t>& mask, int canvasWidth, int canvasHeight,
+                          int left, int bottom, int boxWidth, int boxHeight, int32_t number,
+                          std::vector<int32_t>& objectForPixel);
+
+  // Puts the texels into an RGBA texture of the same size.
+  static void upload(const std::vector<Color32>& texels, Texture& texture);
+
+ private:
+  struct Side;
+  // A run found beside the walk, at the walk's pixel.
+  struct Found {
+    int pixel;
+    FloodLine line;
+  };
+  static void scanSide(Side& side, const uint8_t* work, uint8_t* mask, int from, int to,
+                       std::vector<Found>& found);
+
+  // Reused from flood to flood, so a tap allocates nothing once they have grown.
+  std::vector<FloodLine> queue_;
+  std::vector<Found> aboveFound_, belowFound_;
+  int maskLow_ = 0, maskHigh_ = -1;  // the indices the last flood may have set in the mask
+};
+
+}  // namespace cb
