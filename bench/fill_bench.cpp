@@ -19,8 +19,9 @@
 #include "drawing/drawer_main.h"
 #include "drawing/fill_drawer.h"
 #include "drawing/flood_fill.h"
-#include "drawing/shell_hooks.h"
+#include "drawing/i_boundary_map_source.h"
 #include "drawing/zoom_container.h"
+#include "headless_capture.h"
 #include "page/boundary_scan.h"
 #include "page/coloring.h"
 #include "platform/core/log.h"
@@ -31,6 +32,12 @@ namespace cb {
 namespace {
 
 constexpr int kScreenW = 1080, kScreenH = 1920;
+
+// A boundary map the benchmark owns, in the page loader's place.
+struct FixedBoundaryMap : Component, IBoundaryMapSource {
+  std::vector<uint8_t> map;
+  const std::vector<uint8_t>* BoundaryMap() const override { return &map; }
+};
 
 // A boundary map with the tap that floods one region of it.
 struct Region {
@@ -71,30 +78,25 @@ Maps makeMaps() {
   Maps m;
   setLogEcho(false);
   World world;
-  ShellHooks::reset();
   world.screen() = {kScreenW, kScreenH, 0};
   auto device = GraphicsDevice::createHeadless(kScreenW, kScreenH);
   GraphicsDevice::setCurrent(device.get());
   world.setGraphics(device.get());
-  TexturePtr capture;
   Node* cam = world.createNode("Main Camera");
   cam->addComponent<Camera>()->setBackgroundColor(Color::white());
   cam->addComponent<CameraControl>();
-  ShellHooks::get().captureCanvasClean = [&] {
-    device->renderFrame(world);
-    auto* canvas = CanvasBackground::Instance();
-    capture = Texture::create(kScreenW, canvas->canvasHeight, TextureFormat::RGB24);
-    device->readPixels(nullptr, {0, canvas->canvasMinY, kScreenW, canvas->canvasHeight}, *capture,
-                       0, 0);
-  };
-  ShellHooks::get().savingTextureClean = [&] { return capture; };
+  auto* store = world.createNode("SaveLoad")->addComponent<HeadlessCapture>();
+  store->world = &world;
+  store->device = device.get();
   Coloring* coloring = world.createNode("Coloring")->addComponent<Coloring>();
+  coloring->drawingStore = store;
   Node* frame = world.createNode("canvas");
   auto* bg = frame->addComponent<CanvasBackground>();
+  bg->pageLoader = coloring;
   auto* zoom = world.createNode("ZoomContainer", frame)->addComponent<ZoomContainer>();
   Node* page = world.createNode("kleurplaat", &zoom->node());
   coloring->kleurplaatRenderer = page->addComponent<SpriteRenderer>()->ref<SpriteRenderer>();
-  world.createNode("fillDrawerObject")->addComponent<FillDrawer>();
+  world.createNode("fillDrawerObject")->addComponent<FillDrawer>()->boundaryMapSource = coloring;
   auto* dm = world.createNode("DrawerMain")->addComponent<DrawerMain>();
   world.stepFixed();
   dm->ClearObjects();
@@ -120,7 +122,6 @@ Maps makeMaps() {
 
   world.destroyAll();
   GraphicsDevice::setCurrent(nullptr);
-  ShellHooks::reset();
   return m;
 }
 
@@ -198,17 +199,17 @@ void BM_Tap(benchmark::State& state) {
   const Region& r = region(state);
   const Maps& m = maps();
   World world;
-  ShellHooks::reset();
   world.screen() = {m.w, m.h + m.minY, 0};
-  const std::vector<uint8_t> boundary = r.map;
-  ShellHooks::get().boundaryMap = [&] { return &boundary; };
+  auto* boundary = world.createNode("Coloring")->addComponent<FixedBoundaryMap>();
+  boundary->map = r.map;
   auto* fill = world.createNode("fillDrawerObject")->addComponent<FillDrawer>();
+  fill->boundaryMapSource = boundary;
   fill->canvasWidth = m.w;
   fill->canvasHeight = m.h;
   fill->canvasMinY = m.minY;
-  fill->boolProcessColor.assign(boundary.size(), 0);
-  fill->fillCanvasColors.assign(boundary.size(), 0);
-  fill->fillObjectForPixel.assign(boundary.size(), 0);
+  fill->boolProcessColor.assign(r.map.size(), 0);
+  fill->fillCanvasColors.assign(r.map.size(), 0);
+  fill->fillObjectForPixel.assign(r.map.size(), 0);
   const Vec3 at{static_cast<float>(r.tap % m.w), static_cast<float>(r.tap / m.w + m.minY), 0};
   for (auto _ : state) {
     state.PauseTiming();
@@ -218,7 +219,6 @@ void BM_Tap(benchmark::State& state) {
     fill->DrawEnd();
   }
   world.destroyAll();
-  ShellHooks::reset();
   perPixel(state, r);
 }
 

@@ -13,6 +13,7 @@
 #include "drawing/fill_drawer.h"
 #include "drawing/zoom_container.h"
 #include "fake_parts.h"
+#include "headless_capture.h"
 #include "platform/formats/image_codec.h"
 #include "platform/io/resources.h"
 #include "platform/render/graphics.h"
@@ -59,27 +60,6 @@ struct AssetDir {
 };
 
 // A capture stand-in: the screen as rendered, cut to the canvas.
-struct ScreenCapture : Component, IDrawingStore {
-  World* world = nullptr;
-  GraphicsDevice* device = nullptr;
-  TexturePtr capture;
-  std::function<void()> beforeCapture;
-  void fetchTextureClean() override {
-    if (beforeCapture) beforeCapture();
-    device->renderFrame(*world);
-    auto* canvas = CanvasBackground::Instance();
-    capture = Texture::create(world->screen().width, canvas->canvasHeight, TextureFormat::RGB24);
-    device->readPixels(nullptr,
-                       {0, canvas->canvasMinY, world->screen().width, canvas->canvasHeight},
-                       *capture, 0, 0);
-  }
-  TexturePtr SavingTextureClean() const override { return capture; }
-  TexturePtr GetTextureFromDisk(const std::string&) override { return nullptr; }
-  void LoadSavedColoringPageWithStamps(const std::string& name) override {
-    reopened.push_back(name);
-  }
-  std::vector<std::string> reopened;
-};
 
 // The canvas with a page renderer and its two line copies, a capture camera and the tools.
 struct PageScene {
@@ -90,7 +70,7 @@ struct PageScene {
     Node* cam = world.createNode("Main Camera");
     cam->addComponent<Camera>()->setBackgroundColor(Color::white());
     cam->addComponent<CameraControl>();
-    store = world.createNode("SaveLoad")->addComponent<ScreenCapture>();
+    store = world.createNode("SaveLoad")->addComponent<HeadlessCapture>();
     store->world = &world;
     store->device = device.get();
     coloring = world.createNode("Coloring")->addComponent<Coloring>();
@@ -124,7 +104,7 @@ struct PageScene {
 
   World world;
   std::unique_ptr<GraphicsDevice> device;
-  ScreenCapture* store;
+  HeadlessCapture* store;
   Coloring* coloring;
   CanvasBackground* bg;
   ZoomContainer* zoom;

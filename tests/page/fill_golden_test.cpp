@@ -17,8 +17,8 @@
 #include "drawing/canvas_background.h"
 #include "drawing/drawer_main.h"
 #include "drawing/fill_drawer.h"
-#include "drawing/shell_hooks.h"
 #include "drawing/zoom_container.h"
+#include "headless_capture.h"
 #include "page/coloring.h"
 #include "platform/core/log.h"
 #include "platform/io/resources.h"
@@ -52,7 +52,6 @@ std::string hex(uint64_t h) {
 struct GoldenScene {
   static constexpr int W = 360, H = 640;
   GoldenScene() {
-    ShellHooks::reset();
     setLogEcho(false);
     resources().setRoot(CB_TEST_ASSET_DIR);
     world.screen() = {W, H, 0};
@@ -61,16 +60,14 @@ struct GoldenScene {
     Node* cam = world.createNode("Main Camera");
     cam->addComponent<Camera>()->setBackgroundColor(Color::white());
     cam->addComponent<CameraControl>();
-    ShellHooks::get().captureCanvasClean = [this] {
-      device->renderFrame(world);
-      auto* canvas = CanvasBackground::Instance();
-      capture = Texture::create(W, canvas->canvasHeight, TextureFormat::RGB24);
-      device->readPixels(nullptr, {0, canvas->canvasMinY, W, canvas->canvasHeight}, *capture, 0, 0);
-    };
-    ShellHooks::get().savingTextureClean = [this] { return capture; };
+    auto* store = world.createNode("SaveLoad")->addComponent<HeadlessCapture>();
+    store->world = &world;
+    store->device = device.get();
     coloring = world.createNode("Coloring")->addComponent<Coloring>();
+    coloring->drawingStore = store;
     Node* frame = world.createNode("canvas");
     bg = frame->addComponent<CanvasBackground>();
+    bg->pageLoader = coloring;
     zoom = world.createNode("ZoomContainer", frame)->addComponent<ZoomContainer>();
     Node* page = world.createNode("kleurplaat", &zoom->node());
     coloring->kleurplaatRenderer = page->addComponent<SpriteRenderer>()->ref<SpriteRenderer>();
@@ -80,6 +77,7 @@ struct GoldenScene {
       copy->setActive(false);
     }
     fill = world.createNode("fillDrawerObject")->addComponent<FillDrawer>();
+    fill->boundaryMapSource = coloring;
     dm = world.createNode("DrawerMain")->addComponent<DrawerMain>();
     world.stepFixed();
     dm->ClearObjects();
@@ -87,7 +85,6 @@ struct GoldenScene {
   ~GoldenScene() {
     world.destroyAll();
     GraphicsDevice::setCurrent(nullptr);
-    ShellHooks::reset();
     setLogEcho(true);
   }
   // Steps frames until the page is placed and scanned, or gives up.
