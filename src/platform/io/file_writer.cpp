@@ -285,19 +285,10 @@ FileInputStream::~FileInputStream() {
 
 std::unique_ptr<FileInputStream> FileInputStream::open(const std::string& path,
                                                        std::string* error) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    fail(error, errnoText("cannot open", path));
-    return nullptr;
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    fail(error, "not a regular file: " + path);
-    return nullptr;
-  }
-  return std::unique_ptr<FileInputStream>(
-      new FileInputStream(path, fd, static_cast<uint64_t>(st.st_size)));
+  uint64_t size = 0;
+  const int fd = openRegularFile(path, error, &size);
+  if (fd < 0) return nullptr;
+  return std::unique_ptr<FileInputStream>(new FileInputStream(path, fd, size));
 }
 
 long FileInputStream::read(std::span<uint8_t> out) {
