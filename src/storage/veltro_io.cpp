@@ -182,7 +182,6 @@ bool VeltroIO::CreateDirectory(std::string_view path) {
 std::optional<std::vector<std::string>> VeltroIO::GetFileList(std::string_view folderPath,
                                                               std::string_view searchPattern) {
   const std::string full = fullPath(folderPath);
-  waitForPendingWritesIn(full);
   std::string err;
   auto names = listDirectory(full, ListKind::Files, &err);
   if (!names) {
@@ -190,6 +189,11 @@ std::optional<std::vector<std::string>> VeltroIO::GetFileList(std::string_view f
     logError("VeltroIO: Error getting filelist from msg: " + err);
     return std::nullopt;
   }
+  // Files still being written are listed as they will be, without waiting for them.
+  for (const std::string& pending : pendingWritesIn(full))
+    names->push_back(pending.substr(pending.rfind('/') + 1));
+  std::sort(names->begin(), names->end());
+  names->erase(std::unique(names->begin(), names->end()), names->end());
   std::vector<std::string> out;
   for (std::string& n : *names)
     if (matchesWildcard(n, searchPattern)) out.push_back(std::move(n));
@@ -199,8 +203,8 @@ std::optional<std::vector<std::string>> VeltroIO::GetFileList(std::string_view f
 bool VeltroIO::Exists(std::string_view filePath) {
   const std::string full = fullPath(filePath);
   try {
-    waitForPendingWrite(full);
-    return fileExists(full);
+    // A file whose write is queued is answered as it will be, without waiting for the write.
+    return hasPendingWrite(full) || fileExists(full);
   } catch (const std::exception& e) {
     logError(std::string("VeltroIO: File not found:") + e.what());
     return false;
@@ -425,8 +429,10 @@ void VeltroIO::SaveTextureBinary(const Texture& texture, std::string_view filePa
 
 std::optional<VeltroIO::RawTexture> VeltroIO::GetBinaryTexture(std::string_view filePath) {
   if (!Exists(filePath)) return std::nullopt;
+  const std::string full = fullPath(filePath);
+  waitForPendingWrite(full);
   std::string err;
-  auto bytes = readFile(fullPath(filePath), &err);
+  auto bytes = readFile(full, &err);
   std::optional<RawTexture> record;
   if (bytes) record = decodeRawFile(*bytes, &err);
   if (!record) {

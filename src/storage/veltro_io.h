@@ -2,9 +2,10 @@
 // the app's own ".raw" files. Paths given here are relative to AppRootDevicePath(). No
 // operation throws: failures log a line or two and answer a neutral value.
 //
-// Every write replaces its file atomically, and every operation on a path first waits for the
-// background writes of that path (SaveTextureBinary), so a file saved a moment ago reads back
-// whole and a later write is never overtaken by an earlier one.
+// Every write replaces its file atomically. Exists and GetFileList answer a file whose
+// background write (SaveTextureBinary) is still queued as it will be, without waiting; reading,
+// writing or deleting a file first waits for the background writes of that one file, so a file
+// saved a moment ago reads back whole and a later write is never overtaken by an earlier one.
 #pragma once
 
 #include <cstdint>

@@ -5,7 +5,10 @@
 #include <unistd.h>
 #include "temp_dir.h"
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <fstream>
 #include <random>
 
@@ -207,6 +210,33 @@ TEST_F(VeltroIOTest, RawFilesReadBackRightAfterSaving) {
     EXPECT_EQ(back->data(), pixels);
     EXPECT_EQ(back->filterMode(), FilterMode::Bilinear);
   }
+}
+
+// Asking whether a file is there never waits for its write: the answer is what the file will be.
+// Only a read of that file's bytes waits, and only for that file.
+TEST_F(VeltroIOTest, ExistsAndListsAnswerAQueuedFileWithoutWaiting) {
+  ASSERT_TRUE(VeltroIO::CreateDirectory("saved"));
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::atomic<bool> written{false};
+  writeFileInBackground(at("saved/held.raw"), [&](std::string*) {
+    released.wait_for(std::chrono::seconds(30));  // the test releases it long before
+    written = true;
+    return std::optional<std::vector<uint8_t>>(std::vector<uint8_t>{1, 2, 3});
+  });
+  EXPECT_TRUE(VeltroIO::Exists("saved/held.raw"));
+  EXPECT_FALSE(VeltroIO::Exists("saved/other.raw"));
+  const auto names = VeltroIO::GetFileList("saved", "*.raw");
+  ASSERT_TRUE(names);
+  EXPECT_EQ(*names, std::vector<std::string>{"held.raw"});
+  EXPECT_FALSE(written);  // none of these waited
+  // Another file of the folder is read without waiting for the held one.
+  ASSERT_TRUE(VeltroIO::WriteBytes("saved/notes.xml", std::vector<uint8_t>{9}));
+  EXPECT_TRUE(VeltroIO::ReadBytes("saved/notes.xml"));
+  EXPECT_FALSE(written);
+  release.set_value();
+  EXPECT_EQ(VeltroIO::ReadBytes("saved/held.raw"), (std::vector<uint8_t>{1, 2, 3}));
+  EXPECT_TRUE(written);
 }
 
 TEST_F(VeltroIOTest, TheLastOfSeveralSavesWins) {

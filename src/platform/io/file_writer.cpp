@@ -177,6 +177,26 @@ void waitForPendingWritesIn(const std::string& folder) {
   });
 }
 
+bool hasPendingWrite(const std::string& path) {
+  Writer& w = writer();
+  const std::string key = keyFor(path);
+  std::lock_guard guard(w.lock);
+  return w.pending.contains(key);
+}
+
+std::vector<std::string> pendingWritesIn(const std::string& folder) {
+  Writer& w = writer();
+  std::string prefix = keyFor(folder);
+  if (prefix != "/") prefix += "/";
+  std::vector<std::string> out;
+  std::lock_guard guard(w.lock);
+  for (auto it = w.pending.lower_bound(prefix);
+       it != w.pending.end() && it->first.starts_with(prefix); ++it) {
+    if (it->first.find('/', prefix.size()) == std::string::npos) out.push_back(it->first);
+  }
+  return out;
+}
+
 void waitForAllWrites() {
   Writer& w = writer();
   std::unique_lock guard(w.lock);
