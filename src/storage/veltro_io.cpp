@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "platform/core/log.h"
 #include "platform/formats/image_codec.h"
@@ -81,8 +82,15 @@ std::optional<size_t> pixelByteCount(const VeltroIO::RawTexture& r, std::string*
     fail(error, "unknown pixel format code " + std::to_string(r.RawTextureFormat));
     return std::nullopt;
   }
-  if (r.Width <= 0 || r.Height <= 0 || r.Width > kMaxImageSide || r.Height > kMaxImageSide) {
+  if (r.Width <= 0 || r.Height <= 0) {
     fail(error, "bad size " + std::to_string(r.Width) + " x " + std::to_string(r.Height));
+    return std::nullopt;
+  }
+  // Checked before anything is allocated: a few kilobytes of packed pixels can claim a gigabyte.
+  if (r.Width > VeltroIO::kMaxRawSide || r.Height > VeltroIO::kMaxRawSide) {
+    fail(error, "the picture is " + std::to_string(r.Width) + " x " + std::to_string(r.Height) +
+                    ", larger than the limit of " + std::to_string(VeltroIO::kMaxRawSide) + " x " +
+                    std::to_string(VeltroIO::kMaxRawSide));
     return std::nullopt;
   }
   return static_cast<size_t>(r.Width) * static_cast<size_t>(r.Height) * static_cast<size_t>(bpp);
@@ -379,7 +387,8 @@ std::optional<VeltroIO::RawTexture> VeltroIO::decodeRawFile(std::span<const uint
 }
 
 TexturePtr VeltroIO::textureFromRaw(RawTexture record, std::string* error) {
-  const auto format = textureFormatFromCode(record.RawTextureFormat);
+  const bool bgra = record.RawTextureFormat == kFormatBGRA32;
+  const auto format = bgra ? TextureFormat::RGBA32 : textureFormatFromCode(record.RawTextureFormat);
   if (!format) {
     fail(error,
          "no texture holds pixel format " + std::string(formatName(record.RawTextureFormat)));
@@ -390,6 +399,11 @@ TexturePtr VeltroIO::textureFromRaw(RawTexture record, std::string* error) {
   if (record.TextureRaw.size() != *expected) {
     fail(error, "the pixel bytes do not fit the size");
     return nullptr;
+  }
+  if (bgra) {
+    // Textures have no BGRA layout; the same pixels in RGBA order look the same.
+    for (size_t i = 0; i + 3 < record.TextureRaw.size(); i += 4)
+      std::swap(record.TextureRaw[i], record.TextureRaw[i + 2]);
   }
   TexturePtr tex = Texture::create(record.Width, record.Height, *format);
   tex->mutableData() = std::move(record.TextureRaw);

@@ -42,7 +42,11 @@ class VeltroIO {
   static constexpr int32_t kFormatRGB24 = 3;
   static constexpr int32_t kFormatRGBA32 = 4;
   static constexpr int32_t kFormatARGB32 = 5;
-  static constexpr int32_t kFormatBGRA32 = 14;
+  static constexpr int32_t kFormatBGRA32 = 14;  // read into an RGBA32 texture
+
+  // Largest width or height of a ".raw" picture: the largest screen the app runs on, whose
+  // captures are what these files hold.
+  static constexpr int32_t kMaxRawSide = 8192;
 
   using Part = std::optional<std::string_view>;
 
@@ -104,7 +108,8 @@ class VeltroIO {
   // Reads, inflates and checks a file's bytes: the pixel bytes fit the size and format.
   static std::optional<RawTexture> decodeRawFile(std::span<const uint8_t> bytes,
                                                  std::string* error = nullptr);
-  // A texture holding the record's pixels; nothing for a format textures cannot hold.
+  // A texture holding the record's pixels; nothing for a format textures cannot hold. BGRA32
+  // pixels come out as an RGBA32 texture.
   static TexturePtr textureFromRaw(RawTexture record, std::string* error = nullptr);
   // Code of a texture format, and back (nothing for codes without a texture format).
   static int32_t formatCode(TextureFormat format);
