@@ -54,6 +54,33 @@ TEST(Fonts, GlyphPresenceDoesNotFallBackToOtherFonts) {
   EXPECT_EQ(materialIcon("no-such-icon"), "");
 }
 
+// A character a font lacks is laid out, measured and drawn with an installed font that has it:
+// here the only Chinese font, so the run measures as it does there, and it leaves ink.
+TEST(Fonts, MissingCharactersComeFromAnInstalledFontThatHasThem) {
+  TextSettings s;
+  s.size = 40;
+  const FontPtr chinese = font("WenQuanYi Zen Hei");
+  for (const char* name : {"Comic Neue", "Quicksand", "Lobster Two"}) {
+    SCOPED_TRACE(name);
+    const FontPtr f = font(name);
+    ASSERT_FALSE(f->hasCharacter(U'中'));
+    EXPECT_TRUE(f->missingCharacters("A中文").empty());
+    EXPECT_EQ(f->measure("中文", s).x, chinese->measure("中文", s).x);
+    const TexturePtr t = f->render("中文", s);
+    ASSERT_NE(t, nullptr);
+    int ink = 0;
+    for (const Color32& p : t->getPixels32())
+      ink += p.a > 128;
+    EXPECT_GT(ink, 50);
+    // Wrapping takes the same widths: two characters fit a box of their own width.
+    TextSettings wrapped = s;
+    wrapped.wrapWidth = chinese->measure("中文", s).x;
+    EXPECT_EQ(f->layoutLines("中文中文", wrapped).size(), 2u);
+  }
+  // No installed font draws a noncharacter: it stays missing.
+  EXPECT_EQ(font("Comic Neue")->missingCharacters("a\U0002FFFD\n"), std::vector<char32_t>{0x2FFFD});
+}
+
 TEST(Fonts, MeasureFollowsSizeStyleOutlineAndLines) {
   FontPtr f = font("Quicksand");
   TextSettings s;
