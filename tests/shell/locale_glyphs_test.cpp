@@ -21,9 +21,9 @@ std::vector<std::string> textsOf(SystemLanguage language) {
   w.device().language = language;
   auto* locale = w.createNode("SettingsLocale")->addComponent<SettingsLocale>();
   std::vector<Label*> labels;
-  for (Ref<Label>* slot : {&locale->AskRateText, &locale->LoadingText, &locale->SavingText,
-                           &locale->UpdateText, &locale->AskFacebookText, &locale->PuzzleTitleText,
-                           &locale->PuzzleQuestionText}) {
+  for (Ref<Label>* slot :
+       {&locale->AskRateText, &locale->LoadingText, &locale->SavingText, &locale->UpdateText,
+        &locale->AskFacebookText, &locale->PuzzleTitleText, &locale->PuzzleQuestionText}) {
     Label* l = w.createNode("text")->addComponent<Label>();
     *slot = l->ref<Label>();
     labels.push_back(l);
@@ -40,10 +40,10 @@ std::vector<std::string> textsOf(SystemLanguage language) {
 TEST(LocaleGlyphs, EveryLanguageShowsInEveryFaceWithoutMissingGlyphs) {
   setLogEcho(false);
   const SystemLanguage languages[] = {
-      SystemLanguage::English, SystemLanguage::Chinese, SystemLanguage::Dutch,
-      SystemLanguage::French,  SystemLanguage::German,  SystemLanguage::Italian,
+      SystemLanguage::English,    SystemLanguage::Chinese, SystemLanguage::Dutch,
+      SystemLanguage::French,     SystemLanguage::German,  SystemLanguage::Italian,
       SystemLanguage::Portuguese, SystemLanguage::Russian, SystemLanguage::Spanish};
-  const char* faces[] = {"Comic Neue",  "Quicksand",          "Lobster Two",
+  const char* faces[] = {"Comic Neue",  "Quicksand",         "Lobster Two",
                          "DejaVu Sans", "WenQuanYi Zen Hei", "Arial.ttf"};
   for (SystemLanguage language : languages) {
     SCOPED_TRACE(std::string(languageName(language)));

@@ -9,8 +9,8 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
-#include <future>
 #include <fstream>
+#include <future>
 #include <random>
 
 #include "platform/core/log.h"
@@ -310,8 +310,8 @@ TEST_F(VeltroIOTest, BgraRawFilesBecomeTextures) {
   for (bool compressed : {false, true}) {
     SCOPED_TRACE(compressed);
     ASSERT_TRUE(VeltroIO::WriteBytes(
-        "bgra.raw", VeltroIO::encodeRawFile({bgra, 1, 2, VeltroIO::kFormatBGRA32, false},
-                                            compressed)));
+        "bgra.raw",
+        VeltroIO::encodeRawFile({bgra, 1, 2, VeltroIO::kFormatBGRA32, false}, compressed)));
     TexturePtr t = VeltroIO::ImportImageToTexture("bgra", Enc::RAW);
     ASSERT_TRUE(t);
     EXPECT_EQ(t->width(), 2);

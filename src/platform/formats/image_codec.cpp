@@ -7,9 +7,9 @@
 // clang-format on
 
 #include <algorithm>
+#include <cmath>
 #include <csetjmp>
 #include <cstdlib>
-#include <cmath>
 #include <cstring>
 #include <new>
 
@@ -171,9 +171,9 @@ bool runPngRead(png_structp png, png_infop info, PngRead& r) {
   if (!sideOk(w, h)) {
     // No string may be alive across the jump out of png_error.
     char message[kPngMessage];
-    std::snprintf(message, sizeof message, "the picture is %lu x %lu, larger than the limit of %d x %d",
-                  static_cast<unsigned long>(w), static_cast<unsigned long>(h), kMaxImageSide,
-                  kMaxImageSide);
+    std::snprintf(
+        message, sizeof message, "the picture is %lu x %lu, larger than the limit of %d x %d",
+        static_cast<unsigned long>(w), static_cast<unsigned long>(h), kMaxImageSide, kMaxImageSide);
     png_error(png, message);
   }
   // Deflate shrinks by at most about 1032:1, so a file much smaller than its pixels cannot
@@ -357,8 +357,7 @@ bool runJpegRead(JpegRead& s) {
   return true;
 }
 
-bool decodeJpeg(std::span<const uint8_t> bytes, Rgba& out, Shrinker& shrink,
-                std::string* error) {
+bool decodeJpeg(std::span<const uint8_t> bytes, Rgba& out, Shrinker& shrink, std::string* error) {
   JpegRead s;
   s.in = bytes;
   s.out = &out;

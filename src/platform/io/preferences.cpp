@@ -108,7 +108,8 @@ int Preferences::connect(std::string* error) {
   };
   if (const std::string dir = parentOf(path_); !dir.empty() && !createDirectories(dir, error))
     return SQLITE_CANTOPEN;
-  int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc =
+      sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) return failed(rc);
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
@@ -137,8 +138,7 @@ int Preferences::connect(std::string* error) {
   // A table of another layout is not ours to write into.
   {
     sqlite3_stmt* info = nullptr;
-    if ((rc = sqlite3_prepare_v2(db_, "PRAGMA table_info(prefs)", -1, &info, nullptr)) !=
-        SQLITE_OK)
+    if ((rc = sqlite3_prepare_v2(db_, "PRAGMA table_info(prefs)", -1, &info, nullptr)) != SQLITE_OK)
       return failed(rc);
     std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(info, sqlite3_finalize);
     std::vector<std::string> columns;
@@ -152,8 +152,8 @@ int Preferences::connect(std::string* error) {
       return SQLITE_CORRUPT;
     }
   }
-  if ((rc = sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)",
-                               -1, &upsert_, nullptr)) != SQLITE_OK ||
+  if ((rc = sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)", -1,
+                               &upsert_, nullptr)) != SQLITE_OK ||
       (rc = sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &erase_, nullptr)) !=
           SQLITE_OK)
     return failed(rc);

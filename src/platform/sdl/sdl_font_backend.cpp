@@ -73,8 +73,8 @@ class SdlFontFace final : public FontFace {
       const auto* line =
           static_cast<const uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(row) * s->pitch;
       for (int col = 0; col < s->w; ++col)
-        out.alpha[static_cast<size_t>(row) * static_cast<size_t>(s->w) +
-                  static_cast<size_t>(col)] = line[col * 4 + 3];
+        out.alpha[static_cast<size_t>(row) * static_cast<size_t>(s->w) + static_cast<size_t>(col)] =
+            line[col * 4 + 3];
     }
     SDL_UnlockSurface(s);
     SDL_FreeSurface(s);
@@ -174,8 +174,7 @@ std::optional<FontFile> SdlFontBackend::faceWithCharacter(char32_t c, const std:
   return found;
 }
 
-std::unique_ptr<FontFace> SdlFontBackend::open(const FontFile& file, int size,
-                                               std::string* error) {
+std::unique_ptr<FontFace> SdlFontBackend::open(const FontFile& file, int size, std::string* error) {
   TTF_Font* ttf = TTF_OpenFontIndex(file.path.c_str(), size, file.index);
   if (ttf == nullptr) {
     if (error) *error = TTF_GetError();

@@ -516,7 +516,8 @@ TexturePtr Font::render(std::string_view utf8, const TextSettings& s) const {
       if (f == nullptr) continue;
       if (outline > 0) {
         f->font->setStyle(synthetic, outline);
-        if (f->font->render(run, drawn)) blit(drawn, *tex, x - outline, y - outline, s.outlineColor);
+        if (f->font->render(run, drawn))
+          blit(drawn, *tex, x - outline, y - outline, s.outlineColor);
       }
       f->font->setStyle(synthetic, 0);
       if (f->font->render(run, drawn)) blit(drawn, *tex, x, y, color);

@@ -337,10 +337,9 @@ TEST(ImageCodec, FittingDecodeAveragesDownToTheSizeAsked) {
             sum[3] += p.a;
           }
         const int n = bw * bh;
-        const Color32 mean(static_cast<uint8_t>((sum[0] + n / 2) / n),
-                           static_cast<uint8_t>((sum[1] + n / 2) / n),
-                           static_cast<uint8_t>((sum[2] + n / 2) / n),
-                           static_cast<uint8_t>((sum[3] + n / 2) / n));
+        const Color32 mean(
+            static_cast<uint8_t>((sum[0] + n / 2) / n), static_cast<uint8_t>((sum[1] + n / 2) / n),
+            static_cast<uint8_t>((sum[2] + n / 2) / n), static_cast<uint8_t>((sum[3] + n / 2) / n));
         ASSERT_TRUE(near(fit->getPixel32(x, y), mean, c.tolerance)) << x << ", " << y;
       }
   }

@@ -8,8 +8,8 @@
 #include <unistd.h>
 #include "temp_dir.h"
 
-#include <filesystem>
 #include <atomic>
+#include <filesystem>
 #include <random>
 
 #include "platform/core/log.h"
@@ -96,11 +96,25 @@ void faultShmBarrier(sqlite3_file* f) {
 int faultShmUnmap(sqlite3_file* f, int deleteFlag) {
   return real(f)->pMethods->xShmUnmap(real(f), deleteFlag);
 }
-const sqlite3_io_methods faultMethods = {
-    2,           faultClose,      faultRead,     faultWrite,       faultTruncate,
-    faultSync,   faultFileSize,   faultLock,     faultUnlock,      faultCheckLock,
-    faultControl, faultSectorSize, faultDevice,  faultShmMap,      faultShmLock,
-    faultShmBarrier, faultShmUnmap, nullptr,     nullptr};
+const sqlite3_io_methods faultMethods = {2,
+                                         faultClose,
+                                         faultRead,
+                                         faultWrite,
+                                         faultTruncate,
+                                         faultSync,
+                                         faultFileSize,
+                                         faultLock,
+                                         faultUnlock,
+                                         faultCheckLock,
+                                         faultControl,
+                                         faultSectorSize,
+                                         faultDevice,
+                                         faultShmMap,
+                                         faultShmLock,
+                                         faultShmBarrier,
+                                         faultShmUnmap,
+                                         nullptr,
+                                         nullptr};
 
 int faultOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
   auto* ff = reinterpret_cast<FaultFile*>(f);
@@ -319,8 +333,8 @@ TEST(Preferences, StoreLockedByAnotherConnectionKeepsEveryValue) {
   storeSomeValues(d.store());
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open(d.store().c_str(), &other), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr,
-                         nullptr, nullptr),
+  ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr,
+                         nullptr),
             SQLITE_OK);
   {
     LogCapture logs;
@@ -387,9 +401,9 @@ TEST(Preferences, TableOfAnotherLayoutIsKeptAside) {
   PrefsDir d;
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(d.store().c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE prefs (name TEXT, number INTEGER)", nullptr, nullptr,
-                         nullptr),
-            SQLITE_OK);
+  ASSERT_EQ(
+      sqlite3_exec(db, "CREATE TABLE prefs (name TEXT, number INTEGER)", nullptr, nullptr, nullptr),
+      SQLITE_OK);
   sqlite3_close(db);
   LogCapture logs;
   Preferences p(d.store());

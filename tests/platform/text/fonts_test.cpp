@@ -278,9 +278,10 @@ TEST(BuiltInFont, DrawsChineseThroughItsFallback) {
   TextSettings s;
   s.size = 40;
   EXPECT_GT(inked(arial->render("评价我们?", s)), 200);
+  // A named font reaches the same installed Chinese font through its own fallback.
   FontPtr comic = Font::find("Comic Neue");
   ASSERT_TRUE(comic);
-  EXPECT_LT(inked(comic->render("中", s)), inked(arial->render("中", s)));
+  EXPECT_EQ(inked(comic->render("中", s)), inked(arial->render("中", s)));
 }
 
 }  // namespace
