@@ -200,14 +200,20 @@ bool runPngRead(png_structp png, png_infop info, PngRead& r) {
   r.shrink->target(static_cast<int>(w), static_cast<int>(h), outW, outH);
   r.shrink->begin(static_cast<int>(w), static_cast<int>(h), outW, outH, *r.out);
   if (passes > 1) {
-    r.whole.resize(size_t{w} * size_t{h} * 4);
+    // The passes fill in every row again and again, so the picture is held whole once: in the
+    // result itself when it keeps its size.
+    const bool keep = outW == static_cast<int>(w) && outH == static_cast<int>(h);
+    if (!keep) r.whole.resize(size_t{w} * size_t{h} * 4);
+    uint8_t* base = keep ? r.out->pixels.data() : r.whole.data();
     r.rows.resize(h);
     for (size_t y = 0; y < h; ++y)
-      r.rows[y] = r.whole.data() + y * size_t{w} * 4;
+      r.rows[y] = base + y * size_t{w} * 4;
     png_read_image(png, r.rows.data());
-    for (size_t y = 0; y < h; ++y)
-      r.shrink->row(r.rows[y]);
-    std::vector<uint8_t>().swap(r.whole);
+    if (!keep) {
+      for (size_t y = 0; y < h; ++y)
+        r.shrink->row(r.rows[y]);
+      std::vector<uint8_t>().swap(r.whole);
+    }
   } else {
     r.whole.resize(size_t{w} * 4);
     for (size_t y = 0; y < h; ++y) {

@@ -313,6 +313,7 @@ TEST(ImageCodec, FittingDecodeAveragesDownToTheSizeAsked) {
       {"jpeg, shrunk by the decoder", encodeJpeg(*smooth, 100), 12, 6, 12, 6, 6},
       {"jpeg, by a step it cannot take", encodeJpeg(*smooth, 100), 16, 16, 16, 8, 6},
       {"interlaced png", interlaced, 3, 3, 3, 3, 1},
+      {"interlaced png that fits", interlaced, 9, 9, 9, 9, 0},
       {"fits already", encodePng(*smooth), 48, 24, 48, 24, 0},
   };
   for (const Case& c : cases) {
