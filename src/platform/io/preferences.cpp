@@ -84,6 +84,10 @@ void Preferences::open() {
   if (rc == SQLITE_OK) return;
   if (!isDamage(rc)) {
     closeDb();
+    // Held by another process, its pages may be mid-change: then only the busy wait is safe.
+    // Anything else (a full disk) still lets the values be read, without writing a byte.
+    const int primary = rc & 0xff;
+    if (primary != SQLITE_BUSY && primary != SQLITE_LOCKED) readWithoutWriting();
     logError("Preferences: cannot open " + path_ + " (" + error +
              "); keeping the file and the values in memory until it can be written");
     warned_ = true;
@@ -158,6 +162,30 @@ int Preferences::connect(std::string* error) {
           SQLITE_OK)
     return failed(rc);
   return load(error);
+}
+
+void Preferences::readWithoutWriting() {
+  if (!fileExists(path_)) return;
+  // "immutable" reads the file alone: no lock, no shared memory, no log file made next to it.
+  // Changes only in the write-ahead log of a process that died are not seen.
+  std::string uri = "file:";
+  for (const char c : path_) {
+    if (c == '%' || c == '?' || c == '#') {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      uri += '%';
+      uri += kHex[static_cast<unsigned char>(c) >> 4];
+      uri += kHex[static_cast<unsigned char>(c) & 15];
+    } else {
+      uri += c;
+    }
+  }
+  uri += "?mode=ro&immutable=1";
+  if (sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+      SQLITE_OK) {
+    std::string ignored;
+    load(&ignored);
+  }
+  closeDb();
 }
 
 // Reads the stored values in. Keys changed or deleted here since the start win over the file.

@@ -58,6 +58,8 @@ class Preferences {
   int connect(std::string* error);
   int load(std::string* error);
   bool reconnect(std::string* error);
+  // The values of a file that cannot be opened for writing, read as they are on disk.
+  void readWithoutWriting();
   static bool isDamage(int code);
   void closeDb();
   void set(std::string_view key, Value v);

@@ -4,6 +4,7 @@
 
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include "temp_dir.h"
@@ -34,12 +35,14 @@ std::vector<std::string> brokenCopies(const std::string& dir) {
 }
 
 // The default file layer of SQLite with one fault: while `diskFull` is set, every write and
-// growth of a file answers SQLITE_FULL, as a full disk does.
+// growth of a file answers SQLITE_FULL, and the shared-memory file cannot grow, as on a full
+// disk.
 std::atomic<bool> diskFull{false};
 
 struct FaultFile {
   sqlite3_file base;
   sqlite3_file* real;  // the default layer's file, allocated right after this struct
+  const char* name;    // SQLite keeps it valid until the file is closed
 };
 sqlite3_vfs* realVfs = nullptr;
 
@@ -85,6 +88,13 @@ int faultDevice(sqlite3_file* f) {
   return real(f)->pMethods->xDeviceCharacteristics(real(f));
 }
 int faultShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out) {
+  if (diskFull && extend) {
+    const char* name = reinterpret_cast<FaultFile*>(f)->name;
+    struct stat st {};
+    const std::string shm = std::string(name ? name : "") + "-shm";
+    const off_t needed = static_cast<off_t>(region + 1) * size;
+    if (::stat(shm.c_str(), &st) != 0 || st.st_size < needed) return SQLITE_IOERR_SHMSIZE;
+  }
   return real(f)->pMethods->xShmMap(real(f), region, size, extend, out);
 }
 int faultShmLock(sqlite3_file* f, int offset, int n, int flags) {
@@ -120,6 +130,7 @@ int faultOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, i
   auto* ff = reinterpret_cast<FaultFile*>(f);
   ff->real = reinterpret_cast<sqlite3_file*>(ff + 1);
   ff->real->pMethods = nullptr;
+  ff->name = name;
   const int rc = realVfs->xOpen(realVfs, name, ff->real, flags, outFlags);
   f->pMethods = ff->real->pMethods ? &faultMethods : nullptr;
   return rc;
@@ -379,6 +390,19 @@ TEST(Preferences, FullDiskKeepsEveryValueAndWritesLater) {
     EXPECT_TRUE(p.save());
   }
   {
+    // Opened on a full disk with nothing else open, SQLite cannot even set up its shared
+    // memory: the values are still read, and written later.
+    DiskFullScope full;
+    LogCapture logs;
+    Preferences p(d.store());
+    EXPECT_EQ(p.getInt("InstallDay"), 3001);
+    EXPECT_EQ(p.getString("history_page1"), "#ff0000,#00ff00");
+    p.setInt("SessionNr", 9);
+    EXPECT_FALSE(p.save());
+    diskFull = false;
+    EXPECT_TRUE(p.save());
+  }
+  {
     // A store that cannot even be created on a full disk waits in memory the same way.
     DiskFullScope full;
     LogCapture logs;
@@ -391,7 +415,7 @@ TEST(Preferences, FullDiskKeepsEveryValueAndWritesLater) {
   EXPECT_EQ(Preferences(d.path + "/other.sqlite").getInt("x"), 1);
   Preferences p(d.store());
   EXPECT_EQ(p.getInt("InstallDay"), 3001);
-  EXPECT_EQ(p.getInt("SessionNr"), 8);
+  EXPECT_EQ(p.getInt("SessionNr"), 9);
   EXPECT_EQ(p.getString("history_page1"), "#ff0000,#00ff00");
   EXPECT_TRUE(brokenCopies(d.path).empty());
 }
