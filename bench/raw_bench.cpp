@@ -115,6 +115,39 @@ void BM_RawSaveTotal(benchmark::State& state) {
 }
 BENCHMARK(BM_RawSaveTotal)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Asking whether a drawing is there right after saving it: answered while the write runs.
+void BM_ExistsRightAfterRawSave(benchmark::State& state) {
+  benchDir();
+  const cb::Texture& tex = drawing();
+  for (auto _ : state) {
+    state.PauseTiming();
+    VeltroIO::SaveTextureBinary(tex, "exists.raw", true);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(VeltroIO::Exists("exists.raw"));
+    state.PauseTiming();
+    cb::waitForAllWrites();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ExistsRightAfterRawSave)->Iterations(50)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// A page picture far larger than the screen, decoded to fit it.
+void BM_DecodeLargePageToFit(benchmark::State& state) {
+  static const std::vector<uint8_t> png = [] {
+    cb::Texture big(4096, 4096, cb::TextureFormat::RGBA32);
+    big.fill({255, 255, 255, 255});
+    for (int y = 0; y < 4096; y += 64)
+      for (int x = 0; x < 4096; ++x)
+        big.setPixel32(x, y, {0, 0, 0, 255});
+    return cb::encodePng(big);
+  }();
+  for (auto _ : state) {
+    auto tex = cb::decodeImageFitting(png, 1080, 1536);
+    benchmark::DoNotOptimize(tex);
+  }
+}
+BENCHMARK(BM_DecodeLargePageToFit)->Unit(benchmark::kMillisecond);
+
 void BM_RawRead(benchmark::State& state) {
   benchDir();
   VeltroIO::SaveTextureBinary(drawing(), "read.raw", state.range(0) != 0);

@@ -17,5 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::abort();
   cb::Texture into(1, 1, cb::TextureFormat::RGB24);
   cb::decodeImageInto(into, bytes);
+  // Shrunk as it is decoded: never larger than asked, and the same picture when it fits.
+  const cb::TexturePtr fit = cb::decodeImageFitting(bytes, 5, 3, cb::TextureFormat::RGBA32);
+  if ((fit != nullptr) != (t != nullptr) || (fit && (fit->width() > 5 || fit->height() > 3)))
+    std::abort();
   return 0;
 }

@@ -21,10 +21,11 @@ bool StartPage::looksLikeFile(const std::string& page) {
          page.find('/') != std::string::npos;
 }
 
-TexturePtr StartPage::lineArtFromFile(const std::string& path, std::string& error) {
+TexturePtr StartPage::lineArtFromFile(const std::string& path, std::string& error, int maxWidth,
+                                      int maxHeight) {
   auto bytes = readFile(path, &error);
   if (!bytes) return nullptr;
-  TexturePtr rgba = decodeImage(*bytes, TextureFormat::RGBA32, &error);
+  TexturePtr rgba = decodeImageFitting(*bytes, maxWidth, maxHeight, TextureFormat::RGBA32, &error);
   if (!rgba) return nullptr;
   const std::vector<Color32> px = rgba->getPixels32();
   const bool hasAlpha = std::any_of(px.begin(), px.end(), [](Color32 c) { return c.a < 255; });
@@ -72,7 +73,9 @@ void StartPage::open() {
   }
   if (looksLikeFile(request.page)) {
     std::string error;
-    TexturePtr art = lineArtFromFile(request.page, error);
+    // The page never shows larger than the screen.
+    TexturePtr art =
+        lineArtFromFile(request.page, error, world().screen().width, world().screen().height);
     if (!art) {
       logError("Cannot open the page '" + request.page + "': " + error + "; a blank page opens");
       coloring->ShowClearCanvas();

@@ -27,7 +27,10 @@ class StartPage : public Component {
 
   // Line art from a picture file: lines in the alpha, or dark lines on white (then the
   // darkness becomes the alpha). Nothing, with the reason, when the file is not a picture.
-  static TexturePtr lineArtFromFile(const std::string& path, std::string& error);
+  // A picture larger than maxWidth × maxHeight (when given) is scaled down to fit as it is
+  // decoded.
+  static TexturePtr lineArtFromFile(const std::string& path, std::string& error, int maxWidth = 0,
+                                    int maxHeight = 0);
   // True for a path rather than a page name.
   static bool looksLikeFile(const std::string& page);
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "platform/core/log.h"
 #include "platform/formats/image_codec.h"
@@ -81,8 +82,15 @@ std::optional<size_t> pixelByteCount(const VeltroIO::RawTexture& r, std::string*
     fail(error, "unknown pixel format code " + std::to_string(r.RawTextureFormat));
     return std::nullopt;
   }
-  if (r.Width <= 0 || r.Height <= 0 || r.Width > kMaxImageSide || r.Height > kMaxImageSide) {
+  if (r.Width <= 0 || r.Height <= 0) {
     fail(error, "bad size " + std::to_string(r.Width) + " x " + std::to_string(r.Height));
+    return std::nullopt;
+  }
+  // Checked before anything is allocated: a few kilobytes of packed pixels can claim a gigabyte.
+  if (r.Width > VeltroIO::kMaxRawSide || r.Height > VeltroIO::kMaxRawSide) {
+    fail(error, "the picture is " + std::to_string(r.Width) + " x " + std::to_string(r.Height) +
+                    ", larger than the limit of " + std::to_string(VeltroIO::kMaxRawSide) + " x " +
+                    std::to_string(VeltroIO::kMaxRawSide));
     return std::nullopt;
   }
   return static_cast<size_t>(r.Width) * static_cast<size_t>(r.Height) * static_cast<size_t>(bpp);
@@ -182,7 +190,6 @@ bool VeltroIO::CreateDirectory(std::string_view path) {
 std::optional<std::vector<std::string>> VeltroIO::GetFileList(std::string_view folderPath,
                                                               std::string_view searchPattern) {
   const std::string full = fullPath(folderPath);
-  waitForPendingWritesIn(full);
   std::string err;
   auto names = listDirectory(full, ListKind::Files, &err);
   if (!names) {
@@ -190,6 +197,11 @@ std::optional<std::vector<std::string>> VeltroIO::GetFileList(std::string_view f
     logError("VeltroIO: Error getting filelist from msg: " + err);
     return std::nullopt;
   }
+  // Files still being written are listed as they will be, without waiting for them.
+  for (const std::string& pending : pendingWritesIn(full))
+    names->push_back(pending.substr(pending.rfind('/') + 1));
+  std::sort(names->begin(), names->end());
+  names->erase(std::unique(names->begin(), names->end()), names->end());
   std::vector<std::string> out;
   for (std::string& n : *names)
     if (matchesWildcard(n, searchPattern)) out.push_back(std::move(n));
@@ -199,8 +211,8 @@ std::optional<std::vector<std::string>> VeltroIO::GetFileList(std::string_view f
 bool VeltroIO::Exists(std::string_view filePath) {
   const std::string full = fullPath(filePath);
   try {
-    waitForPendingWrite(full);
-    return fileExists(full);
+    // A file whose write is queued is answered as it will be, without waiting for the write.
+    return hasPendingWrite(full) || fileExists(full);
   } catch (const std::exception& e) {
     logError(std::string("VeltroIO: File not found:") + e.what());
     return false;
@@ -375,7 +387,8 @@ std::optional<VeltroIO::RawTexture> VeltroIO::decodeRawFile(std::span<const uint
 }
 
 TexturePtr VeltroIO::textureFromRaw(RawTexture record, std::string* error) {
-  const auto format = textureFormatFromCode(record.RawTextureFormat);
+  const bool bgra = record.RawTextureFormat == kFormatBGRA32;
+  const auto format = bgra ? TextureFormat::RGBA32 : textureFormatFromCode(record.RawTextureFormat);
   if (!format) {
     fail(error,
          "no texture holds pixel format " + std::string(formatName(record.RawTextureFormat)));
@@ -386,6 +399,11 @@ TexturePtr VeltroIO::textureFromRaw(RawTexture record, std::string* error) {
   if (record.TextureRaw.size() != *expected) {
     fail(error, "the pixel bytes do not fit the size");
     return nullptr;
+  }
+  if (bgra) {
+    // Textures have no BGRA layout; the same pixels in RGBA order look the same.
+    for (size_t i = 0; i + 3 < record.TextureRaw.size(); i += 4)
+      std::swap(record.TextureRaw[i], record.TextureRaw[i + 2]);
   }
   TexturePtr tex = Texture::create(record.Width, record.Height, *format);
   tex->mutableData() = std::move(record.TextureRaw);
@@ -425,8 +443,10 @@ void VeltroIO::SaveTextureBinary(const Texture& texture, std::string_view filePa
 
 std::optional<VeltroIO::RawTexture> VeltroIO::GetBinaryTexture(std::string_view filePath) {
   if (!Exists(filePath)) return std::nullopt;
+  const std::string full = fullPath(filePath);
+  waitForPendingWrite(full);
   std::string err;
-  auto bytes = readFile(fullPath(filePath), &err);
+  auto bytes = readFile(full, &err);
   std::optional<RawTexture> record;
   if (bytes) record = decodeRawFile(*bytes, &err);
   if (!record) {

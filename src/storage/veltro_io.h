@@ -2,9 +2,10 @@
 // the app's own ".raw" files. Paths given here are relative to AppRootDevicePath(). No
 // operation throws: failures log a line or two and answer a neutral value.
 //
-// Every write replaces its file atomically, and every operation on a path first waits for the
-// background writes of that path (SaveTextureBinary), so a file saved a moment ago reads back
-// whole and a later write is never overtaken by an earlier one.
+// Every write replaces its file atomically. Exists and GetFileList answer a file whose
+// background write (SaveTextureBinary) is still queued as it will be, without waiting; reading,
+// writing or deleting a file first waits for the background writes of that one file, so a file
+// saved a moment ago reads back whole and a later write is never overtaken by an earlier one.
 #pragma once
 
 #include <cstdint>
@@ -41,7 +42,11 @@ class VeltroIO {
   static constexpr int32_t kFormatRGB24 = 3;
   static constexpr int32_t kFormatRGBA32 = 4;
   static constexpr int32_t kFormatARGB32 = 5;
-  static constexpr int32_t kFormatBGRA32 = 14;
+  static constexpr int32_t kFormatBGRA32 = 14;  // read into an RGBA32 texture
+
+  // Largest width or height of a ".raw" picture: the largest screen the app runs on, whose
+  // captures are what these files hold.
+  static constexpr int32_t kMaxRawSide = 8192;
 
   using Part = std::optional<std::string_view>;
 
@@ -103,7 +108,8 @@ class VeltroIO {
   // Reads, inflates and checks a file's bytes: the pixel bytes fit the size and format.
   static std::optional<RawTexture> decodeRawFile(std::span<const uint8_t> bytes,
                                                  std::string* error = nullptr);
-  // A texture holding the record's pixels; nothing for a format textures cannot hold.
+  // A texture holding the record's pixels; nothing for a format textures cannot hold. BGRA32
+  // pixels come out as an RGBA32 texture.
   static TexturePtr textureFromRaw(RawTexture record, std::string* error = nullptr);
   // Code of a texture format, and back (nothing for codes without a texture format).
   static int32_t formatCode(TextureFormat format);

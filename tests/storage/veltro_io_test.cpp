@@ -5,8 +5,12 @@
 #include <unistd.h>
 #include "temp_dir.h"
 
+#include <array>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <random>
 
 #include "platform/core/log.h"
@@ -209,6 +213,33 @@ TEST_F(VeltroIOTest, RawFilesReadBackRightAfterSaving) {
   }
 }
 
+// Asking whether a file is there never waits for its write: the answer is what the file will be.
+// Only a read of that file's bytes waits, and only for that file.
+TEST_F(VeltroIOTest, ExistsAndListsAnswerAQueuedFileWithoutWaiting) {
+  ASSERT_TRUE(VeltroIO::CreateDirectory("saved"));
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::atomic<bool> written{false};
+  writeFileInBackground(at("saved/held.raw"), [&](std::string*) {
+    released.wait_for(std::chrono::seconds(30));  // the test releases it long before
+    written = true;
+    return std::optional<std::vector<uint8_t>>(std::vector<uint8_t>{1, 2, 3});
+  });
+  EXPECT_TRUE(VeltroIO::Exists("saved/held.raw"));
+  EXPECT_FALSE(VeltroIO::Exists("saved/other.raw"));
+  const auto names = VeltroIO::GetFileList("saved", "*.raw");
+  ASSERT_TRUE(names);
+  EXPECT_EQ(*names, std::vector<std::string>{"held.raw"});
+  EXPECT_FALSE(written);  // none of these waited
+  // Another file of the folder is read without waiting for the held one.
+  ASSERT_TRUE(VeltroIO::WriteBytes("saved/notes.xml", std::vector<uint8_t>{9}));
+  EXPECT_TRUE(VeltroIO::ReadBytes("saved/notes.xml"));
+  EXPECT_FALSE(written);
+  release.set_value();
+  EXPECT_EQ(VeltroIO::ReadBytes("saved/held.raw"), (std::vector<uint8_t>{1, 2, 3}));
+  EXPECT_TRUE(written);
+}
+
 TEST_F(VeltroIOTest, TheLastOfSeveralSavesWins) {
   for (int i = 1; i <= 5; ++i) {
     Texture t(8, 8, TextureFormat::ARGB32);
@@ -252,6 +283,10 @@ TEST_F(VeltroIOTest, BadRawFilesAnswerNothing) {
       {"negative size", file(-4, 4, 5, false, {})},
       {"not a frame", file(4, 4, 5, true, std::vector<uint8_t>(64, 7))},
       {"frame of another size", file(8, 8, 5, true, packed->TextureRaw)},
+      // A few bytes claiming 1 GB, or one side past the limit, are refused before inflating.
+      {"a gigabyte claimed", file(16384, 16384, 4, true, packed->TextureRaw)},
+      {"one side too long", file(VeltroIO::kMaxRawSide + 1, 1, 1, false,
+                                 std::vector<uint8_t>(VeltroIO::kMaxRawSide + 1))},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -259,11 +294,32 @@ TEST_F(VeltroIOTest, BadRawFilesAnswerNothing) {
     LogCapture log;
     EXPECT_FALSE(VeltroIO::GetBinaryTexture("bad.raw"));
     EXPECT_TRUE(log.contains("Error Reading RAW image: "));
+    if (std::string_view(c.name).find("claimed") != std::string_view::npos) {
+      EXPECT_TRUE(log.contains("is 16384 x 16384, larger than the limit of 8192 x 8192"));
+    }
     EXPECT_FALSE(VeltroIO::ImportImageToTexture("bad", Enc::Any));
   }
   LogCapture log;
   EXPECT_FALSE(VeltroIO::GetBinaryTexture("none.raw"));
   EXPECT_TRUE(log.lines().empty());
+}
+
+// Pixel format code 14 holds B, G, R, A bytes; the texture shows the same colours.
+TEST_F(VeltroIOTest, BgraRawFilesBecomeTextures) {
+  const std::vector<uint8_t> bgra = {10, 20, 30, 40, 50, 60, 70, 80};  // two pixels
+  for (bool compressed : {false, true}) {
+    SCOPED_TRACE(compressed);
+    ASSERT_TRUE(VeltroIO::WriteBytes(
+        "bgra.raw",
+        VeltroIO::encodeRawFile({bgra, 1, 2, VeltroIO::kFormatBGRA32, false}, compressed)));
+    TexturePtr t = VeltroIO::ImportImageToTexture("bgra", Enc::RAW);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->width(), 2);
+    EXPECT_EQ(t->height(), 1);
+    const Color32 a = t->getPixel32(0, 0), b = t->getPixel32(1, 0);
+    EXPECT_EQ((std::array<int, 4>{a.r, a.g, a.b, a.a}), (std::array<int, 4>{30, 20, 10, 40}));
+    EXPECT_EQ((std::array<int, 4>{b.r, b.g, b.b, b.a}), (std::array<int, 4>{70, 60, 50, 80}));
+  }
 }
 
 TEST_F(VeltroIOTest, ImportPicksRawThenJpegThenPng) {

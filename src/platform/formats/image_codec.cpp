@@ -7,6 +7,7 @@
 // clang-format on
 
 #include <algorithm>
+#include <cmath>
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +36,100 @@ bool sideOk(uint64_t w, uint64_t h) {
          h <= static_cast<uint64_t>(kMaxImageSide);
 }
 
+std::string tooLarge(uint64_t w, uint64_t h) {
+  return "the picture is " + sizeText(w, h) + ", larger than the limit of " +
+         sizeText(kMaxImageSide, kMaxImageSide);
+}
+
+// The size a picture of w × h takes to fit within maxW × maxH, keeping its aspect; its own size
+// when it fits already or when there is no limit (0).
+void fitSize(int w, int h, int maxW, int maxH, int& outW, int& outH) {
+  outW = w;
+  outH = h;
+  if (maxW <= 0 || maxH <= 0 || (w <= maxW && h <= maxH)) return;
+  const double s = std::min(static_cast<double>(maxW) / w, static_cast<double>(maxH) / h);
+  outW = std::clamp(static_cast<int>(std::lround(w * s)), 1, w);
+  outH = std::clamp(static_cast<int>(std::lround(h * s)), 1, h);
+}
+
+// Takes decoded rows (8-bit RGBA, top first) one at a time and keeps them at the size asked
+// for: each kept pixel is the mean of the block of source pixels it covers. Only one source row
+// and one row of sums live besides the result, so a large picture is never held whole.
+class Shrinker {
+ public:
+  Shrinker(int maxW, int maxH) : maxW_(maxW), maxH_(maxH) {}
+
+  // The size the result will have for a picture of w × h.
+  void target(int w, int h, int& outW, int& outH) const { fitSize(w, h, maxW_, maxH_, outW, outH); }
+
+  // Rows of srcW × srcH come next (a decoder may have shrunk them already); the result is
+  // outW × outH, no larger than the rows.
+  void begin(int srcW, int srcH, int outW, int outH, Rgba& out) {
+    srcW_ = srcW;
+    srcH_ = srcH;
+    outW = std::min(outW, srcW);
+    outH = std::min(outH, srcH);
+    out_ = &out;
+    out.width = outW;
+    out.height = outH;
+    out.pixels.assign(size_t(outW) * size_t(outH) * 4, 0);
+    y_ = 0;
+    if (outW == srcW && outH == srcH) return;
+    sums_.assign(size_t(outW) * 4, 0);
+    binOfX_.resize(size_t(srcW));
+    columns_.assign(size_t(outW), 0);
+    for (int x = 0; x < srcW; ++x) {
+      binOfX_[size_t(x)] = static_cast<int>(int64_t{x} * outW / srcW);
+      ++columns_[size_t(binOfX_[size_t(x)])];
+    }
+  }
+
+  void row(const uint8_t* rgba) {
+    Rgba& out = *out_;
+    if (y_ >= srcH_) return;
+    if (out.width == srcW_ && out.height == srcH_) {
+      std::memcpy(out.pixels.data() + size_t(y_) * size_t(srcW_) * 4, rgba, size_t(srcW_) * 4);
+      ++y_;
+      return;
+    }
+    const int bin = static_cast<int>(int64_t{y_} * out.height / srcH_);
+    for (int x = 0; x < srcW_; ++x) {
+      uint64_t* sum = &sums_[size_t(binOfX_[size_t(x)]) * 4];
+      const uint8_t* p = rgba + size_t(x) * 4;
+      sum[0] += p[0];
+      sum[1] += p[1];
+      sum[2] += p[2];
+      sum[3] += p[3];
+    }
+    ++rowsInBin_;
+    ++y_;
+    const bool last = y_ == srcH_ || static_cast<int>(int64_t{y_} * out.height / srcH_) != bin;
+    if (last) flush(bin);
+  }
+
+ private:
+  void flush(int bin) {
+    Rgba& out = *out_;
+    uint8_t* dst = out.pixels.data() + size_t(bin) * size_t(out.width) * 4;
+    for (size_t ox = 0; ox < size_t(out.width); ++ox) {
+      const uint64_t n = uint64_t(columns_[ox]) * uint64_t(rowsInBin_);
+      for (size_t c = 0; c < 4; ++c) {
+        uint64_t& sum = sums_[ox * 4 + c];
+        dst[ox * 4 + c] = static_cast<uint8_t>((sum + n / 2) / n);
+        sum = 0;
+      }
+    }
+    rowsInBin_ = 0;
+  }
+
+  int maxW_, maxH_;
+  int srcW_ = 0, srcH_ = 0, y_ = 0, rowsInBin_ = 0;
+  Rgba* out_ = nullptr;
+  std::vector<uint64_t> sums_;
+  std::vector<int> binOfX_;
+  std::vector<uint32_t> columns_;
+};
+
 // ---- PNG reading ----
 constexpr size_t kPngMessage = 200;
 
@@ -45,6 +140,8 @@ struct PngRead {
   size_t pos = 0;
   char message[kPngMessage] = {};
   Rgba* out = nullptr;
+  Shrinker* shrink = nullptr;
+  std::vector<uint8_t> whole;  // an interlaced picture, which arrives in passes
   std::vector<png_bytep> rows;
 };
 
@@ -65,12 +162,20 @@ void pngReadData(png_structp png, png_bytep out, size_t n) {
 
 bool runPngRead(png_structp png, png_infop info, PngRead& r) {
   if (setjmp(png_jmpbuf(png))) return false;
-  png_set_user_limits(png, kMaxImageSide, kMaxImageSide);
+  // Our own limit below gives the size in its message; libpng's would only say "Invalid IHDR".
+  png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
   png_read_info(png, info);
   png_uint_32 w = 0, h = 0;
   int depth = 0, colorType = 0, interlace = 0;
   png_get_IHDR(png, info, &w, &h, &depth, &colorType, &interlace, nullptr, nullptr);
-  if (!sideOk(w, h)) png_error(png, "image size out of range");
+  if (!sideOk(w, h)) {
+    // No string may be alive across the jump out of png_error.
+    char message[kPngMessage];
+    std::snprintf(
+        message, sizeof message, "the picture is %lu x %lu, larger than the limit of %d x %d",
+        static_cast<unsigned long>(w), static_cast<unsigned long>(h), kMaxImageSide, kMaxImageSide);
+    png_error(png, message);
+  }
   // Deflate shrinks by at most about 1032:1, so a file much smaller than its pixels cannot
   // hold them: refuse before allocating for a lying header.
   const uint64_t channels = png_get_channels(png, info);
@@ -87,23 +192,41 @@ bool runPngRead(png_structp png, png_infop info, PngRead& r) {
     png_set_gray_to_rgb(png);
   if (!(colorType & PNG_COLOR_MASK_ALPHA) && !hasTrns)
     png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
-  png_set_interlace_handling(png);
+  const int passes = png_set_interlace_handling(png);
   png_read_update_info(png, info);
   if (png_get_rowbytes(png, info) != size_t{w} * 4) png_error(png, "unexpected row layout");
 
-  r.out->width = static_cast<int>(w);
-  r.out->height = static_cast<int>(h);
-  r.out->pixels.resize(size_t{w} * size_t{h} * 4);
-  r.rows.resize(h);
-  for (size_t y = 0; y < h; ++y)
-    r.rows[y] = r.out->pixels.data() + y * size_t{w} * 4;
-  png_read_image(png, r.rows.data());
+  int outW = 0, outH = 0;
+  r.shrink->target(static_cast<int>(w), static_cast<int>(h), outW, outH);
+  r.shrink->begin(static_cast<int>(w), static_cast<int>(h), outW, outH, *r.out);
+  if (passes > 1) {
+    // The passes fill in every row again and again, so the picture is held whole once: in the
+    // result itself when it keeps its size.
+    const bool keep = outW == static_cast<int>(w) && outH == static_cast<int>(h);
+    if (!keep) r.whole.resize(size_t{w} * size_t{h} * 4);
+    uint8_t* base = keep ? r.out->pixels.data() : r.whole.data();
+    r.rows.resize(h);
+    for (size_t y = 0; y < h; ++y)
+      r.rows[y] = base + y * size_t{w} * 4;
+    png_read_image(png, r.rows.data());
+    if (!keep) {
+      for (size_t y = 0; y < h; ++y)
+        r.shrink->row(r.rows[y]);
+      std::vector<uint8_t>().swap(r.whole);
+    }
+  } else {
+    r.whole.resize(size_t{w} * 4);
+    for (size_t y = 0; y < h; ++y) {
+      png_read_row(png, r.whole.data(), nullptr);
+      r.shrink->row(r.whole.data());
+    }
+  }
   // Reading on to IEND refuses a file that was cut short after its pixel data.
   png_read_end(png, nullptr);
   return true;
 }
 
-bool decodePng(std::span<const uint8_t> bytes, Rgba& out, std::string* error) {
+bool decodePng(std::span<const uint8_t> bytes, Rgba& out, Shrinker& shrink, std::string* error) {
   // libpng allocates a chunk's declared length before reading it, so a tiny file could ask
   // for gigabytes: refuse a chunk that runs past the end of the file first.
   for (size_t at = 8; at <= bytes.size() && bytes.size() - at >= 12;) {
@@ -116,6 +239,7 @@ bool decodePng(std::span<const uint8_t> bytes, Rgba& out, std::string* error) {
   PngRead r;
   r.in = bytes;
   r.out = &out;
+  r.shrink = &shrink;
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, r.message, pngError, pngWarning);
   if (!png) return fail(error, "PNG: out of memory");
   png_infop info = png_create_info_struct(png);
@@ -166,6 +290,8 @@ struct JpegRead {
   bool created = false;
   std::span<const uint8_t> in;
   Rgba* out = nullptr;
+  Shrinker* shrink = nullptr;
+  std::vector<uint8_t> row;
 };
 
 bool runJpegRead(JpegRead& s) {
@@ -177,8 +303,7 @@ bool runJpegRead(JpegRead& s) {
   jpeg_read_header(&s.cinfo, TRUE);
   const uint64_t w = s.cinfo.image_width, h = s.cinfo.image_height;
   if (!sideOk(w, h)) {
-    std::snprintf(s.err.message, sizeof s.err.message, "image size out of range (%s)",
-                  sizeText(w, h).c_str());
+    std::snprintf(s.err.message, sizeof s.err.message, "%s", tooLarge(w, h).c_str());
     return false;
   }
   // Every 8 × 8 block of the full-resolution component costs at least one bit.
@@ -188,45 +313,61 @@ bool runJpegRead(JpegRead& s) {
   }
   const bool cmyk = s.cinfo.jpeg_color_space == JCS_CMYK || s.cinfo.jpeg_color_space == JCS_YCCK;
   s.cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
+  int outW = 0, outH = 0;
+  s.shrink->target(static_cast<int>(w), static_cast<int>(h), outW, outH);
+  // The decoder itself can shrink by 2, 4 or 8, far cheaper than decoding in full: take the
+  // largest step that still leaves at least the size wanted.
+  for (unsigned denom : {8u, 4u, 2u}) {
+    s.cinfo.scale_num = 1;
+    s.cinfo.scale_denom = denom;
+    jpeg_calc_output_dimensions(&s.cinfo);
+    if (s.cinfo.output_width >= static_cast<JDIMENSION>(outW) &&
+        s.cinfo.output_height >= static_cast<JDIMENSION>(outH))
+      break;
+    s.cinfo.scale_denom = 1;
+  }
   jpeg_start_decompress(&s.cinfo);
   if (s.cinfo.output_components != 4) {
     std::snprintf(s.err.message, sizeof s.err.message, "unexpected colour layout");
     return false;
   }
-  s.out->width = static_cast<int>(w);
-  s.out->height = static_cast<int>(h);
-  s.out->pixels.resize(w * h * 4);
+  const size_t rw = s.cinfo.output_width;
+  s.shrink->begin(static_cast<int>(rw), static_cast<int>(s.cinfo.output_height), outW, outH,
+                  *s.out);
+  s.row.resize(rw * 4);
+  // Adobe writes CMYK inverted; others plain.
+  const bool inverted = s.cinfo.saw_Adobe_marker;
   while (s.cinfo.output_scanline < s.cinfo.output_height) {
-    JSAMPROW row = s.out->pixels.data() + size_t{s.cinfo.output_scanline} * w * 4;
+    JSAMPROW row = s.row.data();
     jpeg_read_scanlines(&s.cinfo, &row, 1);
+    if (cmyk) {
+      for (size_t i = 0; i < s.row.size(); i += 4) {
+        uint8_t* p = &s.row[i];
+        int c = p[0], m = p[1], y = p[2], k = p[3];
+        if (!inverted) {
+          c = 255 - c;
+          m = 255 - m;
+          y = 255 - y;
+          k = 255 - k;
+        }
+        p[0] = static_cast<uint8_t>(c * k / 255);
+        p[1] = static_cast<uint8_t>(m * k / 255);
+        p[2] = static_cast<uint8_t>(y * k / 255);
+        p[3] = 255;
+      }
+    }
+    s.shrink->row(s.row.data());
   }
   // Reading on to the end marker refuses a file that was cut short (a warning, see jpegEmit).
   jpeg_finish_decompress(&s.cinfo);
-  if (cmyk) {
-    // Adobe writes CMYK inverted; others plain.
-    const bool inverted = s.cinfo.saw_Adobe_marker;
-    for (size_t i = 0; i < s.out->pixels.size(); i += 4) {
-      uint8_t* p = &s.out->pixels[i];
-      int c = p[0], m = p[1], y = p[2], k = p[3];
-      if (!inverted) {
-        c = 255 - c;
-        m = 255 - m;
-        y = 255 - y;
-        k = 255 - k;
-      }
-      p[0] = static_cast<uint8_t>(c * k / 255);
-      p[1] = static_cast<uint8_t>(m * k / 255);
-      p[2] = static_cast<uint8_t>(y * k / 255);
-      p[3] = 255;
-    }
-  }
   return true;
 }
 
-bool decodeJpeg(std::span<const uint8_t> bytes, Rgba& out, std::string* error) {
+bool decodeJpeg(std::span<const uint8_t> bytes, Rgba& out, Shrinker& shrink, std::string* error) {
   JpegRead s;
   s.in = bytes;
   s.out = &out;
+  s.shrink = &shrink;
   bool ok = false;
   try {
     ok = runJpegRead(s);
@@ -238,12 +379,14 @@ bool decodeJpeg(std::span<const uint8_t> bytes, Rgba& out, std::string* error) {
   return true;
 }
 
-bool decodeRgba(std::span<const uint8_t> bytes, Rgba& out, std::string* error) {
+bool decodeRgba(std::span<const uint8_t> bytes, Rgba& out, std::string* error, int maxW = 0,
+                int maxH = 0) {
+  Shrinker shrink(maxW, maxH);
   switch (detectImageType(bytes)) {
     case ImageFileType::Png:
-      return decodePng(bytes, out, error);
+      return decodePng(bytes, out, shrink, error);
     case ImageFileType::Jpeg:
-      return decodeJpeg(bytes, out, error);
+      return decodeJpeg(bytes, out, shrink, error);
     case ImageFileType::Unknown:
       break;
   }
@@ -407,11 +550,26 @@ ImageFileType detectImageType(std::span<const uint8_t> bytes) {
 }
 
 TexturePtr decodeImage(std::span<const uint8_t> bytes, TextureFormat format, std::string* error) {
+  return decodeImageFitting(bytes, 0, 0, format, error);
+}
+
+TexturePtr decodeImageFitting(std::span<const uint8_t> bytes, int maxWidth, int maxHeight,
+                              TextureFormat format, std::string* error) {
   Rgba img;
-  if (!decodeRgba(bytes, img, error)) return nullptr;
+  if (!decodeRgba(bytes, img, error, maxWidth, maxHeight)) return nullptr;
   try {
     auto t = Texture::create(img.width, img.height, format);
-    storeInto(img, *t);
+    if (format == TextureFormat::RGBA32) {
+      // Same layout but for the row order: flip in place and hand the buffer over.
+      const size_t stride = size_t(img.width) * 4;
+      for (size_t top = 0, bottom = size_t(img.height) - 1; top < bottom; ++top, --bottom)
+        std::swap_ranges(img.pixels.begin() + static_cast<std::ptrdiff_t>(top * stride),
+                         img.pixels.begin() + static_cast<std::ptrdiff_t>((top + 1) * stride),
+                         img.pixels.begin() + static_cast<std::ptrdiff_t>(bottom * stride));
+      t->mutableData() = std::move(img.pixels);
+    } else {
+      storeInto(img, *t);
+    }
     return t;
   } catch (const std::bad_alloc&) {
     fail(error, "out of memory");

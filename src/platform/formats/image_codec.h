@@ -20,6 +20,13 @@ constexpr int kMaxImageSide = 16384;
 TexturePtr decodeImage(std::span<const uint8_t> bytes, TextureFormat format = TextureFormat::RGBA32,
                        std::string* error = nullptr);
 
+// Decodes scaled down, keeping the aspect, to fit within maxWidth × maxHeight (a picture that
+// fits keeps its own size; 0 means no limit). Rows are averaged down as they are decoded, so a
+// large picture is never held at full size, except an interlaced PNG, which is held once.
+TexturePtr decodeImageFitting(std::span<const uint8_t> bytes, int maxWidth, int maxHeight,
+                              TextureFormat format = TextureFormat::RGBA32,
+                              std::string* error = nullptr);
+
 // Decodes into an existing texture, which takes the image's size (and keeps its format). On
 // failure the texture is left as it was and false is answered.
 bool decodeImageInto(Texture& texture, std::span<const uint8_t> bytes,

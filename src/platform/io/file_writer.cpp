@@ -177,6 +177,26 @@ void waitForPendingWritesIn(const std::string& folder) {
   });
 }
 
+bool hasPendingWrite(const std::string& path) {
+  Writer& w = writer();
+  const std::string key = keyFor(path);
+  std::lock_guard guard(w.lock);
+  return w.pending.contains(key);
+}
+
+std::vector<std::string> pendingWritesIn(const std::string& folder) {
+  Writer& w = writer();
+  std::string prefix = keyFor(folder);
+  if (prefix != "/") prefix += "/";
+  std::vector<std::string> out;
+  std::lock_guard guard(w.lock);
+  for (auto it = w.pending.lower_bound(prefix);
+       it != w.pending.end() && it->first.starts_with(prefix); ++it) {
+    if (it->first.find('/', prefix.size()) == std::string::npos) out.push_back(it->first);
+  }
+  return out;
+}
+
 void waitForAllWrites() {
   Writer& w = writer();
   std::unique_lock guard(w.lock);
@@ -285,19 +305,10 @@ FileInputStream::~FileInputStream() {
 
 std::unique_ptr<FileInputStream> FileInputStream::open(const std::string& path,
                                                        std::string* error) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    fail(error, errnoText("cannot open", path));
-    return nullptr;
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    fail(error, "not a regular file: " + path);
-    return nullptr;
-  }
-  return std::unique_ptr<FileInputStream>(
-      new FileInputStream(path, fd, static_cast<uint64_t>(st.st_size)));
+  uint64_t size = 0;
+  const int fd = openRegularFile(path, error, &size);
+  if (fd < 0) return nullptr;
+  return std::unique_ptr<FileInputStream>(new FileInputStream(path, fd, size));
 }
 
 long FileInputStream::read(std::span<uint8_t> out) {

@@ -28,6 +28,11 @@ void writeFileInBackground(std::string path, ProduceBytes produce, WriteDone don
 void waitForPendingWrite(const std::string& path);
 // The same for every file inside this folder, at any depth.
 void waitForPendingWritesIn(const std::string& folder);
+// True while a write of this file is queued or running: the file will be there (unless that
+// write fails), so callers can answer without waiting for it.
+bool hasPendingWrite(const std::string& path);
+// Full paths of the files directly in this folder that have a write queued or running.
+std::vector<std::string> pendingWritesIn(const std::string& folder);
 // Blocks until the queue is empty.
 void waitForAllWrites();
 // Writes queued and not yet finished (for tests and diagnostics).

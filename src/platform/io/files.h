@@ -29,6 +29,11 @@ std::string temporaryPathFor(const std::string& path);
 bool fileExists(const std::string& path);  // a regular file (or a link to one)
 bool directoryExists(const std::string& path);
 
+// Opens a regular file for reading, at once whatever the path names (a named pipe or a device
+// is refused, not waited on). The descriptor, or -1; `size` gets the file's length.
+int openRegularFile(const std::string& path, std::string* error = nullptr,
+                    uint64_t* size = nullptr);
+
 std::optional<std::vector<uint8_t>> readFile(const std::string& path, std::string* error = nullptr);
 
 // Replaces the file as a whole: the bytes go to a temporary file in the same folder, are

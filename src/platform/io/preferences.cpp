@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <vector>
 
 #include "platform/core/log.h"
 #include "platform/io/files.h"
@@ -13,6 +14,8 @@ namespace cb {
 namespace {
 
 constexpr const char* kFileName = "preferences.sqlite";
+// How long a store held by another process is waited for before the app goes on without it.
+constexpr int kBusyTimeoutMs = 2000;
 // The sidecar files SQLite may keep next to the database; they travel with it when it is
 // moved aside.
 constexpr const char* kSidecars[] = {"-wal", "-shm", "-journal"};
@@ -67,61 +70,134 @@ Preferences::~Preferences() {
   closeDb();
 }
 
+// Only damage moves a file aside. Everything else (another process holding a lock, a full
+// disk, a folder that cannot be reached for now) keeps the file and is retried at the next save.
+bool Preferences::isDamage(int code) {
+  const int primary = code & 0xff;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
 void Preferences::open() {
   std::lock_guard guard(lock_);
   std::string error;
-  if (tryOpen(&error)) return;
+  const int rc = connect(&error);
+  if (rc == SQLITE_OK) return;
+  if (!isDamage(rc)) {
+    closeDb();
+    // Held by another process, its pages may be mid-change: then only the busy wait is safe.
+    // Anything else (a full disk) still lets the values be read, without writing a byte.
+    const int primary = rc & 0xff;
+    if (primary != SQLITE_BUSY && primary != SQLITE_LOCKED) readWithoutWriting();
+    logError("Preferences: cannot open " + path_ + " (" + error +
+             "); keeping the file and the values in memory until it can be written");
+    warned_ = true;
+    return;
+  }
   closeDb();
   values_.clear();
   const std::string aside = moveAside(path_);
   std::string again;
-  const bool reopened = tryOpen(&again);
+  const bool reopened = connect(&again) == SQLITE_OK;
   if (!reopened) closeDb();
-  std::string line = "Preferences: cannot open " + path_ + " (" + error + ")";
+  std::string line = "Preferences: " + path_ + " is damaged (" + error + ")";
   if (!aside.empty()) line += "; kept it as " + aside;
   line += reopened ? "; starting empty" : "; keeping preferences in memory only (" + again + ")";
   logError(line);
 }
 
-bool Preferences::tryOpen(std::string* error) {
-  if (const std::string dir = parentOf(path_); !dir.empty() && !createDirectories(dir, error))
-    return false;
-  if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-      SQLITE_OK) {
+int Preferences::connect(std::string* error) {
+  const auto failed = [&](int rc) {
     if (error) *error = db_ ? sqlite3_errmsg(db_) : "out of memory";
-    return false;
-  }
-  sqlite3_busy_timeout(db_, 2000);
+    return rc == SQLITE_OK ? SQLITE_ERROR : rc;
+  };
+  if (const std::string dir = parentOf(path_); !dir.empty() && !createDirectories(dir, error))
+    return SQLITE_CANTOPEN;
+  int rc =
+      sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) return failed(rc);
+  sqlite3_extended_result_codes(db_, 1);
+  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
   // WAL commits with one sync of the log, and synchronous=FULL makes each commit durable
   // when it returns (in WAL mode NORMAL would only be durable at the next checkpoint).
-  if (!exec(db_, "PRAGMA journal_mode=WAL", error) ||
-      !exec(db_, "PRAGMA synchronous=FULL", error) ||
-      !exec(db_, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value)", error))
-    return false;
+  for (const char* sql :
+       {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL",
+        "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value)"}) {
+    if ((rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr)) != SQLITE_OK) return failed(rc);
+  }
 
   // A damaged file can still answer simple queries; check it before trusting it.
   {
     sqlite3_stmt* check = nullptr;
-    if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK) {
-      if (error) *error = sqlite3_errmsg(db_);
-      return false;
-    }
+    if ((rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr)) != SQLITE_OK)
+      return failed(rc);
     std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(check, sqlite3_finalize);
-    const int rc = sqlite3_step(check);
-    const auto* text = rc == SQLITE_ROW ? sqlite3_column_text(check, 0) : nullptr;
+    rc = sqlite3_step(check);
+    if (rc != SQLITE_ROW) return failed(rc);
+    const auto* text = sqlite3_column_text(check, 0);
     if (!text || std::string_view(reinterpret_cast<const char*>(text)) != "ok") {
-      if (error) *error = text ? reinterpret_cast<const char*>(text) : sqlite3_errmsg(db_);
-      return false;
+      if (error) *error = text ? reinterpret_cast<const char*>(text) : "quick_check failed";
+      return SQLITE_CORRUPT;
     }
   }
+  // A table of another layout is not ours to write into.
+  {
+    sqlite3_stmt* info = nullptr;
+    if ((rc = sqlite3_prepare_v2(db_, "PRAGMA table_info(prefs)", -1, &info, nullptr)) != SQLITE_OK)
+      return failed(rc);
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(info, sqlite3_finalize);
+    std::vector<std::string> columns;
+    while ((rc = sqlite3_step(info)) == SQLITE_ROW) {
+      const auto* name = sqlite3_column_text(info, 1);
+      columns.emplace_back(name ? reinterpret_cast<const char*>(name) : "");
+    }
+    if (rc != SQLITE_DONE) return failed(rc);
+    if (columns != std::vector<std::string>{"key", "value"}) {
+      if (error) *error = "the prefs table has another layout";
+      return SQLITE_CORRUPT;
+    }
+  }
+  if ((rc = sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)", -1,
+                               &upsert_, nullptr)) != SQLITE_OK ||
+      (rc = sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &erase_, nullptr)) !=
+          SQLITE_OK)
+    return failed(rc);
+  return load(error);
+}
 
+void Preferences::readWithoutWriting() {
+  if (!fileExists(path_)) return;
+  // "immutable" reads the file alone: no lock, no shared memory, no log file made next to it.
+  // Changes only in the write-ahead log of a process that died are not seen.
+  std::string uri = "file:";
+  for (const char c : path_) {
+    if (c == '%' || c == '?' || c == '#') {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      uri += '%';
+      uri += kHex[static_cast<unsigned char>(c) >> 4];
+      uri += kHex[static_cast<unsigned char>(c) & 15];
+    } else {
+      uri += c;
+    }
+  }
+  uri += "?mode=ro&immutable=1";
+  if (sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+      SQLITE_OK) {
+    std::string ignored;
+    load(&ignored);
+  }
+  closeDb();
+}
+
+// Reads the stored values in. Keys changed or deleted here since the start win over the file.
+int Preferences::load(std::string* error) {
   sqlite3_stmt* all = nullptr;
-  if (sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs", -1, &all, nullptr) != SQLITE_OK) {
+  int rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs", -1, &all, nullptr);
+  if (rc != SQLITE_OK) {
     if (error) *error = sqlite3_errmsg(db_);
-    return false;
+    return rc;
   }
   std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(all, sqlite3_finalize);
-  int rc;
+  std::map<std::string, Value, std::less<>> read;
   while ((rc = sqlite3_step(all)) == SQLITE_ROW) {
     const auto* k = sqlite3_column_text(all, 0);
     if (!k) continue;
@@ -129,15 +205,15 @@ bool Preferences::tryOpen(std::string* error) {
                     static_cast<size_t>(sqlite3_column_bytes(all, 0)));
     switch (sqlite3_column_type(all, 1)) {
       case SQLITE_INTEGER:
-        values_[key] = static_cast<int32_t>(sqlite3_column_int(all, 1));
+        read[key] = static_cast<int32_t>(sqlite3_column_int(all, 1));
         break;
       case SQLITE_FLOAT:
-        values_[key] = static_cast<float>(sqlite3_column_double(all, 1));
+        read[key] = static_cast<float>(sqlite3_column_double(all, 1));
         break;
       case SQLITE_TEXT: {
         const auto* t = sqlite3_column_text(all, 1);
-        values_[key] = std::string(reinterpret_cast<const char*>(t),
-                                   static_cast<size_t>(sqlite3_column_bytes(all, 1)));
+        read[key] = std::string(reinterpret_cast<const char*>(t),
+                                static_cast<size_t>(sqlite3_column_bytes(all, 1)));
         break;
       }
       default:
@@ -146,16 +222,13 @@ bool Preferences::tryOpen(std::string* error) {
   }
   if (rc != SQLITE_DONE) {
     if (error) *error = sqlite3_errmsg(db_);
-    return false;
+    return rc;
   }
-  if (sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)", -1,
-                         &upsert_, nullptr) != SQLITE_OK ||
-      sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &erase_, nullptr) !=
-          SQLITE_OK) {
-    if (error) *error = sqlite3_errmsg(db_);
-    return false;
+  if (!clearAll_) {
+    for (auto& [key, value] : read)
+      if (!dirty_.contains(key)) values_.insert_or_assign(key, std::move(value));
   }
-  return true;
+  return SQLITE_OK;
 }
 
 void Preferences::closeDb() {
@@ -237,8 +310,12 @@ bool Preferences::save() {
 
 bool Preferences::saveLocked() {
   if (dirty_.empty() && !clearAll_) return true;
-  if (!db_) return false;
   std::string error;
+  if (!db_ && !reconnect(&error)) {
+    if (!warned_) logError("Preferences: saving " + path_ + " failed: " + error);
+    warned_ = true;
+    return false;
+  }
   bool ok = exec(db_, "BEGIN IMMEDIATE", &error);
   if (ok && clearAll_) ok = exec(db_, "DELETE FROM prefs", &error);
   for (auto k = dirty_.begin(); ok && k != dirty_.end(); ++k) {
@@ -265,13 +342,34 @@ bool Preferences::saveLocked() {
   }
   if (ok) ok = exec(db_, "COMMIT", &error);
   if (!ok) {
+    // What was not written stays pending in memory and goes out with the next save.
     exec(db_, "ROLLBACK", nullptr);
-    logError("Preferences: saving " + path_ + " failed: " + error);
+    if (!warned_) logError("Preferences: saving " + path_ + " failed: " + error);
+    warned_ = true;
     return false;
   }
   dirty_.clear();
   clearAll_ = false;
+  warned_ = false;
   return true;
+}
+
+// A store that could not be opened tries again when it has something to write.
+bool Preferences::reconnect(std::string* error) {
+  const int rc = connect(error);
+  if (rc == SQLITE_OK) return true;
+  closeDb();
+  if (!isDamage(rc)) return false;
+  // Damaged since: keep it aside and write everything this run knows into a fresh file.
+  const std::string aside = moveAside(path_);
+  logError("Preferences: " + path_ + " is damaged (" + *error + ")" +
+           (aside.empty() ? std::string() : "; kept it as " + aside));
+  for (const auto& [key, value] : values_)
+    dirty_.insert(key);
+  clearAll_ = false;
+  if (connect(error) == SQLITE_OK) return true;
+  closeDb();
+  return false;
 }
 
 namespace {

@@ -23,9 +23,11 @@ namespace cb {
 
 class Preferences {
  public:
-  // Opens (or creates) the store at this path. A file that cannot be opened or is damaged is
-  // moved aside (kept next to it) and the store starts empty; when even that fails, the store
-  // works in memory only and save() answers false.
+  // Opens (or creates) the store at this path. A damaged file (not a database, corrupt, or a
+  // table of another layout) is moved aside (kept next to it) and the store starts empty. A file
+  // that is only unavailable (held by another process past the busy timeout, a full disk) is
+  // kept: the store runs from memory with what it could read, and save() answers false until a
+  // write succeeds, which then writes every pending change.
   explicit Preferences(std::string path);
   ~Preferences();
   Preferences(const Preferences&) = delete;
@@ -46,13 +48,19 @@ class Preferences {
   bool save();
 
   const std::string& path() const { return path_; }
-  // False when the store could not get a file and keeps values in memory only.
+  // False while the store has no file open and keeps values in memory only.
   bool isPersistent() const { return db_ != nullptr; }
 
  private:
   using Value = std::variant<int32_t, float, std::string>;
   void open();
-  bool tryOpen(std::string* error);
+  // SQLite result codes (extended); SQLITE_OK when the store is open and read.
+  int connect(std::string* error);
+  int load(std::string* error);
+  bool reconnect(std::string* error);
+  // The values of a file that cannot be opened for writing, read as they are on disk.
+  void readWithoutWriting();
+  static bool isDamage(int code);
   void closeDb();
   void set(std::string_view key, Value v);
   bool saveLocked();
@@ -62,6 +70,7 @@ class Preferences {
   std::map<std::string, Value, std::less<>> values_;
   std::set<std::string, std::less<>> dirty_;  // keys changed or deleted since the last save
   bool clearAll_ = false;                     // deleteAll() since the last save
+  bool warned_ = false;                       // one log line per run of failed saves
   sqlite3* db_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* erase_ = nullptr;

@@ -1,9 +1,5 @@
 #include "platform/text/fonts.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -13,13 +9,14 @@
 #include <unordered_map>
 
 #include "platform/core/log.h"
+#include "platform/text/font_backend.h"
 
 namespace cb {
 
 struct Font::Face {
   int size = 0;
   int file = 0;  // index into paths_
-  TTF_Font* font = nullptr;
+  std::unique_ptr<FontFace> font;
   uint64_t lastUse = 0;
 };
 
@@ -31,60 +28,11 @@ uint64_t gFaceClock = 0;
 
 namespace {
 
-bool ttfReady() {
-  static const bool ok = [] {
-    if (TTF_WasInit() == 0 && TTF_Init() != 0) {
-      logError(std::string("SDL_ttf could not start: ") + TTF_GetError());
-      return false;
-    }
-    return true;
-  }();
-  return ok;
-}
-
 std::string lower(std::string_view s) {
   std::string out(s);
   for (char& c : out)
     c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return out;
-}
-
-// The file fontconfig picks for the family at this weight and slant, when its family really
-// is the one asked for (fontconfig would otherwise answer any font).
-std::string matchFile(const std::string& family, bool bold, bool italic, long* faceIndex) {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    FcInit();
-    std::atexit(FcFini);  // hands back the parsed configuration
-  });
-  FcPattern* pat = FcPatternCreate();
-  FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-  FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-  FcPatternAddInteger(pat, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-  FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-  FcDefaultSubstitute(pat);
-  FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pat, &result);
-  FcPatternDestroy(pat);
-  if (match == nullptr) return {};
-  std::string file;
-  bool sameFamily = false;
-  FcChar8* value = nullptr;
-  for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &value) == FcResultMatch; ++i)
-    if (lower(reinterpret_cast<const char*>(value)) == lower(family)) sameFamily = true;
-  if (sameFamily && FcPatternGetString(match, FC_FILE, 0, &value) == FcResultMatch)
-    file = reinterpret_cast<const char*>(value);
-  int index = 0;  // the face within a collection (.ttc)
-  FcPatternGetInteger(match, FC_INDEX, 0, &index);
-  *faceIndex = index;
-  int weight = 0, slant = 0;
-  FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
-  FcPatternGetInteger(match, FC_SLANT, 0, &slant);
-  FcPatternDestroy(match);
-  // A styled request only counts when the file really has that style.
-  if (bold && weight < FC_WEIGHT_DEMIBOLD) return {};
-  if (italic && slant == FC_SLANT_ROMAN) return {};
-  return file;
 }
 
 bool isBuiltIn(std::string_view name) {
@@ -111,10 +59,7 @@ Font::Font(std::string name, std::string family, std::vector<std::string> paths,
       paths_(std::move(paths)),
       indices_(std::move(indices)) {}
 
-Font::~Font() {
-  for (auto& f : faces_)
-    if (f->font != nullptr) TTF_CloseFont(f->font);
-}
+Font::~Font() = default;
 
 FontPtr Font::find(std::string_view name) {
   static std::recursive_mutex lock;
@@ -122,13 +67,15 @@ FontPtr Font::find(std::string_view name) {
   std::lock_guard guard(lock);
   if (auto it = cache.find(name); it != cache.end()) return it->second;
   FontPtr font;
-  if (ttfReady() && !name.empty()) {
+  if (fontBackend().ready() && !name.empty()) {
     const std::string family = canonicalFamily(name);
     std::vector<std::string> paths;
     std::vector<long> indices(4, 0);
-    for (int k = 0; k < 4; ++k)
-      paths.push_back(
-          matchFile(family, (k & 1) != 0, (k & 2) != 0, &indices[static_cast<size_t>(k)]));
+    for (int k = 0; k < 4; ++k) {
+      const auto file = fontBackend().matchFamily(family, (k & 1) != 0, (k & 2) != 0);
+      paths.push_back(file ? file->path : std::string());
+      if (file) indices[static_cast<size_t>(k)] = file->index;
+    }
     // A family installed only in a styled cut (Lobster Two) uses that cut as its regular face.
     for (size_t k = 1; k < paths.size() && paths[0].empty(); ++k)
       if (!paths[k].empty()) {
@@ -144,27 +91,59 @@ FontPtr Font::find(std::string_view name) {
   return font;
 }
 
+FontPtr Font::fromFile(const FontFile& file) {
+  static std::mutex lock;
+  static std::map<std::pair<std::string, long>, FontPtr> cache;
+  std::lock_guard guard(lock);
+  FontPtr& font = cache[{file.path, file.index}];
+  if (!font) {
+    const size_t slash = file.path.rfind('/');
+    std::string name = slash == std::string::npos ? file.path : file.path.substr(slash + 1);
+    font.reset(new Font(name, name, {file.path, "", "", ""}, {file.index, 0, 0, 0}));
+  }
+  return font;
+}
+
+const Font* Font::fontFor(char32_t c) const {
+  if (hasCharacter(c)) return this;
+  if (auto it = fontFor_.find(c); it != fontFor_.end()) return it->second;
+  const Font* chosen = this;  // nothing installed has it: our own box
+  if (fallback_ && fallback_->hasCharacter(c)) {
+    chosen = fallback_.get();
+  } else if (const auto file = fontBackend().faceWithCharacter(c, family_)) {
+    const FontPtr other = fromFile(*file);
+    if (other->hasCharacter(c)) chosen = other.get();  // kept alive by fromFile's cache
+  }
+  fontFor_.emplace(c, chosen);
+  return chosen;
+}
+
+std::vector<char32_t> Font::missingCharacters(std::string_view utf8) const {
+  std::vector<char32_t> out;
+  for (char32_t c : decodeUtf8(utf8))
+    if (c != '\n' && c != '\r' && !fontFor(c)->hasCharacter(c)) out.push_back(c);
+  return out;
+}
+
 Font::Face* Font::face(int size, int style, int* synthetic) const {
   size = std::clamp(size, 1, 1000);
   const bool bold = (style & font_style::Bold) != 0, italic = (style & font_style::Italic) != 0;
   int file = (bold ? 1 : 0) + (italic ? 2 : 0);
   int simulated = style & font_style::Underline;
   if (paths_[static_cast<size_t>(file)].empty()) {
-    // Fall back to a cut we have and let SDL_ttf simulate the rest.
+    // Fall back to a cut we have and let the font library simulate the rest.
     if (bold && italic && !paths_[1].empty()) {
       file = 1;
-      simulated |= TTF_STYLE_ITALIC;
+      simulated |= font_style::Italic;
     } else if (bold && italic && !paths_[2].empty()) {
       file = 2;
-      simulated |= TTF_STYLE_BOLD;
+      simulated |= font_style::Bold;
     } else {
       file = 0;
-      if (bold) simulated |= TTF_STYLE_BOLD;
-      if (italic) simulated |= TTF_STYLE_ITALIC;
+      if (bold) simulated |= font_style::Bold;
+      if (italic) simulated |= font_style::Italic;
     }
   }
-  if (simulated & font_style::Underline)
-    simulated = (simulated & ~font_style::Underline) | TTF_STYLE_UNDERLINE;
   *synthetic = simulated;
   for (auto& f : faces_)
     if (f->size == size && f->file == file) {
@@ -175,20 +154,19 @@ Font::Face* Font::face(int size, int style, int* synthetic) const {
     auto oldest = std::min_element(faces_.begin(), faces_.end(), [](const auto& a, const auto& b) {
       return a->lastUse < b->lastUse;
     });
-    TTF_CloseFont((*oldest)->font);
     faces_.erase(oldest);
   }
-  TTF_Font* ttf = TTF_OpenFontIndex(paths_[static_cast<size_t>(file)].c_str(), size,
-                                    indices_[static_cast<size_t>(file)]);
-  if (ttf == nullptr) {
-    logError("Font could not be opened: " + paths_[static_cast<size_t>(file)] + ": " +
-             TTF_GetError());
+  std::string error;
+  auto opened = fontBackend().open(
+      {paths_[static_cast<size_t>(file)], indices_[static_cast<size_t>(file)]}, size, &error);
+  if (opened == nullptr) {
+    logError("Font could not be opened: " + paths_[static_cast<size_t>(file)] + ": " + error);
     return nullptr;
   }
   auto f = std::make_unique<Face>();
   f->size = size;
   f->file = file;
-  f->font = ttf;
+  f->font = std::move(opened);
   f->lastUse = ++gFaceClock;
   faces_.push_back(std::move(f));
   return faces_.back().get();
@@ -197,7 +175,7 @@ Font::Face* Font::face(int size, int style, int* synthetic) const {
 bool Font::hasCharacter(char32_t c) const {
   int synthetic = 0;
   Face* f = face(16, 0, &synthetic);
-  return f != nullptr && TTF_GlyphIsProvided32(f->font, static_cast<Uint32>(c)) != 0;
+  return f != nullptr && f->font->hasGlyph(c);
 }
 
 bool Font::hasCharacters(std::string_view utf8) const {
@@ -215,11 +193,6 @@ std::vector<size_t> charStarts(std::string_view s) {
     if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) out.push_back(i);
   out.push_back(s.size());
   return out;
-}
-
-void applyStyle(TTF_Font* f, int synthetic, int outline) {
-  if (TTF_GetFontStyle(f) != synthetic) TTF_SetFontStyle(f, synthetic);
-  if (TTF_GetFontOutline(f) != outline) TTF_SetFontOutline(f, outline);
 }
 
 int hexDigit(char c) {
@@ -339,12 +312,13 @@ std::vector<Font::Line> Font::layout(std::string_view utf8, const TextSettings& 
     for (size_t k = 0; k + 1 < starts.size(); ++k) {
       std::string ch = r.text.substr(starts[k], starts[k + 1] - starts[k]);
       if (ch == "\r") continue;
-      bool fallback = false;
-      if (fallback_ && ch != "\n") {
+      // Glyph by glyph: a character this font lacks is drawn by an installed font that has it.
+      const Font* by = this;
+      if (ch != "\n") {
         const auto cps = decodeUtf8(ch);
-        fallback = !cps.empty() && !hasCharacter(cps[0]) && fallback_->hasCharacter(cps[0]);
+        if (!cps.empty()) by = fontFor(cps[0]);
       }
-      all.push_back({std::move(ch), r.style, r.color, fallback});
+      all.push_back({std::move(ch), r.style, r.color, by == this ? nullptr : by});
     }
   }
   std::vector<Line> lines;
@@ -412,9 +386,8 @@ int Font::width(const Line& line, size_t from, size_t to, int size) const {
     int synthetic = 0;
     Face* f = font.face(size, style, &synthetic);
     if (f == nullptr) continue;
-    applyStyle(f->font, synthetic, 0);
-    int w = 0, h = 0;
-    if (TTF_SizeUTF8(f->font, run.c_str(), &w, &h) == 0) total += w;
+    f->font->setStyle(synthetic, 0);
+    total += f->font->textWidth(run);
   }
   return total;
 }
@@ -438,9 +411,9 @@ Vec2 Font::measure(std::string_view utf8, const TextSettings& s) const {
   int w = 0;
   for (const auto& l : lines)
     w = std::max(w, width(l, 0, l.size(), s.size));
-  const float skip = static_cast<float>(TTF_FontLineSkip(f->font)) * s.lineSpacing;
+  const float skip = static_cast<float>(f->font->lineSkip()) * s.lineSpacing;
   const float h =
-      static_cast<float>(TTF_FontHeight(f->font)) + skip * static_cast<float>(lines.size() - 1);
+      static_cast<float>(f->font->height()) + skip * static_cast<float>(lines.size() - 1);
   const float pad = s.look == FontLook::Outline ? 2 * std::max(0.0f, s.outlineWidth) : 0;
   if (w == 0 && utf8.empty()) return {0, h};
   return {static_cast<float>(w) + pad, h + pad};
@@ -473,23 +446,18 @@ namespace {
 
 // Blends a white-on-alpha glyph surface into the texture in one colour at (x, yTop), where
 // yTop counts rows from the texture's top.
-void blit(SDL_Surface* src, Texture& dst, int x, int yTop, Color color) {
-  if (src == nullptr) return;
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ABGR8888, 0);
-  if (s == nullptr) return;
-  SDL_LockSurface(s);
+void blit(const GlyphCoverage& s, Texture& dst, int x, int yTop, Color color) {
   auto& data = dst.mutableData();
   const int W = dst.width(), H = dst.height();
   const Color32 c = color.to32();
-  for (int row = 0; row < s->h; ++row) {
+  for (int row = 0; row < s.height; ++row) {
     const int ty = H - 1 - (yTop + row);
     if (ty < 0 || ty >= H) continue;
-    const auto* line =
-        static_cast<const uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(row) * s->pitch;
-    for (int col = 0; col < s->w; ++col) {
+    const uint8_t* line = s.alpha.data() + static_cast<size_t>(row) * static_cast<size_t>(s.width);
+    for (int col = 0; col < s.width; ++col) {
       const int tx = x + col;
       if (tx < 0 || tx >= W) continue;
-      const float a = line[col * 4 + 3] / 255.0f * c.a / 255.0f;
+      const float a = line[col] / 255.0f * c.a / 255.0f;
       if (a <= 0) continue;
       uint8_t* p =
           &data[(static_cast<size_t>(ty) * static_cast<size_t>(W) + static_cast<size_t>(tx)) * 4];
@@ -504,8 +472,6 @@ void blit(SDL_Surface* src, Texture& dst, int x, int yTop, Color color) {
       p[3] = Color32::channel(oa);
     }
   }
-  SDL_UnlockSurface(s);
-  SDL_FreeSurface(s);
 }
 
 }  // namespace
@@ -526,8 +492,8 @@ TexturePtr Font::render(std::string_view utf8, const TextSettings& s) const {
   const int outline = s.look == FontLook::Outline
                           ? static_cast<int>(std::lround(std::max(0.0f, s.outlineWidth)))
                           : 0;
-  const float skip = static_cast<float>(TTF_FontLineSkip(base->font)) * s.lineSpacing;
-  const SDL_Color white{255, 255, 255, 255};
+  const float skip = static_cast<float>(base->font->lineSkip()) * s.lineSpacing;
+  GlyphCoverage drawn;
   for (size_t li = 0; li < lines.size(); ++li) {
     const Line& line = lines[li];
     if (line.empty()) continue;
@@ -549,17 +515,13 @@ TexturePtr Font::render(std::string_view utf8, const TextSettings& s) const {
       Face* f = font.face(s.size, style, &synthetic);
       if (f == nullptr) continue;
       if (outline > 0) {
-        applyStyle(f->font, synthetic, outline);
-        SDL_Surface* o = TTF_RenderUTF8_Blended(f->font, run.c_str(), white);
-        blit(o, *tex, x - outline, y - outline, s.outlineColor);
-        SDL_FreeSurface(o);
+        f->font->setStyle(synthetic, outline);
+        if (f->font->render(run, drawn))
+          blit(drawn, *tex, x - outline, y - outline, s.outlineColor);
       }
-      applyStyle(f->font, synthetic, 0);
-      SDL_Surface* g = TTF_RenderUTF8_Blended(f->font, run.c_str(), white);
-      blit(g, *tex, x, y, color);
-      SDL_FreeSurface(g);
-      int rw = 0, rh = 0;
-      if (TTF_SizeUTF8(f->font, run.c_str(), &rw, &rh) == 0) x += rw;
+      f->font->setStyle(synthetic, 0);
+      if (f->font->render(run, drawn)) blit(drawn, *tex, x, y, color);
+      x += f->font->textWidth(run);
     }
   }
   tex->apply();

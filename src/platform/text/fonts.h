@@ -1,8 +1,11 @@
-// Fonts: installed families found with fontconfig, loaded with SDL2_ttf. A Font answers
-// glyph questions (without falling back to other fonts), measures text, fits a font size
-// into a box and renders text into a Texture.
+// Fonts: installed families, found, opened and drawn through the platform's font backend
+// (font_backend.h). A Font answers glyph questions about itself, measures text, fits a font
+// size into a box and renders text into a Texture. Laying out, measuring and rendering all
+// take each character this font lacks from an installed font that has it, so no text shows
+// boxes while some font on the system can draw it.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,6 +15,8 @@
 #include "platform/render/texture.h"
 
 namespace cb {
+
+struct FontFile;
 
 // Style bits of a text.
 namespace font_style {
@@ -70,6 +75,9 @@ class Font {
   bool hasCharacter(char32_t c) const;
   // Whether every character of the UTF-8 text has a glyph here (line breaks aside).
   bool hasCharacters(std::string_view utf8) const;
+  // The characters of the text that neither this font nor any installed font can draw
+  // (line breaks aside): the ones that would show as boxes.
+  std::vector<char32_t> missingCharacters(std::string_view utf8) const;
 
   // Lines of the text as laid out with these settings (wrapping, '\n').
   std::vector<std::string> layoutLines(std::string_view utf8, const TextSettings& s) const;
@@ -88,13 +96,13 @@ class Font {
   Font(std::string name, std::string family, std::vector<std::string> paths,
        std::vector<long> indices);
   // The loaded face for this size and style (a real bold or italic file when installed);
-  // `synthetic` answers the style bits SDL_ttf must still simulate.
+  // `synthetic` answers the style bits the font library must still simulate.
   struct Face* face(int size, int style, int* synthetic) const;
   struct Glyph {
     std::string ch;  // one UTF-8 character
     int style;
     Color color;
-    bool fallback = false;  // drawn with the fallback font
+    const Font* font = nullptr;  // the font that draws it when not this one
   };
   using Line = std::vector<Glyph>;
   std::vector<Line> layout(std::string_view utf8, const TextSettings& s) const;
@@ -105,11 +113,18 @@ class Font {
   std::vector<std::string> paths_;
   std::vector<long> indices_;  // the face within each file
   mutable std::vector<std::unique_ptr<Face>> faces_;
-  // The platform's built-in font draws what it lacks (Chinese) with this one, as a phone's
-  // system font does; the named fonts have none.
+  // A font of one installed file, shared by every font that falls back to it.
+  static std::shared_ptr<Font> fromFile(const FontFile& file);
+  // The font that draws the character: this one when it has it, else an installed one that
+  // has it, found once per character; this one again when none has it.
+  const Font* fontFor(char32_t c) const;
+
+  // The platform's built-in font draws what it lacks (Chinese) with this one first, as a
+  // phone's system font does; every font then falls back to the installed fonts.
   std::shared_ptr<Font> fallback_;
-  // The font that draws a glyph: this one or the fallback.
-  const Font& drawing(const Glyph& g) const { return g.fallback && fallback_ ? *fallback_ : *this; }
+  mutable std::map<char32_t, const Font*> fontFor_;
+  // The font that draws a glyph.
+  const Font& drawing(const Glyph& g) const { return g.font ? *g.font : *this; }
 };
 using FontPtr = std::shared_ptr<Font>;
 

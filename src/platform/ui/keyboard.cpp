@@ -1,11 +1,10 @@
 #include "platform/ui/keyboard.h"
 
-#include <SDL.h>
-
 #include "platform/core/world.h"
 #include "platform/render/graphics.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
+#include "platform/ui/system_text_input.h"
 #include "platform/ui/ui_canvas.h"
 
 namespace cb {
@@ -128,16 +127,16 @@ void KeyboardField::show(bool on) {
   if (!windowed()) return;
   if (on && !textInputStarted_) {
     // Input methods put their candidate window next to the field (window y runs down).
+    RectInt area;
     if (Node* p = panel_.get()) {
       const Rect r = rectOf(*p).screenBounds();
-      SDL_Rect area{static_cast<int>(r.x), world().screen().height - static_cast<int>(r.yMax()),
-                    static_cast<int>(r.width), static_cast<int>(r.height)};
-      SDL_SetTextInputRect(&area);
+      area = {static_cast<int>(r.x), world().screen().height - static_cast<int>(r.yMax()),
+              static_cast<int>(r.width), static_cast<int>(r.height)};
     }
-    SDL_StartTextInput();
+    SystemTextInput::start(area);
     textInputStarted_ = true;
   } else if (!on && textInputStarted_) {
-    SDL_StopTextInput();
+    SystemTextInput::stop();
     textInputStarted_ = false;
   }
 }
@@ -153,10 +152,8 @@ void KeyboardField::update() {
       if (k.key == "return" || k.key == "keypad enter") kb->finish();
       if (k.key == "escape") kb->cancel();
       if (k.key == "v" && k.ctrl && windowed()) {
-        if (char* clip = SDL_GetClipboardText()) {
+        if (const std::string clip = SystemTextInput::clipboardText(); !clip.empty())
           kb->typeText(clip);
-          SDL_free(clip);
-        }
       }
     }
     // Text of the frame the keyboard opened in was meant for something else.

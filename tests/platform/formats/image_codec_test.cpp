@@ -9,6 +9,8 @@
 // clang-format on
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -279,6 +281,91 @@ TEST(ImageCodec, BadInputAnswersNothing) {
   };
   for (const Bytes& c : cases)
     EXPECT_FALSE(decodeImage(c)) << c.size();
+}
+
+// A picture larger than wanted comes out at the fitting size, each pixel the mean of the block
+// of the full picture it covers; one that fits already comes out as decodeImage gives it.
+TEST(ImageCodec, FittingDecodeAveragesDownToTheSizeAsked) {
+  auto smooth = Texture::create(48, 24, TextureFormat::RGBA32);
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 48; ++x)
+      smooth->setPixel32(x, y,
+                         {static_cast<uint8_t>(x * 5), static_cast<uint8_t>(y * 10), 128, 255});
+  Bytes stripes;  // one-pixel black and white columns: nearest sampling would give black or white
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 48; ++x)
+      stripes.insert(stripes.end(), 3, static_cast<uint8_t>(x % 2 ? 255 : 0));
+  std::vector<Bytes> stripeRows;
+  for (int y = 0; y < 24; ++y)
+    stripeRows.emplace_back(stripes.begin() + y * 48 * 3, stripes.begin() + (y + 1) * 48 * 3);
+  std::ifstream seed(std::string(CB_FIXTURE_DIR) + "/../../fuzz/seeds/image_decode/interlaced.png",
+                     std::ios::binary);
+  const Bytes interlaced((std::istreambuf_iterator<char>(seed)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(interlaced.empty());
+
+  struct Case {
+    const char* name;
+    Bytes file;
+    int maxW, maxH, wantW, wantH, tolerance;
+  } cases[] = {
+      {"png", encodePng(*smooth), 12, 100, 12, 6, 1},
+      {"png stripes", makePng({48, 24, 8, 2, stripeRows, {}, {}}), 24, 12, 24, 12, 1},
+      {"jpeg, shrunk by the decoder", encodeJpeg(*smooth, 100), 12, 6, 12, 6, 6},
+      {"jpeg, by a step it cannot take", encodeJpeg(*smooth, 100), 16, 16, 16, 8, 6},
+      {"interlaced png", interlaced, 3, 3, 3, 3, 1},
+      {"interlaced png that fits", interlaced, 9, 9, 9, 9, 0},
+      {"fits already", encodePng(*smooth), 48, 24, 48, 24, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TexturePtr full = decodeImage(c.file);
+    ASSERT_TRUE(full);
+    std::string err;
+    const TexturePtr fit = decodeImageFitting(c.file, c.maxW, c.maxH, TextureFormat::RGBA32, &err);
+    ASSERT_TRUE(fit) << err;
+    ASSERT_EQ(fit->width(), c.wantW);
+    ASSERT_EQ(fit->height(), c.wantH);
+    const int bw = full->width() / c.wantW, bh = full->height() / c.wantH;
+    for (int y = 0; y < c.wantH; ++y)
+      for (int x = 0; x < c.wantW; ++x) {
+        int sum[4] = {};
+        for (int j = 0; j < bh; ++j)
+          for (int i = 0; i < bw; ++i) {
+            const Color32 p = full->getPixel32(x * bw + i, y * bh + j);
+            sum[0] += p.r;
+            sum[1] += p.g;
+            sum[2] += p.b;
+            sum[3] += p.a;
+          }
+        const int n = bw * bh;
+        const Color32 mean(
+            static_cast<uint8_t>((sum[0] + n / 2) / n), static_cast<uint8_t>((sum[1] + n / 2) / n),
+            static_cast<uint8_t>((sum[2] + n / 2) / n), static_cast<uint8_t>((sum[3] + n / 2) / n));
+        ASSERT_TRUE(near(fit->getPixel32(x, y), mean, c.tolerance)) << x << ", " << y;
+      }
+  }
+}
+
+// Sides past the limit are refused with the size and the limit, by both decoders.
+TEST(ImageCodec, TooLargeNamesTheSizeAndTheLimit) {
+  const Bytes png = makePng({20000, 20000, 8, 6, {Bytes(16, 0)}, {}, {}});
+  Bytes jpg = encodeJpeg(*pattern(4, 4, TextureFormat::RGBA32), 80);
+  // The frame header (after SOI and the JFIF segment) holds the height and width.
+  for (size_t i = 2; i + 8 < jpg.size(); ++i)
+    if (jpg[i] == 0xff && jpg[i + 1] == 0xc0) {
+      jpg[i + 5] = 20000 >> 8;
+      jpg[i + 6] = 20000 & 0xff;
+      jpg[i + 7] = 20000 >> 8;
+      jpg[i + 8] = 20000 & 0xff;
+      break;
+    }
+  for (const Bytes* b : {&png, static_cast<const Bytes*>(&jpg)}) {
+    std::string err;
+    EXPECT_FALSE(decodeImageFitting(*b, 1000, 1000, TextureFormat::RGBA32, &err));
+    EXPECT_NE(err.find("the picture is 20000 x 20000, larger than the limit of 16384 x 16384"),
+              std::string::npos)
+        << err;
+  }
 }
 
 TEST(ImageCodec, DecodeIntoTakesTheImageSizeOrLeavesTheTexture) {

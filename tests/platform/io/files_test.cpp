@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include "temp_dir.h"
@@ -10,6 +11,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <random>
+
+#include "platform/io/file_writer.h"
 
 namespace cb {
 namespace {
@@ -54,6 +57,29 @@ TEST(Files, FailuresAnswerNeutrallyWithAReason) {
   EXPECT_FALSE(listDirectory(d / "nothing"));
   EXPECT_FALSE(copyFile(d / "nothing", d / "copy"));
   EXPECT_FALSE(moveFile(d / "nothing", d / "moved"));
+}
+
+// A named pipe with no writer would block an open() forever; every path that is not a regular
+// file must be refused at once, by both readers.
+TEST(Files, ReadersRefuseWhatIsNotARegularFileAtOnce) {
+  TempDir d;
+  const std::string fifo = d / "pipe";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {fifo, std::string("/dev/null"), d.path}) {
+    SCOPED_TRACE(path);
+    std::string err;
+    EXPECT_FALSE(readFile(path, &err));
+    EXPECT_NE(err.find("not a regular file"), std::string::npos) << err;
+    err.clear();
+    EXPECT_FALSE(FileInputStream::open(path, &err));
+    EXPECT_NE(err.find("not a regular file"), std::string::npos) << err;
+  }
+  // A regular file still reads whole through the same opening.
+  ASSERT_TRUE(writeFileAtomic(d / "f", std::string_view("abc")));
+  auto in = FileInputStream::open(d / "f");
+  ASSERT_TRUE(in);
+  EXPECT_EQ(in->size(), 3u);
+  EXPECT_EQ(text(in->readAll()), "abc");
 }
 
 TEST(Files, KilledWriterLeavesOldOrNewContent) {

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include "temp_dir.h"
 
+#include <atomic>
 #include <filesystem>
 #include <random>
 
@@ -29,6 +32,142 @@ std::vector<std::string> brokenCopies(const std::string& dir) {
     if (name.starts_with("preferences.sqlite.broken-")) out.push_back(e.path().string());
   }
   return out;
+}
+
+// The default file layer of SQLite with one fault: while `diskFull` is set, every write and
+// growth of a file answers SQLITE_FULL, and the shared-memory file cannot grow, as on a full
+// disk.
+std::atomic<bool> diskFull{false};
+
+struct FaultFile {
+  sqlite3_file base;
+  sqlite3_file* real;  // the default layer's file, allocated right after this struct
+  const char* name;    // SQLite keeps it valid until the file is closed
+};
+sqlite3_vfs* realVfs = nullptr;
+
+sqlite3_file* real(sqlite3_file* f) {
+  return reinterpret_cast<FaultFile*>(f)->real;
+}
+int faultClose(sqlite3_file* f) {
+  return real(f)->pMethods ? real(f)->pMethods->xClose(real(f)) : SQLITE_OK;
+}
+int faultRead(sqlite3_file* f, void* p, int n, sqlite3_int64 at) {
+  return real(f)->pMethods->xRead(real(f), p, n, at);
+}
+int faultWrite(sqlite3_file* f, const void* p, int n, sqlite3_int64 at) {
+  return diskFull ? SQLITE_FULL : real(f)->pMethods->xWrite(real(f), p, n, at);
+}
+int faultTruncate(sqlite3_file* f, sqlite3_int64 size) {
+  return real(f)->pMethods->xTruncate(real(f), size);
+}
+int faultSync(sqlite3_file* f, int flags) {
+  return real(f)->pMethods->xSync(real(f), flags);
+}
+int faultFileSize(sqlite3_file* f, sqlite3_int64* size) {
+  return real(f)->pMethods->xFileSize(real(f), size);
+}
+int faultLock(sqlite3_file* f, int level) {
+  return real(f)->pMethods->xLock(real(f), level);
+}
+int faultUnlock(sqlite3_file* f, int level) {
+  return real(f)->pMethods->xUnlock(real(f), level);
+}
+int faultCheckLock(sqlite3_file* f, int* out) {
+  return real(f)->pMethods->xCheckReservedLock(real(f), out);
+}
+int faultControl(sqlite3_file* f, int op, void* arg) {
+  // Growing a file ahead of its writes is a write too.
+  if (diskFull && op == SQLITE_FCNTL_SIZE_HINT) return SQLITE_FULL;
+  return real(f)->pMethods->xFileControl(real(f), op, arg);
+}
+int faultSectorSize(sqlite3_file* f) {
+  return real(f)->pMethods->xSectorSize(real(f));
+}
+int faultDevice(sqlite3_file* f) {
+  return real(f)->pMethods->xDeviceCharacteristics(real(f));
+}
+int faultShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out) {
+  if (diskFull && extend) {
+    const char* name = reinterpret_cast<FaultFile*>(f)->name;
+    struct stat st {};
+    const std::string shm = std::string(name ? name : "") + "-shm";
+    const off_t needed = static_cast<off_t>(region + 1) * size;
+    if (::stat(shm.c_str(), &st) != 0 || st.st_size < needed) return SQLITE_IOERR_SHMSIZE;
+  }
+  return real(f)->pMethods->xShmMap(real(f), region, size, extend, out);
+}
+int faultShmLock(sqlite3_file* f, int offset, int n, int flags) {
+  return real(f)->pMethods->xShmLock(real(f), offset, n, flags);
+}
+void faultShmBarrier(sqlite3_file* f) {
+  real(f)->pMethods->xShmBarrier(real(f));
+}
+int faultShmUnmap(sqlite3_file* f, int deleteFlag) {
+  return real(f)->pMethods->xShmUnmap(real(f), deleteFlag);
+}
+const sqlite3_io_methods faultMethods = {2,
+                                         faultClose,
+                                         faultRead,
+                                         faultWrite,
+                                         faultTruncate,
+                                         faultSync,
+                                         faultFileSize,
+                                         faultLock,
+                                         faultUnlock,
+                                         faultCheckLock,
+                                         faultControl,
+                                         faultSectorSize,
+                                         faultDevice,
+                                         faultShmMap,
+                                         faultShmLock,
+                                         faultShmBarrier,
+                                         faultShmUnmap,
+                                         nullptr,
+                                         nullptr};
+
+int faultOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
+  auto* ff = reinterpret_cast<FaultFile*>(f);
+  ff->real = reinterpret_cast<sqlite3_file*>(ff + 1);
+  ff->real->pMethods = nullptr;
+  ff->name = name;
+  const int rc = realVfs->xOpen(realVfs, name, ff->real, flags, outFlags);
+  f->pMethods = ff->real->pMethods ? &faultMethods : nullptr;
+  return rc;
+}
+
+// Installs the faulty layer as SQLite's default, once for the whole test program.
+void installFaultVfs() {
+  static sqlite3_vfs vfs = [] {
+    realVfs = sqlite3_vfs_find(nullptr);
+    sqlite3_vfs v = *realVfs;
+    v.zName = "cb-fault";
+    v.szOsFile = static_cast<int>(sizeof(FaultFile)) + realVfs->szOsFile;
+    v.xOpen = faultOpen;
+    v.pAppData = nullptr;
+    return v;
+  }();
+  static const int registered = sqlite3_vfs_register(&vfs, 1);
+  ASSERT_EQ(registered, SQLITE_OK);
+}
+
+struct DiskFullScope {
+  DiskFullScope() { diskFull = true; }
+  ~DiskFullScope() { diskFull = false; }
+};
+
+void storeSomeValues(const std::string& path) {
+  Preferences p(path);
+  p.setInt("InstallDay", 3000);
+  p.setFloat("avgFPS", 58.5f);
+  p.setString("history_page1", "#ff0000,#00ff00");
+  ASSERT_TRUE(p.save());
+}
+
+void expectSomeValues(Preferences& p) {
+  EXPECT_EQ(p.getInt("InstallDay"), 3000);
+  EXPECT_EQ(p.getFloat("avgFPS"), 58.5f);
+  EXPECT_EQ(p.getString("history_page1"), "#ff0000,#00ff00");
 }
 
 }  // namespace
@@ -176,7 +315,7 @@ TEST(Preferences, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
   {
     Preferences p(d.store());
     EXPECT_EQ(logs.lines().size(), 1u);
-    EXPECT_TRUE(logs.contains("Preferences: cannot open"));
+    EXPECT_TRUE(logs.contains("is damaged"));
     EXPECT_TRUE(p.isPersistent());
     EXPECT_FALSE(p.hasKey("x"));
     p.setInt("x", 1);
@@ -196,6 +335,107 @@ TEST(Preferences, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
   logs.clear();
   EXPECT_FALSE(Preferences(d.store()).hasKey("x"));
   EXPECT_EQ(brokenCopies(d.path).size(), 2u);
+}
+
+// Another process holding the store in an exclusive lock makes it unavailable, not damaged:
+// the file is kept, and what the app sets meanwhile is written once the lock is gone.
+TEST(Preferences, StoreLockedByAnotherConnectionKeepsEveryValue) {
+  PrefsDir d;
+  storeSomeValues(d.store());
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(d.store().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr,
+                         nullptr),
+            SQLITE_OK);
+  {
+    LogCapture logs;
+    Preferences p(d.store());
+    EXPECT_TRUE(logs.contains("keeping the file")) << logs.lines().front().text;
+    EXPECT_FALSE(p.isPersistent());
+    p.setInt("SessionNr", 7);
+    EXPECT_FALSE(p.save());
+    EXPECT_EQ(p.getInt("SessionNr"), 7);
+
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(p.save());
+    EXPECT_TRUE(p.isPersistent());
+    expectSomeValues(p);  // read in once the store opened
+  }
+  Preferences p(d.store());
+  expectSomeValues(p);
+  EXPECT_EQ(p.getInt("SessionNr"), 7);
+  EXPECT_TRUE(brokenCopies(d.path).empty());
+}
+
+// A full disk fails the writes only: the store keeps its file and its values, runs from memory,
+// and writes everything pending once a write succeeds again.
+TEST(Preferences, FullDiskKeepsEveryValueAndWritesLater) {
+  installFaultVfs();
+  PrefsDir d;
+  storeSomeValues(d.store());
+  {
+    Preferences p(d.store());
+    expectSomeValues(p);
+    {
+      DiskFullScope full;
+      p.setInt("InstallDay", 3001);
+      p.setInt("SessionNr", 8);
+      EXPECT_FALSE(p.save());
+      EXPECT_FALSE(p.save());  // still full: still pending
+      Preferences meanwhile(d.store());
+      EXPECT_EQ(meanwhile.getInt("InstallDay"), 3000);  // the last durable value
+      EXPECT_FALSE(meanwhile.hasKey("SessionNr"));
+    }
+    EXPECT_TRUE(p.save());
+  }
+  {
+    // Opened on a full disk with nothing else open, SQLite cannot even set up its shared
+    // memory: the values are still read, and written later.
+    DiskFullScope full;
+    LogCapture logs;
+    Preferences p(d.store());
+    EXPECT_EQ(p.getInt("InstallDay"), 3001);
+    EXPECT_EQ(p.getString("history_page1"), "#ff0000,#00ff00");
+    p.setInt("SessionNr", 9);
+    EXPECT_FALSE(p.save());
+    diskFull = false;
+    EXPECT_TRUE(p.save());
+  }
+  {
+    // A store that cannot even be created on a full disk waits in memory the same way.
+    DiskFullScope full;
+    LogCapture logs;
+    Preferences fresh(d.path + "/other.sqlite");
+    fresh.setInt("x", 1);
+    EXPECT_FALSE(fresh.save());
+    diskFull = false;
+    EXPECT_TRUE(fresh.save());
+  }
+  EXPECT_EQ(Preferences(d.path + "/other.sqlite").getInt("x"), 1);
+  Preferences p(d.store());
+  EXPECT_EQ(p.getInt("InstallDay"), 3001);
+  EXPECT_EQ(p.getInt("SessionNr"), 9);
+  EXPECT_EQ(p.getString("history_page1"), "#ff0000,#00ff00");
+  EXPECT_TRUE(brokenCopies(d.path).empty());
+}
+
+// A table with other columns is someone else's layout: kept aside like damage.
+TEST(Preferences, TableOfAnotherLayoutIsKeptAside) {
+  PrefsDir d;
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(d.store().c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(
+      sqlite3_exec(db, "CREATE TABLE prefs (name TEXT, number INTEGER)", nullptr, nullptr, nullptr),
+      SQLITE_OK);
+  sqlite3_close(db);
+  LogCapture logs;
+  Preferences p(d.store());
+  EXPECT_TRUE(logs.contains("another layout"));
+  EXPECT_TRUE(p.isPersistent());
+  p.setInt("x", 2);
+  EXPECT_TRUE(p.save());
+  EXPECT_EQ(brokenCopies(d.path).size(), 1u);
 }
 
 TEST(Preferences, UnopenableStoreWorksInMemory) {

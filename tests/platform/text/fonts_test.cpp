@@ -54,6 +54,33 @@ TEST(Fonts, GlyphPresenceDoesNotFallBackToOtherFonts) {
   EXPECT_EQ(materialIcon("no-such-icon"), "");
 }
 
+// A character a font lacks is laid out, measured and drawn with an installed font that has it:
+// here the only Chinese font, so the run measures as it does there, and it leaves ink.
+TEST(Fonts, MissingCharactersComeFromAnInstalledFontThatHasThem) {
+  TextSettings s;
+  s.size = 40;
+  const FontPtr chinese = font("WenQuanYi Zen Hei");
+  for (const char* name : {"Comic Neue", "Quicksand", "Lobster Two"}) {
+    SCOPED_TRACE(name);
+    const FontPtr f = font(name);
+    ASSERT_FALSE(f->hasCharacter(U'中'));
+    EXPECT_TRUE(f->missingCharacters("A中文").empty());
+    EXPECT_EQ(f->measure("中文", s).x, chinese->measure("中文", s).x);
+    const TexturePtr t = f->render("中文", s);
+    ASSERT_NE(t, nullptr);
+    int ink = 0;
+    for (const Color32& p : t->getPixels32())
+      ink += p.a > 128;
+    EXPECT_GT(ink, 50);
+    // Wrapping takes the same widths: two characters fit a box of their own width.
+    TextSettings wrapped = s;
+    wrapped.wrapWidth = chinese->measure("中文", s).x;
+    EXPECT_EQ(f->layoutLines("中文中文", wrapped).size(), 2u);
+  }
+  // No installed font draws a noncharacter: it stays missing.
+  EXPECT_EQ(font("Comic Neue")->missingCharacters("a\U0002FFFD\n"), std::vector<char32_t>{0x2FFFD});
+}
+
 TEST(Fonts, MeasureFollowsSizeStyleOutlineAndLines) {
   FontPtr f = font("Quicksand");
   TextSettings s;
@@ -251,9 +278,10 @@ TEST(BuiltInFont, DrawsChineseThroughItsFallback) {
   TextSettings s;
   s.size = 40;
   EXPECT_GT(inked(arial->render("评价我们?", s)), 200);
+  // A named font reaches the same installed Chinese font through its own fallback.
   FontPtr comic = Font::find("Comic Neue");
   ASSERT_TRUE(comic);
-  EXPECT_LT(inked(comic->render("中", s)), inked(arial->render("中", s)));
+  EXPECT_EQ(inked(comic->render("中", s)), inked(arial->render("中", s)));
 }
 
 }  // namespace
