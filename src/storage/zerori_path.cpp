@@ -1,25 +1,34 @@
 #include "storage/zerori_path.h"
 
 #include "platform/core/log.h"
+#include "platform/core/world.h"
 #include "platform/io/files.h"
 #include "platform/io/preferences.h"
 
 namespace cb {
 
+ZeroriPath::Paths& ZeroriPath::paths() {
+  return World::currentState<Paths>();
+}
+
 const std::string& ZeroriPath::InternalPath() {
-  if (internalPath.empty()) DecideSavingPath();
-  return internalPath;
+  if (paths().internalPath.empty()) DecideSavingPath();
+  return paths().internalPath;
 }
 
 const std::string& ZeroriPath::ExternalPath() {
-  if (internalPath.empty()) DecideSavingPath();
-  return externalPath;
+  if (paths().internalPath.empty()) DecideSavingPath();
+  return paths().externalPath;
+}
+
+const std::string& ZeroriPath::SavingDataPath() {
+  return paths().savingDatapath;
 }
 
 void ZeroriPath::SetSavingDataPath(std::string_view path) {
-  savingDatapath = std::string(path);
+  paths().savingDatapath = std::string(path);
   Preferences& prefs = preferences();
-  prefs.setString(kSavingDataPathKey, savingDatapath);
+  prefs.setString(kSavingDataPathKey, paths().savingDatapath);
   // Decided once for good: it must survive a crash right after.
   prefs.save();
 }
@@ -27,24 +36,19 @@ void ZeroriPath::SetSavingDataPath(std::string_view path) {
 void ZeroriPath::DecideSavingPath() {
   log("Check saving path");
   const std::string dir = dataDirectory();
-  internalPath = dir;
-  externalPath = dir;
+  Paths& p = paths();
+  p.internalPath = dir;
+  p.externalPath = dir;
   Preferences& prefs = preferences();
   if (prefs.hasKey(kSavingDataPathKey)) {
-    savingDatapath = prefs.getString(kSavingDataPathKey);
+    p.savingDatapath = prefs.getString(kSavingDataPathKey);
   } else {
     SetSavingDataPath(dir);
   }
 }
 
-void ZeroriPath::resetForTests() {
-  internalPath.clear();
-  externalPath.clear();
-  savingDatapath.clear();
-}
-
 void ZeroriPath::awake() {
-  if (savingDatapath.empty()) DecideSavingPath();
+  if (paths().savingDatapath.empty()) DecideSavingPath();
 }
 
 }  // namespace cb

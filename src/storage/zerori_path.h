@@ -17,22 +17,21 @@ class ZeroriPath : public Component {
   // Both decide the paths first when the internal path is still empty.
   static const std::string& InternalPath();
   static const std::string& ExternalPath();
-  static const std::string& SavingDataPath() { return savingDatapath; }
+  static const std::string& SavingDataPath();
   // Stores the path under "savingdatapath" as well.
   static void SetSavingDataPath(std::string_view path);
   static void DecideSavingPath();
-
-  // Forgets the paths decided in this run (the stored preference stays).
-  static void resetForTests();
 
   void awake() override;
 
   static constexpr std::string_view kSavingDataPathKey = "savingdatapath";
 
  private:
-  static inline std::string internalPath;
-  static inline std::string externalPath;
-  static inline std::string savingDatapath;
+  // The paths decided in this run; each world decides its own.
+  struct Paths {
+    std::string internalPath, externalPath, savingDatapath;
+  };
+  static Paths& paths();
 };
 
 }  // namespace cb

@@ -1,9 +1,7 @@
 #include "storage/veltro_io.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
-#include "temp_dir.h"
 
 #include <array>
 #include <atomic>
@@ -11,15 +9,18 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <optional>
 #include <random>
 
 #include "platform/core/log.h"
+#include "platform/core/world.h"
 #include "platform/formats/image_codec.h"
 #include "platform/io/file_writer.h"
 #include "platform/io/preferences.h"
 #include "platform/ui/image.h"
 #include "storage/veltro_image_utils.h"
 #include "storage/zerori_path.h"
+#include "temp_dir.h"
 
 namespace cb {
 namespace {
@@ -441,7 +442,7 @@ TEST_F(VeltroIOTest, ThumbnailsOfSquareAndTallTextures) {
 }
 
 TEST_F(VeltroIOTest, SavingDataPathIsDecidedOnceAndStored) {
-  ZeroriPath::resetForTests();
+  std::optional<World> run(std::in_place);
   preferences().deleteKey(ZeroriPath::kSavingDataPathKey);
   LogCapture log;
   EXPECT_EQ(ZeroriPath::InternalPath(), root);
@@ -452,11 +453,10 @@ TEST_F(VeltroIOTest, SavingDataPathIsDecidedOnceAndStored) {
 
   // A later run keeps the stored path even when the data directory is elsewhere now.
   preferences().setString("savingdatapath", "/earlier/place");
-  ZeroriPath::resetForTests();
+  run.emplace();
   ZeroriPath::DecideSavingPath();
   EXPECT_EQ(ZeroriPath::SavingDataPath(), "/earlier/place");
   EXPECT_EQ(ZeroriPath::InternalPath(), root);
-  ZeroriPath::resetForTests();
 }
 
 }  // namespace
