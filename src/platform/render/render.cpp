@@ -6,6 +6,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/render/frame_cache.h"
 #include "platform/render/graphics.h"
 
 namespace cb {
@@ -207,6 +208,19 @@ void SpriteRenderer::draw(DrawList& out) const {
                              {q.pos[2], {q.u1, q.v1}, c},
                              {q.pos[3], {q.u0, q.v1}, c}};
   out.addQuad(sprite_->texture.get(), corners, blend_);
+}
+
+std::optional<uint64_t> SpriteRenderer::contentKey() const {
+  SpriteQuad q{};
+  KeyHash h;
+  if (!spriteQuad(*this, q)) return h.value();  // draws nothing
+  const Texture& tex = *sprite_->texture;
+  h.add(tex.id()).add(tex.version()).add(q.u0).add(q.v0).add(q.u1).add(q.v1);
+  for (const Vec2& p : q.pos)
+    h.add(p.x).add(p.y);
+  const Color32 c = color_.to32();
+  h.add(uint64_t{c.r} | uint64_t{c.g} << 8 | uint64_t{c.b} << 16 | uint64_t{c.a} << 24);
+  return h.add(static_cast<int>(blend_)).value();
 }
 
 std::vector<const Renderer*> visibleRenderers(const World& world, uint32_t cullingMask) {
