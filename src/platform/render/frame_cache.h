@@ -43,8 +43,8 @@ class FrameCache {
   const std::vector<size_t>& checkpoints() const { return checkpoints_; }
 
  private:
-  std::vector<uint64_t> lastFrame_;    // the keys of the last frame planned
-  std::vector<uint64_t> cached_;       // the keys up to the deepest checkpoint
+  std::vector<uint64_t> lastFrame_;  // the keys of the last frame planned
+  std::vector<uint64_t> cached_;     // the keys up to the deepest checkpoint
   std::vector<size_t> checkpoints_;
 };
 
