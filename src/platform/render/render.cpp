@@ -212,8 +212,8 @@ void SpriteRenderer::draw(DrawList& out) const {
 
 std::optional<uint64_t> SpriteRenderer::contentKey() const {
   SpriteQuad q{};
+  if (!spriteQuad(*this, q)) return kDrawsNothing;
   KeyHash h;
-  if (!spriteQuad(*this, q)) return h.value();  // draws nothing
   const Texture& tex = *sprite_->texture;
   h.add(tex.id()).add(tex.version()).add(q.u0).add(q.v0).add(q.u1).add(q.v1);
   for (const Vec2& p : q.pos)

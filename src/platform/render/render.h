@@ -128,7 +128,9 @@ class Renderer : public Component {
   virtual void draw(DrawList& out) const = 0;
   // A fingerprint of everything draw() emits (texture contents included): equal keys draw equal
   // pixels, which lets a frame keep finished content as pixels. Nothing: drawn fresh each frame.
+  // kDrawsNothing when draw() emits nothing.
   virtual std::optional<uint64_t> contentKey() const { return std::nullopt; }
+  static constexpr uint64_t kDrawsNothing = 0;
 
  private:
   int sortingLayer_ = sorting_layer::Default;

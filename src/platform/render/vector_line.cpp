@@ -311,9 +311,9 @@ void VectorLine::draw(DrawList& out) const {
 }
 
 std::optional<uint64_t> VectorLine::contentKey() const {
+  if (indices_.empty()) return kDrawsNothing;
   KeyHash h;
-  h.add(meshVersion_).add(!indices_.empty());
-  if (indices_.empty()) return h.value();
+  h.add(meshVersion_);
   h.add(texture_ ? texture_->id() : 0).add(texture_ ? texture_->version() : 0);
   h.add(capTexture_ != nullptr ? capTexture_->id() : 0)
       .add(capTexture_ != nullptr ? capTexture_->version() : 0);

@@ -646,21 +646,32 @@ void SdlGraphics::renderCamera(World& world, const Camera& camera) {
 
 namespace {
 // The frame's items: the camera's clear first (its key covers everything that moves pixels),
-// then its renderers up to the first one without a key.
+// then its renderers up to the first one without a key. Renderers that draw nothing are left
+// out of `drawn`, so that an empty line waiting for a stroke shifts no item when it moves.
 std::vector<FrameCache::Item> frameItems(const Camera& camera,
                                          const std::vector<const Renderer*>& renderers,
-                                         const Affine2& m, int w, int h) {
+                                         const Affine2& m, int w, int h,
+                                         std::vector<const Renderer*>& drawn) {
   std::vector<FrameCache::Item> items;
   items.reserve(renderers.size() + 1);
+  drawn.clear();
+  drawn.reserve(renderers.size());
   const Color32 bg = camera.backgroundColor().to32();
   KeyHash key;
   key.add(w).add(h).add(m.a).add(m.b).add(m.c).add(m.d).add(m.tx).add(m.ty);
   key.add(uint64_t{bg.r} | uint64_t{bg.g} << 8 | uint64_t{bg.b} << 16 | uint64_t{bg.a} << 24);
   items.push_back({key.value(), std::numeric_limits<int>::min()});
+  bool cacheable = true;
   for (const Renderer* r : renderers) {
+    if (!cacheable) {
+      drawn.push_back(r);
+      continue;
+    }
     const std::optional<uint64_t> k = r->contentKey();
-    if (!k) break;
-    items.push_back({*k, r->sortingLayer()});
+    cacheable = k.has_value();
+    if (k == Renderer::kDrawsNothing) continue;
+    drawn.push_back(r);
+    if (cacheable) items.push_back({*k, r->sortingLayer()});
   }
   return items;
 }
@@ -670,11 +681,13 @@ std::vector<FrameCache::Item> frameItems(const Camera& camera,
 // new checkpoints on the way, and then draws the rest. Every item is drawn onto the screen
 // itself, in the same order as without the cache, and a checkpoint is a copy of the screen's
 // pixels: so the pixels are the same, whichever rasteriser draws each item.
-void SdlGraphics::renderCached(const Camera& camera, const std::vector<const Renderer*>& renderers,
+void SdlGraphics::renderCached(const Camera& camera, const std::vector<const Renderer*>& visible,
                                const Affine2& worldToPixels, int w, int h) {
   ScreenCache& cache = screenCaches_[&camera];
   cache.frame = frameNumber_;
-  const FrameCache::Plan plan = cache.plan.plan(frameItems(camera, renderers, worldToPixels, w, h));
+  std::vector<const Renderer*> renderers;
+  const FrameCache::Plan plan =
+      cache.plan.plan(frameItems(camera, visible, worldToPixels, w, h, renderers));
   dropCheckpoints(cache, plan.kept);
   if (cache.checkpoints.empty()) {
     clearFor(camera);

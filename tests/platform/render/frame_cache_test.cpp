@@ -20,7 +20,9 @@ using Items = std::vector<FrameCache::Item>;
 using Sizes = std::vector<size_t>;
 
 // The camera (layer −1), a background quad (0), three strokes (1), the line art (2).
-Items scene() { return {{100, -1}, {1, 0}, {11, 1}, {12, 1}, {13, 1}, {20, 2}}; }
+Items scene() {
+  return {{100, -1}, {1, 0}, {11, 1}, {12, 1}, {13, 1}, {20, 2}};
+}
 
 TEST(FrameCachePlan, SettledItemsAreKeptAtLayerBoundariesAndReused) {
   FrameCache cache;
@@ -74,7 +76,11 @@ TEST(FrameCachePlan, AChangeDropsTheCopiesFromWhereItIs) {
       {"background hidden", [](Items& i) { i.erase(i.begin() + 1); }, 0},
       {"line art changed", [](Items& i) { i[5].key = 21; }, 2},
       {"everything cleared", [](Items& i) { i.resize(2); }, 1},
-      {"a stamp on top", [](Items& i) { i.push_back({30, 3}); }, 3},
+      {"a stamp on top",
+       [](Items& i) {
+         i.push_back({30, 3});
+       },
+       3},
   };
   for (const Case& c : cases) {
     FrameCache cache;
@@ -195,21 +201,49 @@ TEST_F(CachedFrames, EveryKindOfChangeShowsAsWithoutTheCache) {
     const char* what;
     std::function<void()> change;
   } changes[] = {
-      {"a fill added", [&] { addSprite("fillObject_2", 30, 20, 12, 12, {250, 200, 0, 255}, 30); }},
-      {"a fill recoloured", [&] { fill->setColor({0.5f, 1, 0.5f, 1}); }},
-      {"a fill's pixels changed", [&] { fill->sprite()->texture->fill({200, 0, 200, 255}); }},
-      {"the line art's pixels changed", [&] { art->setPixel32(3, 3, {0, 0, 0, 255}); }},
-      {"a stroke's texture changed", [&] { stroke->fill({255, 255, 255, 90}); }},
-      {"a stroke recoloured", [&] {
+      {"a fill added",
+       [&] {
+         addSprite("fillObject_2", 30, 20, 12, 12, {250, 200, 0, 255}, 30);
+       }},
+      {"a fill recoloured",
+       [&] {
+         fill->setColor({0.5f, 1, 0.5f, 1});
+       }},
+      {"a fill's pixels changed",
+       [&] {
+         fill->sprite()->texture->fill({200, 0, 200, 255});
+       }},
+      {"the line art's pixels changed",
+       [&] {
+         art->setPixel32(3, 3, {0, 0, 0, 255});
+       }},
+      {"a stroke's texture changed",
+       [&] {
+         stroke->fill({255, 255, 255, 90});
+       }},
+      {"a stroke recoloured",
+       [&] {
          drawing->setColor({0, 0, 1, 1});
          drawing->Draw();
        }},
       {"a stroke hidden", [&] { drawing->node().setActive(false); }},
       {"a stroke undone", [&] { VectorLine::destroy(drawing); }},
-      {"zoomed in", [&] { zoom->setLocalScale({1.5f, 1.5f, 1}); }},
-      {"panned", [&] { zoom->setPosition({-7.25f, 3.5f, 0}); }},
-      {"the camera moved", [&] { camera->node().setPosition({30, 20, -10}); }},
-      {"the background recoloured", [&] { camera->setBackgroundColor({0.9f, 0.9f, 1, 1}); }},
+      {"zoomed in",
+       [&] {
+         zoom->setLocalScale({1.5f, 1.5f, 1});
+       }},
+      {"panned",
+       [&] {
+         zoom->setPosition({-7.25f, 3.5f, 0});
+       }},
+      {"the camera moved",
+       [&] {
+         camera->node().setPosition({30, 20, -10});
+       }},
+      {"the background recoloured",
+       [&] {
+         camera->setBackgroundColor({0.9f, 0.9f, 1, 1});
+       }},
       {"the fill hidden", [&] { fill->setEnabled(false); }},
   };
   for (const auto& c : changes) {
