@@ -26,7 +26,10 @@ std::unique_ptr<GraphicsDevice> makeDevice() {
   w.width = 1080;
   w.height = 1920;
   w.resizable = false;
-  return GraphicsDevice::createWindow(w);
+  setLogEcho(true);  // which renderer the window got
+  auto device = GraphicsDevice::createWindow(w);
+  setLogEcho(false);
+  return device;
 }
 
 struct Canvas {

@@ -97,15 +97,29 @@ TEST(FrameCachePlan, AChangeDropsTheCopiesFromWhereItIs) {
   }
 }
 
-// The same world through two headless devices, one with the cache and one without.
-class CachedFrames : public ::testing::Test {
+// The same world through two devices, one with the cache and one without: headless, or in
+// windows with the accelerated renderer (run under Xvfb by the window test; skipped where no
+// window can be made).
+class CachedFrames : public ::testing::TestWithParam<bool> {
  protected:
   static constexpr int kW = 64, kH = 48;
 
   void SetUp() override {
     setLogEcho(false);
-    cached = GraphicsDevice::createHeadless(kW, kH);
-    whole = GraphicsDevice::createHeadless(kW, kH);
+    if (GetParam()) {
+      WindowOptions w;
+      w.width = kW;
+      w.height = kH;
+      w.resizable = false;
+      cached = GraphicsDevice::createWindow(w);
+      if (cached) whole = GraphicsDevice::createWindow(w);
+      if (!cached || !whole || cached->width() != kW || cached->height() != kH ||
+          whole->width() != kW || whole->height() != kH)
+        GTEST_SKIP() << "no window of " << kW << "x" << kH << " here";
+    } else {
+      cached = GraphicsDevice::createHeadless(kW, kH);
+      whole = GraphicsDevice::createHeadless(kW, kH);
+    }
     ASSERT_TRUE(cached && whole);
     whole->setFrameCache(false);
     EXPECT_TRUE(cached->frameCache());
@@ -183,7 +197,7 @@ class CachedFrames : public ::testing::Test {
   int lines = 0;
 };
 
-TEST_F(CachedFrames, EveryKindOfChangeShowsAsWithoutTheCache) {
+TEST_P(CachedFrames, EveryKindOfChangeShowsAsWithoutTheCache) {
   expectSame("the first frames");
   VectorLine* drawing = addStroke({{10, 40, 0}, {20, 42, 0}}, {0.1f, 0.7f, 0.1f, 1});
   expectSame("a new stroke");
@@ -252,6 +266,9 @@ TEST_F(CachedFrames, EveryKindOfChangeShowsAsWithoutTheCache) {
     expectSame(c.what);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Devices, CachedFrames, ::testing::Values(false, true),
+                         [](const auto& p) { return p.param ? "Window" : "Headless"; });
 
 }  // namespace
 }  // namespace cb
