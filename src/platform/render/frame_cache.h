@@ -16,6 +16,8 @@
 
 namespace cb {
 
+class Node;
+
 class FrameCache {
  public:
   struct Item {
@@ -62,6 +64,9 @@ class KeyHash {
   KeyHash& add(float f);
   KeyHash& add(int v) { return add(static_cast<uint64_t>(static_cast<int64_t>(v))); }
   KeyHash& add(bool b) { return add(static_cast<uint64_t>(b ? 1 : 0)); }
+  // Where a node is in the world: its own and its parents' local transforms (the same chain
+  // gives the same matrix, and hashing it costs no trigonometry).
+  KeyHash& addPlacement(const Node& node);
   uint64_t value() const { return h_; }
 
  private:

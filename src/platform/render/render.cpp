@@ -211,16 +211,15 @@ void SpriteRenderer::draw(DrawList& out) const {
 }
 
 std::optional<uint64_t> SpriteRenderer::contentKey() const {
-  SpriteQuad q{};
-  if (!spriteQuad(*this, q)) return kDrawsNothing;
+  const Sprite* s = sprite_.get();
+  if (s == nullptr || !s->texture) return kDrawsNothing;
   KeyHash h;
-  const Texture& tex = *sprite_->texture;
-  h.add(tex.id()).add(tex.version()).add(q.u0).add(q.v0).add(q.u1).add(q.v1);
-  for (const Vec2& p : q.pos)
-    h.add(p.x).add(p.y);
+  h.add(s->texture->id()).add(s->texture->version()).add(s->texture->width());
+  h.add(s->texture->height()).add(s->rect.x).add(s->rect.y).add(s->rect.width).add(s->rect.height);
+  h.add(s->pivot.x).add(s->pivot.y).add(s->pixelsPerUnit).add(flipX_).add(flipY_);
   const Color32 c = color_.to32();
   h.add(uint64_t{c.r} | uint64_t{c.g} << 8 | uint64_t{c.b} << 16 | uint64_t{c.a} << 24);
-  return h.add(static_cast<int>(blend_)).value();
+  return h.add(static_cast<int>(blend_)).addPlacement(node()).value();
 }
 
 std::vector<const Renderer*> visibleRenderers(const World& world, uint32_t cullingMask) {

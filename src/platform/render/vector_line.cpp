@@ -317,8 +317,7 @@ std::optional<uint64_t> VectorLine::contentKey() const {
   h.add(texture_ ? texture_->id() : 0).add(texture_ ? texture_->version() : 0);
   h.add(capTexture_ != nullptr ? capTexture_->id() : 0)
       .add(capTexture_ != nullptr ? capTexture_->version() : 0);
-  const Affine2 m = node().localToWorld();
-  return h.add(m.a).add(m.b).add(m.c).add(m.d).add(m.tx).add(m.ty).value();
+  return h.addPlacement(node()).value();
 }
 
 std::optional<Rect> VectorLine::screenRect() const {

@@ -2,6 +2,7 @@
 // it shows the same pixels as one drawing every frame whole, through every kind of change.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -98,8 +99,8 @@ TEST(FrameCachePlan, AChangeDropsTheCopiesFromWhereItIs) {
 }
 
 // The same world through two devices, one with the cache and one without: headless, or in
-// windows with the accelerated renderer (run under Xvfb by the window test; skipped where no
-// window can be made).
+// windows with the accelerated renderer. The window case runs as a test of its own under Xvfb
+// (CB_WINDOW_TESTS set; the GL driver's own leaks are not ours to report).
 class CachedFrames : public ::testing::TestWithParam<bool> {
  protected:
   static constexpr int kW = 64, kH = 48;
@@ -107,6 +108,7 @@ class CachedFrames : public ::testing::TestWithParam<bool> {
   void SetUp() override {
     setLogEcho(false);
     if (GetParam()) {
+      if (std::getenv("CB_WINDOW_TESTS") == nullptr) GTEST_SKIP() << "runs under Xvfb";
       WindowOptions w;
       w.width = kW;
       w.height = kH;
