@@ -105,6 +105,48 @@ BENCHMARK(BM_FrameWhileDrawing)
     ->ArgNames({"strokes", "cache"})
     ->Unit(benchmark::kMillisecond);
 
+// The frame in which a stroke is finished (it settles and is drawn onto the kept copy once),
+// and the frame after an undo (the copy is made again from the start).
+void BM_FrameAfterStrokeFinished(benchmark::State& state) {
+  Canvas c;
+  c.device->setFrameCache(state.range(1) != 0);
+  c.finishedStrokes(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    c.stroke(1100, 40);
+    state.ResumeTiming();
+    c.frame();
+    state.PauseTiming();
+    DrawerMain::Instance()->UndoLastDraw();
+    c.frame();
+    c.frame();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_FrameAfterStrokeFinished)
+    ->ArgsProduct({{0, 100, 300, 1000}, {0, 1}})
+    ->ArgNames({"strokes", "cache"})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_FrameAfterUndo(benchmark::State& state) {
+  Canvas c;
+  c.device->setFrameCache(state.range(1) != 0);
+  c.finishedStrokes(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    c.stroke(1100, 40);
+    c.frame();
+    c.frame();
+    DrawerMain::Instance()->UndoLastDraw();
+    state.ResumeTiming();
+    c.frame();
+  }
+}
+BENCHMARK(BM_FrameAfterUndo)
+    ->ArgsProduct({{0, 100, 300, 1000}, {0, 1}})
+    ->ArgNames({"strokes", "cache"})
+    ->Unit(benchmark::kMillisecond);
+
 // Frames while two fingers zoom: every item moves, so each frame draws everything.
 void BM_FrameWhilePinching(benchmark::State& state) {
   Canvas c;
