@@ -114,6 +114,7 @@ void BM_FrameAfterStrokeFinished(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     c.stroke(1100, 40);
+    c.frame();  // the frame of the lift: the stroke was still changing
     state.ResumeTiming();
     c.frame();
     state.PauseTiming();

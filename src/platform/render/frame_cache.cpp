@@ -56,6 +56,11 @@ FrameCache::Plan FrameCache::plan(const std::vector<Item>& items) {
     p.snapshots.push_back(settled);
     checkpoints_.insert(checkpoints_.end(), p.snapshots.begin(), p.snapshots.end());
     cached_.assign(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(settled));
+    if (checkpoints_.size() > kMaxCheckpoints) {
+      p.dropShallowest = checkpoints_.size() - kMaxCheckpoints;
+      checkpoints_.erase(checkpoints_.begin(),
+                         checkpoints_.begin() + static_cast<std::ptrdiff_t>(p.dropShallowest));
+    }
   }
   return p;
 }

@@ -33,7 +33,12 @@ class FrameCache {
     size_t drawFrom = 0;
     // New checkpoints, ascending: after drawing this many items, keep the target's pixels.
     std::vector<size_t> snapshots;
+    // Then this many of the shallowest checkpoints go: each is a screenful of memory.
+    size_t dropShallowest = 0;
   };
+  // The most checkpoints kept: the deepest ones, which the next stroke or an undo of the last
+  // one start from.
+  static constexpr size_t kMaxCheckpoints = 4;
 
   // Plans one frame over the cacheable run of its items (the run ends at the first item that
   // has no key), and records the checkpoints it makes as done.

@@ -708,6 +708,12 @@ void SdlGraphics::renderCached(const Camera& camera, const std::vector<const Ren
     }
     cache.checkpoints.push_back(shot);
   }
+  // Nothing to drop when a snapshot failed: then nothing is kept.
+  const auto drop =
+      static_cast<std::ptrdiff_t>(std::min(plan.dropShallowest, cache.checkpoints.size()));
+  spareCheckpoints_.insert(spareCheckpoints_.end(), cache.checkpoints.begin(),
+                           cache.checkpoints.begin() + drop);
+  cache.checkpoints.erase(cache.checkpoints.begin(), cache.checkpoints.begin() + drop);
   drawRenderers(renderers, next, renderers.size(), worldToPixels, w, h);
 }
 

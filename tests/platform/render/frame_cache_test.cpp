@@ -64,6 +64,25 @@ TEST(FrameCachePlan, AStrokeBeingDrawnStartsFromTheEndOfItsLayerAndIsAddedOnceFi
   EXPECT_EQ(cache.plan(drawing).drawFrom, 7u);
 }
 
+TEST(FrameCachePlan, StrokesFinishedOneAfterAnotherKeepOnlyTheDeepestCopies) {
+  FrameCache cache;
+  Items items = scene();
+  cache.plan(items);
+  cache.plan(items);
+  for (uint64_t stroke = 0; stroke < 6; ++stroke) {
+    const auto at = static_cast<std::ptrdiff_t>(items.size() - 1);
+    items.insert(items.begin() + at, {500 + stroke, 1});
+    cache.plan(items);
+    const FrameCache::Plan settle = cache.plan(items);
+    EXPECT_EQ(settle.drawFrom, items.size() - 2) << stroke;  // from the end of the strokes
+    EXPECT_LE(cache.checkpoints().size(), FrameCache::kMaxCheckpoints) << stroke;
+    EXPECT_EQ(cache.checkpoints().back(), items.size()) << stroke;
+  }
+  // Undoing the last stroke starts from the copy before it.
+  items.erase(items.end() - 2);
+  EXPECT_EQ(cache.plan(items).drawFrom, items.size() - 1);
+}
+
 TEST(FrameCachePlan, AChangeDropsTheCopiesFromWhereItIs) {
   struct Case {
     const char* what;
@@ -213,6 +232,12 @@ TEST_P(CachedFrames, EveryKindOfChangeShowsAsWithoutTheCache) {
     EXPECT_EQ(cached->readScreen()->getPixels32(), whole->readScreen()->getPixels32()) << i;
   }
   expectSame("the stroke finished");
+  // More than the cache keeps copies for, one after another.
+  for (int i = 0; i < 6; ++i) {
+    const float y = 4.0f + 7.0f * static_cast<float>(i);
+    addStroke({{2, y, 0}, {60, y + 3, 0}}, {0.2f * static_cast<float>(i), 0.5f, 0.9f, 0.7f});
+    expectSame("one of six strokes");
+  }
   const struct {
     const char* what;
     std::function<void()> change;
