@@ -1,25 +1,8 @@
 #include "platform/render/frame_cache.h"
 
 #include <algorithm>
-#include <bit>
-
-#include "platform/core/node.h"
 
 namespace cb {
-
-KeyHash& KeyHash::add(float f) {
-  // -0 and 0 draw alike; everything else by its bits.
-  if (f == 0) f = 0;
-  return add(static_cast<uint64_t>(std::bit_cast<uint32_t>(f)));
-}
-
-KeyHash& KeyHash::addPlacement(const Node& node) {
-  for (const Node* n = &node; n != nullptr; n = n->parent()) {
-    const Vec3 p = n->localPosition(), s = n->localScale();
-    add(p.x).add(p.y).add(s.x).add(s.y).add(n->localRotation());
-  }
-  return *this;
-}
 
 namespace {
 size_t commonPrefix(const std::vector<uint64_t>& a, const std::vector<uint64_t>& b) {

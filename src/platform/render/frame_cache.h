@@ -16,8 +16,6 @@
 
 namespace cb {
 
-class Node;
-
 class FrameCache {
  public:
   struct Item {
@@ -53,29 +51,6 @@ class FrameCache {
   std::vector<uint64_t> lastFrame_;  // the keys of the last frame planned
   std::vector<uint64_t> cached_;     // the keys up to the deepest checkpoint
   std::vector<size_t> checkpoints_;
-};
-
-// Combines values into a 64-bit content key.
-class KeyHash {
- public:
-  KeyHash& add(uint64_t v) {
-    // splitmix64 finaliser over the running value: cheap and well mixed.
-    uint64_t z = h_ + v + 0x9e3779b97f4a7c15ull;
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-    h_ = z ^ (z >> 31);
-    return *this;
-  }
-  KeyHash& add(float f);
-  KeyHash& add(int v) { return add(static_cast<uint64_t>(static_cast<int64_t>(v))); }
-  KeyHash& add(bool b) { return add(static_cast<uint64_t>(b ? 1 : 0)); }
-  // Where a node is in the world: its own and its parents' local transforms (the same chain
-  // gives the same matrix, and hashing it costs no trigonometry).
-  KeyHash& addPlacement(const Node& node);
-  uint64_t value() const { return h_; }
-
- private:
-  uint64_t h_ = 0x243f6a8885a308d3ull;
 };
 
 }  // namespace cb

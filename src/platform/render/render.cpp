@@ -6,8 +6,8 @@
 
 #include "platform/core/log.h"
 #include "platform/core/world.h"
-#include "platform/render/frame_cache.h"
 #include "platform/render/graphics.h"
+#include "platform/render/key_hash.h"
 
 namespace cb {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/world.h"
-#include "platform/render/frame_cache.h"
+#include "platform/render/key_hash.h"
 
 namespace cb {
 namespace {
