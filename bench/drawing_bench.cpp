@@ -1,6 +1,12 @@
-// Costs of drawing: one brush move on a line near its slot budget, and a canvas full of
-// finished strokes composed into a frame.
+// Costs of drawing: one brush move on a line near its slot budget, a canvas full of finished
+// strokes composed into a frame, and frames while a stroke is drawn or the canvas is pinched
+// over 0 to 1,000 finished strokes, with and without the frame cache.
+//
+// `bench_drawing --window` measures in a window (under Xvfb: xvfb-run -s "-screen 0
+// 1200x2000x24" bench_drawing --window) instead of on the headless screen.
 #include <benchmark/benchmark.h>
+
+#include <cstring>
 
 #include "drawing/drawer_main.h"
 #include "drawing/line_drawer.h"
@@ -12,11 +18,25 @@
 namespace cb {
 namespace {
 
+bool gWindow = false;
+
+std::unique_ptr<GraphicsDevice> makeDevice() {
+  if (!gWindow) return GraphicsDevice::createHeadless(1080, 1920);
+  WindowOptions w;
+  w.width = 1080;
+  w.height = 1920;
+  w.resizable = false;
+  setLogEcho(true);  // which renderer the window got
+  auto device = GraphicsDevice::createWindow(w);
+  setLogEcho(false);
+  return device;
+}
+
 struct Canvas {
   Canvas() {
     setLogEcho(false);
-    world.screen() = {1080, 1920, 0};
-    device = GraphicsDevice::createHeadless(1080, 1920);
+    device = makeDevice();
+    world.screen() = {device->width(), device->height(), 0};
     GraphicsDevice::setCurrent(device.get());
     world.setGraphics(device.get());
     buildCanvasScene(world);
@@ -37,11 +57,114 @@ struct Canvas {
           {20.0f + 14.0f * static_cast<float>(i), y + 30.0f * static_cast<float>((i % 4) - 2), 0});
     if (end) brush->DrawEnd();
   }
+  // Finished strokes in bands over the canvas, and the frames that keep them.
+  void finishedStrokes(int count) {
+    for (int i = 0; i < count; ++i)
+      stroke(400.0f + static_cast<float>(i % 60) * 25.0f, 60);
+    frame();
+    frame();
+  }
+  void frame() {
+    device->renderFrame(world);
+    device->present();
+  }
   World world;
   std::unique_ptr<GraphicsDevice> device;
   LineDrawer* brush = nullptr;
   int order = 0;
 };
+
+// Args: finished strokes, frame cache on (1) or off (0). A frame is one brush move and the
+// render; only the render is timed.
+void BM_FrameWhileDrawing(benchmark::State& state) {
+  Canvas c;
+  c.device->setFrameCache(state.range(1) != 0);
+  c.finishedStrokes(static_cast<int>(state.range(0)));
+  int move = 0;
+  const float y = 1100;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (move % 60 == 0) {
+      // A fresh stroke now and then, within the line's slot budget; the old one is undone.
+      if (move > 0) {
+        c.brush->DrawEnd();
+        DrawerMain::Instance()->UndoLastDraw();
+      }
+      c.brush->DrawBegin({20, y, 0}, c.order++);
+    }
+    ++move;
+    const float x = 20.0f + 14.0f * static_cast<float>(move % 60 + 1);
+    c.brush->DrawMove({x, y + 30.0f * static_cast<float>((move % 4) - 2), 0});
+    state.ResumeTiming();
+    c.frame();
+  }
+  state.counters["strokes"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_FrameWhileDrawing)
+    ->ArgsProduct({{0, 100, 300, 1000}, {0, 1}})
+    ->ArgNames({"strokes", "cache"})
+    ->Unit(benchmark::kMillisecond);
+
+// The frame in which a stroke is finished (it settles and is drawn onto the kept copy once),
+// and the frame after an undo (the copy is made again from the start).
+void BM_FrameAfterStrokeFinished(benchmark::State& state) {
+  Canvas c;
+  c.device->setFrameCache(state.range(1) != 0);
+  c.finishedStrokes(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    c.stroke(1100, 40);
+    c.frame();  // the frame of the lift: the stroke was still changing
+    state.ResumeTiming();
+    c.frame();
+    state.PauseTiming();
+    DrawerMain::Instance()->UndoLastDraw();
+    c.frame();
+    c.frame();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_FrameAfterStrokeFinished)
+    ->ArgsProduct({{0, 100, 300, 1000}, {0, 1}})
+    ->ArgNames({"strokes", "cache"})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_FrameAfterUndo(benchmark::State& state) {
+  Canvas c;
+  c.device->setFrameCache(state.range(1) != 0);
+  c.finishedStrokes(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    c.stroke(1100, 40);
+    c.frame();
+    c.frame();
+    DrawerMain::Instance()->UndoLastDraw();
+    state.ResumeTiming();
+    c.frame();
+  }
+}
+BENCHMARK(BM_FrameAfterUndo)
+    ->ArgsProduct({{0, 100, 300, 1000}, {0, 1}})
+    ->ArgNames({"strokes", "cache"})
+    ->Unit(benchmark::kMillisecond);
+
+// Frames while two fingers zoom: every item moves, so each frame draws everything.
+void BM_FrameWhilePinching(benchmark::State& state) {
+  Canvas c;
+  c.device->setFrameCache(state.range(1) != 0);
+  c.finishedStrokes(static_cast<int>(state.range(0)));
+  Node* zoom = c.world.find("ZoomContainer");
+  int step = 0;
+  for (auto _ : state) {
+    const float s = 1.0f + 0.002f * static_cast<float>(++step % 100);
+    zoom->setLocalScale({s, s, 1});
+    c.frame();
+  }
+}
+BENCHMARK(BM_FrameWhilePinching)
+    ->ArgsProduct({{0, 100, 300, 1000}, {0, 1}})
+    ->ArgNames({"strokes", "cache"})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_DrawMoveNearSlotLimit(benchmark::State& state) {
   Canvas c;
@@ -60,6 +183,7 @@ BENCHMARK(BM_DrawMoveNearSlotLimit)->Unit(benchmark::kMicrosecond);
 
 void BM_ComposeCanvasWith300Strokes(benchmark::State& state) {
   Canvas c;
+  c.device->setFrameCache(false);  // the composition itself, every frame
   for (int i = 0; i < 300; ++i)
     c.stroke(400.0f + static_cast<float>(i % 60) * 25.0f, 60);
   for (auto _ : state)
@@ -71,4 +195,19 @@ BENCHMARK(BM_ComposeCanvasWith300Strokes)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace cb
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // Our own flag first: Google Benchmark rejects flags it does not know.
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--window") == 0)
+      cb::gWindow = true;
+    else
+      argv[kept++] = argv[i];
+  }
+  argc = kept;
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -61,15 +61,17 @@ struct Scene {
   }
 };
 
+// Arg: frame cache on (1: nothing changes, so a frame is the kept copy) or off.
 void BM_ComposeFrame(benchmark::State& state) {
   Scene scene;
+  scene.device->setFrameCache(state.range(0) != 0);
   scene.device->renderFrame(scene.world);  // uploads the textures once
   for (auto _ : state) {
     scene.device->renderFrame(scene.world);
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_ComposeFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComposeFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_ReadBackCanvas(benchmark::State& state) {
   Scene scene;

@@ -92,6 +92,7 @@ int runApp(const AppOptions& options) {
                                 : "cannot open a window (is there a display? try --headless)");
     return 1;
   }
+  device->setFrameCache(options.frameCache);
   GraphicsDevice::setCurrent(device.get());
   world.setGraphics(device.get());
 

@@ -43,6 +43,7 @@ std::string appUsage() {
          "  --blank             open a blank page\n"
          "  --mystery           open a mystery page\n"
          "  --widgets           show every user-interface widget on one screen\n"
+         "  --no-frame-cache    draw every frame whole (the pixels are the same, only slower)\n"
          "  --help              this text\n";
 }
 
@@ -112,6 +113,9 @@ ParsedOptions parseAppOptions(const std::vector<std::string_view>& args) {
     } else if (arg == "--widgets") {
       flag();
       o.widgets = true;
+    } else if (arg == "--no-frame-cache") {
+      flag();
+      o.frameCache = false;
     } else if (arg == "--language") {
       if (take()) {
         // "Unknown" is a language too: it lets a session try the fallback.

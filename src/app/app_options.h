@@ -22,7 +22,8 @@ struct AppOptions {
   // mystery page.
   std::string page;
   bool blank = false, mystery = false;
-  bool widgets = false;  // the widget gallery instead of the canvas
+  bool widgets = false;    // the widget gallery instead of the canvas
+  bool frameCache = true;  // off: every frame draws everything (for comparisons)
 };
 
 struct ParsedOptions {

@@ -52,6 +52,11 @@ class GraphicsDevice {
   // Renders one camera now (Camera::render()).
   virtual void renderCamera(World& world, const Camera& camera) = 0;
   virtual void present() = 0;
+  // The frame cache, on by default: a camera drawing onto the screen keeps the unchanged start
+  // of its draw list (the finished strokes and fills) as pixels and draws only what follows.
+  // The pixels are the same either way; off, every frame draws everything.
+  virtual void setFrameCache(bool on) = 0;
+  virtual bool frameCache() const = 0;
 
   // Copies a rectangle (pixels, origin bottom-left) of a render target, or of the screen when
   // target is nothing, into `dst` at (dstX, dstY). Parts of the rectangle outside the source

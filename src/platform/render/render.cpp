@@ -7,6 +7,7 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/render/graphics.h"
+#include "platform/render/key_hash.h"
 
 namespace cb {
 namespace {
@@ -207,6 +208,18 @@ void SpriteRenderer::draw(DrawList& out) const {
                              {q.pos[2], {q.u1, q.v1}, c},
                              {q.pos[3], {q.u0, q.v1}, c}};
   out.addQuad(sprite_->texture.get(), corners, blend_);
+}
+
+std::optional<uint64_t> SpriteRenderer::contentKey() const {
+  const Sprite* s = sprite_.get();
+  if (s == nullptr || !s->texture) return kDrawsNothing;
+  KeyHash h;
+  h.add(s->texture->id()).add(s->texture->version()).add(s->texture->width());
+  h.add(s->texture->height()).add(s->rect.x).add(s->rect.y).add(s->rect.width).add(s->rect.height);
+  h.add(s->pivot.x).add(s->pivot.y).add(s->pixelsPerUnit).add(flipX_).add(flipY_);
+  const Color32 c = color_.to32();
+  h.add(uint64_t{c.r} | uint64_t{c.g} << 8 | uint64_t{c.b} << 16 | uint64_t{c.a} << 24);
+  return h.add(static_cast<int>(blend_)).addPlacement(node()).value();
 }
 
 std::vector<const Renderer*> visibleRenderers(const World& world, uint32_t cullingMask) {

@@ -126,6 +126,11 @@ class Renderer : public Component {
   void setSortingOrder(int order) { sortingOrder_ = order; }
 
   virtual void draw(DrawList& out) const = 0;
+  // A fingerprint of everything draw() emits (texture contents included): equal keys draw equal
+  // pixels, which lets a frame keep finished content as pixels. Nothing: drawn fresh each frame.
+  // kDrawsNothing when draw() emits nothing.
+  virtual std::optional<uint64_t> contentKey() const { return std::nullopt; }
+  static constexpr uint64_t kDrawsNothing = 0;
 
  private:
   int sortingLayer_ = sorting_layer::Default;
@@ -152,6 +157,7 @@ class SpriteRenderer : public Renderer {
   Rect worldBounds() const;
   std::optional<Rect> screenRect() const override;
   void draw(DrawList& out) const override;
+  std::optional<uint64_t> contentKey() const override;
 
  private:
   SpritePtr sprite_;

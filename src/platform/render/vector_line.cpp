@@ -1,11 +1,13 @@
 #include "platform/render/vector_line.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <map>
 
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/render/key_hash.h"
 
 namespace cb {
 namespace {
@@ -138,6 +140,8 @@ void VectorLine::makeCircle(Vec3 centre, float radius, int segments, int index) 
 }
 
 void VectorLine::Draw() {
+  static std::atomic<uint64_t> meshVersions{0};
+  meshVersion_ = ++meshVersions;
   const std::vector<Vec3>& src = *points_;
   const int last = std::min(drawEnd_, static_cast<int>(src.size()) - 1);
   const int first = std::clamp(drawStart_, 0, std::max(last, 0));
@@ -304,6 +308,16 @@ void VectorLine::draw(DrawList& out) const {
       out.addQuad(capTexture_, corners, BlendMode::Alpha, false, true);
     }
   }
+}
+
+std::optional<uint64_t> VectorLine::contentKey() const {
+  if (indices_.empty()) return kDrawsNothing;
+  KeyHash h;
+  h.add(meshVersion_);
+  h.add(texture_ ? texture_->id() : 0).add(texture_ ? texture_->version() : 0);
+  h.add(capTexture_ != nullptr ? capTexture_->id() : 0)
+      .add(capTexture_ != nullptr ? capTexture_->version() : 0);
+  return h.addPlacement(node()).value();
 }
 
 std::optional<Rect> VectorLine::screenRect() const {

@@ -108,6 +108,7 @@ class VectorLine : public Renderer {
   // Rebuilds the mesh from the points (only the trailing ones when asked to).
   void Draw();
   void draw(DrawList& out) const override;
+  std::optional<uint64_t> contentKey() const override;
 
   // Bounds of the drawn mesh in world units; nothing when empty.
   std::optional<Rect> screenRect() const override;
@@ -146,6 +147,7 @@ class VectorLine : public Renderer {
   const Texture* capLineTexture_ = nullptr;
   int builtEnd_ = -1;
   int rebuildFrom_ = 0;
+  uint64_t meshVersion_ = 0;  // unique over all lines: a new one at every rebuild
 };
 
 }  // namespace cb

@@ -9,6 +9,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/render/key_hash.h"
 
 namespace cb {
 namespace {
@@ -261,6 +262,10 @@ SdlGraphics::~SdlGraphics() {
     SDL_DestroyTexture(t.texture);
   for (auto& [id, t] : targets_)
     SDL_DestroyTexture(t.texture);
+  for (auto& [camera, cache] : screenCaches_)
+    dropCheckpoints(cache, 0);
+  for (SDL_Texture* t : spareCheckpoints_)
+    SDL_DestroyTexture(t);
   SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   if (surface_ != nullptr) SDL_FreeSurface(surface_);
@@ -392,117 +397,161 @@ bool SdlGraphics::bindTarget(const RenderTarget* target, int& w, int& h) {
   return true;
 }
 
+// SDL_RenderGeometry calls for one batch, gathered so that a run of triangles with one texture
+// goes to SDL in one call.
+class SdlGraphics::GeometryQueue {
+ public:
+  GeometryQueue(SDL_Renderer* renderer, std::vector<SDL_Vertex>& vertices,
+                std::vector<int>& indices, SDL_Texture* texture)
+      : renderer_(renderer), vertices_(vertices), indices_(indices), texture_(texture) {
+    indices_.clear();
+  }
+  ~GeometryQueue() { flush(); }
+  GeometryQueue(const GeometryQueue&) = delete;
+  GeometryQueue& operator=(const GeometryQueue&) = delete;
+
+  void flush() {
+    if (!indices_.empty())
+      SDL_RenderGeometry(renderer_, texture_, vertices_.data(), static_cast<int>(vertices_.size()),
+                         indices_.data(), static_cast<int>(indices_.size()));
+    indices_.clear();
+  }
+  void use(SDL_Texture* t) {
+    if (t == texture_) return;
+    flush();
+    texture_ = t;
+  }
+  void addQuad(const SDL_Vertex (&q)[4]) {
+    lastWasTriangle_ = false;
+    const int base = static_cast<int>(vertices_.size());
+    vertices_.insert(vertices_.end(), std::begin(q), std::end(q));
+    for (int k : {0, 1, 2, 0, 2, 3})
+      indices_.push_back(base + k);
+  }
+  // With `splitUprightPairs`, a triangle that makes an upright rectangle with the one before
+  // goes in a call of its own (see uprightPair).
+  void addTriangle(const int* tri, bool splitUprightPairs) {
+    if (splitUprightPairs && lastWasTriangle_ && indices_.size() >= 3) {
+      const int* last = &indices_[indices_.size() - 3];
+      if (uprightPair({&at(last[0]), &at(last[1]), &at(last[2])},
+                      {&at(tri[0]), &at(tri[1]), &at(tri[2])}))
+        flush();
+    }
+    indices_.insert(indices_.end(), tri, tri + 3);
+    lastWasTriangle_ = true;
+  }
+  const SDL_Vertex& at(int i) const { return vertices_[static_cast<size_t>(i)]; }
+
+ private:
+  SDL_Renderer* renderer_;
+  std::vector<SDL_Vertex>& vertices_;
+  std::vector<int>& indices_;
+  SDL_Texture* texture_;
+  bool lastWasTriangle_ = false;
+};
+
+namespace {
+// Whether triangle t and the next one are a quad from addQuad: (a, b, c) then (a, c, d).
+bool quadPairAt(const std::vector<int>& idx, size_t t, size_t vertexCount) {
+  if ((t + 2) * 3 > idx.size()) return false;
+  const int* tri = &idx[t * 3];
+  const int* nx = tri + 3;
+  return nx[0] == tri[0] && nx[1] == tri[2] && nx[2] >= 0 &&
+         static_cast<size_t>(nx[2]) < vertexCount;
+}
+
+}  // namespace
+
 void SdlGraphics::submit(const DrawList& list, const Affine2& worldToPixels, int targetWidth,
                          int targetHeight) {
-  const auto tw = static_cast<float>(targetWidth), th = static_cast<float>(targetHeight);
   for (const DrawBatch& batch : list.batches()) {
     if (batch.vertices.empty() || batch.indices.size() < 3) continue;
     SDL_Texture* tex = nullptr;
-    if (batch.texture != nullptr) {
-      tex = gpuTexture(*batch.texture);
-      if (tex == nullptr) continue;
-    }
-    const SDL_BlendMode blend = sdlBlend(batch.blend);
-    if (tex != nullptr) SDL_SetTextureBlendMode(tex, blend);
-    SDL_SetRenderDrawBlendMode(renderer_, blend);
-
-    // To SDL: pixels with y down, v = 0 at the top row (textures are uploaded top row first).
-    const size_t n = batch.vertices.size();
-    vertexScratch_.resize(n);
-    for (size_t i = 0; i < n; ++i) {
-      const Vertex& v = batch.vertices[i];
-      const Vec2 p = batch.screenSpace ? v.position : worldToPixels.apply(v.position);
-      SDL_Vertex& s = vertexScratch_[i];
-      s.position = {p.x, th - p.y};
-      s.color = {v.color.r, v.color.g, v.color.b, v.color.a};
-      s.tex_coord = {std::clamp(v.uv.x, 0.0f, 1.0f), 1.0f - std::clamp(v.uv.y, 0.0f, 1.0f)};
-    }
-
+    if (!bindBatchTexture(batch, tex)) continue;
+    toSdlVertices(batch, worldToPixels, static_cast<float>(targetHeight));
     if (rasterizeOnScreen(batch)) continue;
-
-    // Quads from addQuad come as (a, b, c, a, c, d): cut those to the target; keep every other
-    // triangle as it is. Triangles with bad indices or unusable positions are left out.
-    indexScratch_.clear();
-    SDL_Texture* drawing = tex;
-    bool lastWasTriangle = false;
-    auto flush = [&] {
-      if (!indexScratch_.empty())
-        SDL_RenderGeometry(renderer_, drawing, vertexScratch_.data(),
-                           static_cast<int>(vertexScratch_.size()), indexScratch_.data(),
-                           static_cast<int>(indexScratch_.size()));
-      indexScratch_.clear();
-    };
-    auto use = [&](SDL_Texture* t) {
-      if (t == drawing) return;
-      flush();
-      drawing = t;
-    };
-    const auto& idx = batch.indices;
-    const size_t triangles = idx.size() / 3;
-    auto valid = [&](int i) { return i >= 0 && static_cast<size_t>(i) < n; };
-    for (size_t t = 0; t < triangles; ++t) {
-      const int* tri = &idx[t * 3];
-      if (!valid(tri[0]) || !valid(tri[1]) || !valid(tri[2])) continue;
-      if (t + 1 < triangles) {
-        const int* nx = &idx[(t + 1) * 3];
-        if (nx[0] == tri[0] && nx[1] == tri[2] && valid(nx[2])) {
-          SDL_Vertex q[4] = {vertexScratch_[static_cast<size_t>(tri[0])],
-                             vertexScratch_[static_cast<size_t>(tri[1])],
-                             vertexScratch_[static_cast<size_t>(tri[2])],
-                             vertexScratch_[static_cast<size_t>(nx[2])]};
-          bool empty = false;
-          if (normaliseUprightQuad(q, tw, th, software_, empty)) {
-            if (!empty && tex == nullptr) {
-              // SDL's software renderer blends untextured quads whatever the blend mode; a
-              // filled rectangle keeps it.
-              flush();
-              const SDL_FRect rect{q[0].position.x, q[0].position.y,
-                                   q[2].position.x - q[0].position.x,
-                                   q[2].position.y - q[0].position.y};
-              SDL_SetRenderDrawColor(renderer_, q[0].color.r, q[0].color.g, q[0].color.b,
-                                     q[0].color.a);
-              SDL_RenderFillRectF(renderer_, &rect);
-            } else if (!empty) {
-              SDL_Texture* quadTex = tex;
-              if (tex != nullptr && software_ && !sameColor(q[0].color, kWhite) &&
-                  (q[2].position.x - q[0].position.x) * (q[2].position.y - q[0].position.y) >=
-                      kBakeTintArea) {
-                if (SDL_Texture* baked = tintedTexture(*batch.texture, q[0].color, blend)) {
-                  quadTex = baked;
-                  for (SDL_Vertex& v : q)
-                    v.color = kWhite;
-                }
-              }
-              use(quadTex);
-              lastWasTriangle = false;
-              const int base = static_cast<int>(vertexScratch_.size());
-              vertexScratch_.insert(vertexScratch_.end(), std::begin(q), std::end(q));
-              for (int k : {0, 1, 2, 0, 2, 3})
-                indexScratch_.push_back(base + k);
-            }
-            ++t;
-            continue;
-          }
-        }
-      }
-      const SDL_Vertex& a = vertexScratch_[static_cast<size_t>(tri[0])];
-      const SDL_Vertex& b = vertexScratch_[static_cast<size_t>(tri[1])];
-      const SDL_Vertex& c = vertexScratch_[static_cast<size_t>(tri[2])];
-      if (!drawable(a) || !drawable(b) || !drawable(c)) continue;
-      use(tex);
-      if (software_ && lastWasTriangle && indexScratch_.size() >= 3) {
-        const int* last = &indexScratch_[indexScratch_.size() - 3];
-        const SDL_Vertex* const before[3] = {&vertexScratch_[static_cast<size_t>(last[0])],
-                                             &vertexScratch_[static_cast<size_t>(last[1])],
-                                             &vertexScratch_[static_cast<size_t>(last[2])]};
-        const SDL_Vertex* const now[3] = {&a, &b, &c};
-        if (uprightPair(before, now)) flush();
-      }
-      indexScratch_.insert(indexScratch_.end(), tri, tri + 3);
-      lastWasTriangle = true;
-    }
-    flush();
+    drawTriangles(batch, tex, static_cast<float>(targetWidth), static_cast<float>(targetHeight));
   }
+}
+
+bool SdlGraphics::bindBatchTexture(const DrawBatch& batch, SDL_Texture*& tex) {
+  tex = nullptr;
+  if (batch.texture != nullptr) {
+    tex = gpuTexture(*batch.texture);
+    if (tex == nullptr) return false;
+  }
+  const SDL_BlendMode blend = sdlBlend(batch.blend);
+  if (tex != nullptr) SDL_SetTextureBlendMode(tex, blend);
+  SDL_SetRenderDrawBlendMode(renderer_, blend);
+  return true;
+}
+
+void SdlGraphics::toSdlVertices(const DrawBatch& batch, const Affine2& worldToPixels,
+                                float targetHeight) {
+  // To SDL: pixels with y down, v = 0 at the top row (textures are uploaded top row first).
+  const size_t n = batch.vertices.size();
+  vertexScratch_.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    const Vertex& v = batch.vertices[i];
+    const Vec2 p = batch.screenSpace ? v.position : worldToPixels.apply(v.position);
+    SDL_Vertex& s = vertexScratch_[i];
+    s.position = {p.x, targetHeight - p.y};
+    s.color = {v.color.r, v.color.g, v.color.b, v.color.a};
+    s.tex_coord = {std::clamp(v.uv.x, 0.0f, 1.0f), 1.0f - std::clamp(v.uv.y, 0.0f, 1.0f)};
+  }
+}
+
+// Quads from addQuad come as (a, b, c, a, c, d): those are cut to the target; every other
+// triangle goes as it is. Triangles with bad indices or unusable positions are left out.
+void SdlGraphics::drawTriangles(const DrawBatch& batch, SDL_Texture* tex, float targetWidth,
+                                float targetHeight) {
+  const size_t n = batch.vertices.size();
+  GeometryQueue queue(renderer_, vertexScratch_, indexScratch_, tex);
+  const auto& idx = batch.indices;
+  const size_t triangles = idx.size() / 3;
+  auto valid = [&](int i) { return i >= 0 && static_cast<size_t>(i) < n; };
+  for (size_t t = 0; t < triangles; ++t) {
+    const int* tri = &idx[t * 3];
+    if (!valid(tri[0]) || !valid(tri[1]) || !valid(tri[2])) continue;
+    if (quadPairAt(idx, t, n)) {
+      SDL_Vertex q[4] = {queue.at(tri[0]), queue.at(tri[1]), queue.at(tri[2]), queue.at(tri[5])};
+      bool empty = false;
+      if (normaliseUprightQuad(q, targetWidth, targetHeight, software_, empty)) {
+        if (!empty) drawUprightQuad(queue, batch, tex, q);
+        ++t;
+        continue;
+      }
+    }
+    if (!drawable(queue.at(tri[0])) || !drawable(queue.at(tri[1])) || !drawable(queue.at(tri[2])))
+      continue;
+    queue.use(tex);
+    queue.addTriangle(tri, software_);
+  }
+}
+
+void SdlGraphics::drawUprightQuad(GeometryQueue& queue, const DrawBatch& batch, SDL_Texture* tex,
+                                  SDL_Vertex (&q)[4]) {
+  if (tex == nullptr) {
+    // SDL's software renderer blends untextured quads whatever the blend mode; a filled
+    // rectangle keeps it.
+    queue.flush();
+    const SDL_FRect rect{q[0].position.x, q[0].position.y, q[2].position.x - q[0].position.x,
+                         q[2].position.y - q[0].position.y};
+    SDL_SetRenderDrawColor(renderer_, q[0].color.r, q[0].color.g, q[0].color.b, q[0].color.a);
+    SDL_RenderFillRectF(renderer_, &rect);
+    return;
+  }
+  SDL_Texture* quadTex = tex;
+  if (software_ && !sameColor(q[0].color, kWhite) &&
+      (q[2].position.x - q[0].position.x) * (q[2].position.y - q[0].position.y) >= kBakeTintArea) {
+    if (SDL_Texture* baked = tintedTexture(*batch.texture, q[0].color, sdlBlend(batch.blend))) {
+      quadTex = baked;
+      for (SDL_Vertex& v : q)
+        v.color = kWhite;
+    }
+  }
+  queue.use(quadTex);
+  queue.addQuad(q);
 }
 
 // Brush strokes are thousands of thin triangles; on the headless screen they are drawn by our
@@ -560,26 +609,168 @@ SDL_Texture* SdlGraphics::tintedTexture(const Texture& tex, SDL_Color tint, SDL_
   return g.tinted;
 }
 
+void SdlGraphics::clearFor(const Camera& camera) {
+  if (camera.clearFlags() != CameraClear::SolidColor) return;
+  const Color32 bg = camera.backgroundColor().to32();
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
+  SDL_RenderClear(renderer_);
+}
+
+void SdlGraphics::drawRenderers(const std::vector<const Renderer*>& renderers, size_t from,
+                                size_t to, const Affine2& worldToPixels, int w, int h) {
+  if (from >= to) return;
+  DrawList list;
+  for (size_t i = from; i < to && i < renderers.size(); ++i)
+    renderers[i]->draw(list);
+  submit(list, worldToPixels, w, h);
+}
+
 void SdlGraphics::renderCamera(World& world, const Camera& camera) {
   releasePending();
   int w = 0, h = 0;
   if (!bindTarget(camera.targetTexture().get(), w, h)) return;
   SDL_RenderSetViewport(renderer_, nullptr);
-  if (camera.clearFlags() == CameraClear::SolidColor) {
-    const Color32 bg = camera.backgroundColor().to32();
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
-    SDL_RenderClear(renderer_);
+  const std::vector<const Renderer*> renderers = visibleRenderers(world, camera.cullingMask());
+  const Affine2 toPixels = camera.worldToPixels(w, h);
+  // Only a camera that clears the screen draws the same pixels from the same items whatever
+  // was there before.
+  if (frameCache_ && camera.targetTexture() == nullptr &&
+      camera.clearFlags() == CameraClear::SolidColor) {
+    renderCached(camera, renderers, toPixels, w, h);
+  } else {
+    clearFor(camera);
+    drawRenderers(renderers, 0, renderers.size(), toPixels, w, h);
   }
-  DrawList list;
-  for (const Renderer* r : visibleRenderers(world, camera.cullingMask()))
-    r->draw(list);
-  submit(list, camera.worldToPixels(w, h), w, h);
   SDL_SetRenderTarget(renderer_, nullptr);
+}
+
+namespace {
+// The frame's items: the camera's clear first (its key covers everything that moves pixels),
+// then its renderers up to the first one without a key. Renderers that draw nothing are left
+// out of `drawn`, so that an empty line waiting for a stroke shifts no item when it moves.
+std::vector<FrameCache::Item> frameItems(const Camera& camera,
+                                         const std::vector<const Renderer*>& renderers,
+                                         const Affine2& m, int w, int h,
+                                         std::vector<const Renderer*>& drawn) {
+  std::vector<FrameCache::Item> items;
+  items.reserve(renderers.size() + 1);
+  drawn.clear();
+  drawn.reserve(renderers.size());
+  const Color32 bg = camera.backgroundColor().to32();
+  KeyHash key;
+  key.add(w).add(h).add(m.a).add(m.b).add(m.c).add(m.d).add(m.tx).add(m.ty);
+  key.add(uint64_t{bg.r} | uint64_t{bg.g} << 8 | uint64_t{bg.b} << 16 | uint64_t{bg.a} << 24);
+  items.push_back({key.value(), std::numeric_limits<int>::min()});
+  bool cacheable = true;
+  for (const Renderer* r : renderers) {
+    if (!cacheable) {
+      drawn.push_back(r);
+      continue;
+    }
+    const std::optional<uint64_t> k = r->contentKey();
+    cacheable = k.has_value();
+    if (k == Renderer::kDrawsNothing) continue;
+    drawn.push_back(r);
+    if (cacheable) items.push_back({*k, r->sortingLayer()});
+  }
+  return items;
+}
+}  // namespace
+
+// The frame starts from the deepest checkpoint still valid, draws the items after it, keeping
+// new checkpoints on the way, and then draws the rest. Every item is drawn onto the screen
+// itself, in the same order as without the cache, and a checkpoint is a copy of the screen's
+// pixels: so the pixels are the same, whichever rasteriser draws each item.
+void SdlGraphics::renderCached(const Camera& camera, const std::vector<const Renderer*>& visible,
+                               const Affine2& worldToPixels, int w, int h) {
+  ScreenCache& cache = screenCaches_[&camera];
+  cache.frame = frameNumber_;
+  std::vector<const Renderer*> renderers;
+  const FrameCache::Plan plan =
+      cache.plan.plan(frameItems(camera, visible, worldToPixels, w, h, renderers));
+  dropCheckpoints(cache, plan.kept);
+  if (cache.checkpoints.empty()) {
+    clearFor(camera);
+  } else {
+    SDL_RenderCopy(renderer_, cache.checkpoints.back(), nullptr, nullptr);
+  }
+  // Item n is renderer n − 1: item 0 is the clear.
+  size_t next = plan.drawFrom > 0 ? plan.drawFrom - 1 : 0;
+  for (const size_t items : plan.snapshots) {
+    drawRenderers(renderers, next, items - 1, worldToPixels, w, h);
+    next = items - 1;
+    SDL_Texture* shot = snapshotScreen(w, h);
+    if (shot == nullptr) {
+      // Nothing kept, nothing lost: this frame and the next ones draw everything.
+      cache.plan.reset();
+      dropCheckpoints(cache, 0);
+      break;
+    }
+    cache.checkpoints.push_back(shot);
+  }
+  // Nothing to drop when a snapshot failed: then nothing is kept.
+  const auto drop =
+      static_cast<std::ptrdiff_t>(std::min(plan.dropShallowest, cache.checkpoints.size()));
+  spareCheckpoints_.insert(spareCheckpoints_.end(), cache.checkpoints.begin(),
+                           cache.checkpoints.begin() + drop);
+  cache.checkpoints.erase(cache.checkpoints.begin(), cache.checkpoints.begin() + drop);
+  drawRenderers(renderers, next, renderers.size(), worldToPixels, w, h);
+}
+
+SDL_Texture* SdlGraphics::snapshotScreen(int w, int h) {
+  SDL_Texture* t = nullptr;
+  while (t == nullptr && !spareCheckpoints_.empty()) {
+    t = spareCheckpoints_.back();
+    spareCheckpoints_.pop_back();
+    int tw = 0, th = 0;
+    if (SDL_QueryTexture(t, nullptr, nullptr, &tw, &th) != 0 || tw != w || th != h) {
+      SDL_DestroyTexture(t);
+      t = nullptr;
+    }
+  }
+  if (t == nullptr) {
+    t = SDL_CreateTexture(renderer_, kPixelFormat, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (t == nullptr) {
+      logError(std::string("Graphics: no frame cache: ") + SDL_GetError());
+      return nullptr;
+    }
+    // A plain copy, texel for pixel.
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+  }
+  void* pixels = nullptr;
+  int pitch = 0;
+  bool ok = SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0;
+  if (ok) {
+    ok = SDL_RenderReadPixels(renderer_, nullptr, kPixelFormat, pixels, pitch) == 0;
+    SDL_UnlockTexture(t);
+  }
+  if (!ok) {
+    logError(std::string("Graphics: frame cache read-back failed: ") + SDL_GetError());
+    SDL_DestroyTexture(t);
+    return nullptr;
+  }
+  return t;
+}
+
+void SdlGraphics::dropCheckpoints(ScreenCache& cache, size_t keep) {
+  while (cache.checkpoints.size() > keep) {
+    spareCheckpoints_.push_back(cache.checkpoints.back());
+    cache.checkpoints.pop_back();
+  }
+}
+
+void SdlGraphics::setFrameCache(bool on) {
+  frameCache_ = on;
+  for (auto& [camera, cache] : screenCaches_)
+    dropCheckpoints(cache, 0);
+  screenCaches_.clear();
 }
 
 void SdlGraphics::renderFrame(World& world) {
   releasePending();
+  ++frameNumber_;
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -591,6 +782,20 @@ void SdlGraphics::renderFrame(World& world) {
                    [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
   for (const Camera* c : cameras)
     renderCamera(world, *c);
+  // A camera that drew nothing this frame may be gone: its pixels go to the spares.
+  for (auto it = screenCaches_.begin(); it != screenCaches_.end();) {
+    if (it->second.frame == frameNumber_) {
+      ++it;
+      continue;
+    }
+    dropCheckpoints(it->second, 0);
+    it = screenCaches_.erase(it);
+  }
+  // Spares beyond a screen's worth of checkpoints are memory held for nothing.
+  while (spareCheckpoints_.size() > 2) {
+    SDL_DestroyTexture(spareCheckpoints_.back());
+    spareCheckpoints_.pop_back();
+  }
 }
 
 void SdlGraphics::present() {

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/render/frame_cache.h"
 #include "platform/render/graphics.h"
 
 namespace cb {
@@ -30,6 +31,8 @@ class SdlGraphics final : public GraphicsDevice {
   void renderFrame(World& world) override;
   void renderCamera(World& world, const Camera& camera) override;
   void present() override;
+  void setFrameCache(bool on) override;
+  bool frameCache() const override { return frameCache_; }
 
   bool readPixels(const RenderTarget* target, RectInt rect, Texture& dst, int dstX,
                   int dstY) override;
@@ -43,6 +46,7 @@ class SdlGraphics final : public GraphicsDevice {
               int targetHeight);
 
  private:
+  class GeometryQueue;
   struct GpuTexture {
     SDL_Texture* texture = nullptr;
     uint64_t version = 0;
@@ -59,6 +63,12 @@ class SdlGraphics final : public GraphicsDevice {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
   };
+  // A screen camera's kept pixels: one copy of the screen per checkpoint of its plan.
+  struct ScreenCache {
+    FrameCache plan;
+    std::vector<SDL_Texture*> checkpoints;
+    uint64_t frame = 0;  // the last frame it was used in
+  };
 
   static void onTextureReleased(uint64_t id);
   static void onTargetReleased(uint64_t id);
@@ -71,6 +81,24 @@ class SdlGraphics final : public GraphicsDevice {
   // Makes the target (nothing: the screen) current and answers its size.
   bool bindTarget(const RenderTarget* target, int& w, int& h);
 
+  // The steps of submit, batch by batch.
+  bool bindBatchTexture(const DrawBatch& batch, SDL_Texture*& tex);
+  void toSdlVertices(const DrawBatch& batch, const Affine2& worldToPixels, float targetHeight);
+  void drawTriangles(const DrawBatch& batch, SDL_Texture* tex, float targetWidth,
+                     float targetHeight);
+  void drawUprightQuad(GeometryQueue& queue, const DrawBatch& batch, SDL_Texture* tex,
+                       SDL_Vertex (&q)[4]);
+
+  // The steps of a camera's frame.
+  void clearFor(const Camera& camera);
+  void drawRenderers(const std::vector<const Renderer*>& renderers, size_t from, size_t to,
+                     const Affine2& worldToPixels, int w, int h);
+  void renderCached(const Camera& camera, const std::vector<const Renderer*>& renderers,
+                    const Affine2& worldToPixels, int w, int h);
+  // The screen's pixels now, as a texture that copies back exactly; nothing when it fails.
+  SDL_Texture* snapshotScreen(int w, int h);
+  void dropCheckpoints(ScreenCache& cache, size_t keep);
+
   SDL_Window* window_;
   SDL_Renderer* renderer_;
   SDL_Surface* surface_;
@@ -79,6 +107,10 @@ class SdlGraphics final : public GraphicsDevice {
   int width_ = 0, height_ = 0;
   std::unordered_map<uint64_t, GpuTexture> textures_;
   std::unordered_map<uint64_t, GpuTarget> targets_;
+  bool frameCache_ = true;
+  uint64_t frameNumber_ = 0;
+  std::unordered_map<const Camera*, ScreenCache> screenCaches_;
+  std::vector<SDL_Texture*> spareCheckpoints_;
   std::vector<SDL_Vertex> vertexScratch_;
   std::vector<Vec2> rasterPositions_;
   std::vector<int> indexScratch_;
