@@ -14,6 +14,7 @@
 #include "platform/io/files.h"
 #include "platform/render/graphics.h"
 #include "platform/sdl/sdl_events.h"
+#include "platform/text/ascii_case.h"
 
 namespace cb {
 
@@ -29,13 +30,6 @@ std::string_view trim(std::string_view s) {
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
     s.remove_suffix(1);
   return s;
-}
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& ch : out)
-    ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  return out;
 }
 
 // A blank followed by '#' starts a trailing comment.
@@ -102,7 +96,7 @@ int wholeNumber(std::string_view w, int lo, int hi, std::string_view what) {
 
 KeyPress keyPress(std::string_view text) {
   KeyPress k;
-  std::string rest = lower(text);
+  std::string rest = asciiLower(text);
   // Modifiers come first, each followed by '+'; what is left is the key ("ctrl++" is '+').
   for (bool more = true; more;) {
     more = false;
@@ -142,7 +136,7 @@ struct Args {
     return w.size() > i ? wholeNumber(w[i], 0, kScriptMaxFingerId, "the finger id") : 0;
   }
   bool onOff(std::string_view usage) const {
-    const std::string v = lower(w[1]);
+    const std::string v = asciiLower(w[1]);
     if (v != "on" && v != "off") throw LineError{name + " expects " + std::string(usage)};
     return v == "on";
   }
@@ -320,7 +314,7 @@ const std::array kCommands = {
                 }},
     CommandSpec{"shot", Op::Shot, Takes::Rest, 0, 0, "FILE.png", 0, false,
                 [](const Args& a, ScriptCommand& c) {
-                  if (a.rest.size() < 5 || lower(a.rest.substr(a.rest.size() - 4)) != ".png")
+                  if (a.rest.size() < 5 || asciiLower(a.rest.substr(a.rest.size() - 4)) != ".png")
                     throw LineError{"shot: the file name must end in .png, not " + quoted(a.rest)};
                   c.text = std::string(a.rest);
                 },
@@ -365,7 +359,7 @@ const CommandSpec& specOf(Op op) {
 ScriptCommand parseLine(std::string_view line, Fingers& down) {
   const std::string_view body = trim(stripComment(line));
   std::vector<std::string_view> w = words(body);
-  Args a{lower(w[0]), std::move(w), {}, {}, down};
+  Args a{asciiLower(w[0]), std::move(w), {}, {}, down};
   const CommandSpec* spec = specNamed(a.name);
   if (spec == nullptr) throw LineError{"unknown command " + quoted(a.w[0])};
   a.rest = trim(body.substr(a.w[0].size()));

@@ -10,6 +10,7 @@
 #include "platform/core/log.h"
 #include "platform/formats/image_codec.h"
 #include "platform/io/files.h"
+#include "platform/text/ascii_case.h"
 
 #ifndef CB_DEFAULT_ASSET_DIR
 #define CB_DEFAULT_ASSET_DIR "assets"
@@ -24,13 +25,6 @@ constexpr std::array<std::string_view, 3> kPictureExts = {"png", "jpg", "jpeg"};
 constexpr std::array<std::string_view, 3> kDataExts = {"bytes", "txt", "json"};
 constexpr int kMaxDepth = 16;  // guards against folder links that loop
 
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
 std::string_view stemOf(std::string_view name) {
   const size_t dot = name.rfind('.');
   return dot == std::string_view::npos || dot == 0 ? name : name.substr(0, dot);
@@ -41,13 +35,13 @@ std::string_view extOf(std::string_view name) {
 }
 
 bool isPicture(std::string_view name) {
-  const std::string e = lower(extOf(name));
+  const std::string e = asciiLower(extOf(name));
   return std::find(kPictureExts.begin(), kPictureExts.end(), e) != kPictureExts.end();
 }
 
 // Rank of a file for what the caller wants: lower is better.
 int rankFor(std::string_view name, bool picture) {
-  const std::string e = lower(extOf(name));
+  const std::string e = asciiLower(extOf(name));
   const auto& first = picture ? kPictureExts : kDataExts;
   for (size_t i = 0; i < first.size(); ++i)
     if (e == first[i]) return static_cast<int>(i);
@@ -66,7 +60,7 @@ std::optional<std::string> normalise(std::string_view path) {
     if (part == "..") return std::nullopt;
     if (!part.empty() && part != ".") {
       if (!out.empty()) out += '/';
-      out += lower(part);
+      out += asciiLower(part);
     }
     i = j + 1;
   }
@@ -129,21 +123,21 @@ void Resources::buildIndexLocked() {
     const std::string rel = e.path().lexically_relative(root_).generic_string();
     if (e.is_directory(typeEc)) {
       if (it.depth() >= kMaxDepth) it.disable_recursion_pending();
-      folders_.try_emplace(lower(rel));
+      folders_.try_emplace(asciiLower(rel));
       continue;
     }
     if (!e.is_regular_file(typeEc)) continue;
     std::string name = e.path().filename().string();
     if (isTemporaryFileName(name)) continue;
     // Folders that differ only in case share one entry.
-    folders_[lower(splitLast(rel).first)].files.push_back(File{std::move(name), rel});
+    folders_[asciiLower(splitLast(rel).first)].files.push_back(File{std::move(name), rel});
   }
   for (auto& [key, f] : folders_) {
     std::sort(f.files.begin(), f.files.end(),
               [](const File& a, const File& b) { return a.name < b.name; });
     for (size_t i = 0; i < f.files.size(); ++i) {
-      f.byLower.emplace(lower(f.files[i].name), i);
-      f.byStem.emplace(lower(stemOf(f.files[i].name)), i);
+      f.byLower.emplace(asciiLower(f.files[i].name), i);
+      f.byStem.emplace(asciiLower(stemOf(f.files[i].name)), i);
     }
   }
 }

@@ -8,6 +8,7 @@
 
 #include "platform/core/world.h"
 #include "platform/render/graphics.h"
+#include "platform/text/ascii_case.h"
 
 namespace cb {
 
@@ -58,20 +59,11 @@ Vec2 touchToScreen(float x, float y, int screenWidth, int screenHeight) {
           static_cast<float>(screenHeight) - y * static_cast<float>(screenHeight)};
 }
 
-namespace {
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& ch : out)
-    ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  return out;
-}
-}  // namespace
-
 std::string canonicalKeyName(std::string_view name) {
   if (name.empty()) return {};
   const SDL_Keycode key = SDL_GetKeyFromName(std::string(name).c_str());
   if (key == SDLK_UNKNOWN) return {};
-  return lower(SDL_GetKeyName(key));
+  return asciiLower(SDL_GetKeyName(key));
 }
 
 // ---- the pump ----
@@ -258,7 +250,7 @@ void EventPump::handle(World& world, const PumpEvent& e) {
       }
       break;
     case K::Key: {
-      std::string name = lower(e.key);
+      std::string name = asciiLower(e.key);
       // A held back key must not walk back through several screens.
       if (name.empty() || (e.repeat && name == "escape")) break;
       in.key({std::move(name), e.ctrl, e.shift, e.alt});

@@ -8,18 +8,12 @@
 #include <cstdlib>
 
 #include "platform/core/log.h"
+#include "platform/text/ascii_case.h"
 #include "platform/text/fonts.h"
 
 namespace cb {
 
 namespace {
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 void fontconfigReady() {
   static std::once_flag once;
@@ -122,7 +116,7 @@ std::optional<FontFile> SdlFontBackend::matchFamily(const std::string& family, b
   bool sameFamily = false;
   FcChar8* value = nullptr;
   for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &value) == FcResultMatch; ++i)
-    if (lower(reinterpret_cast<const char*>(value)) == lower(family)) sameFamily = true;
+    if (asciiLower(reinterpret_cast<const char*>(value)) == asciiLower(family)) sameFamily = true;
   if (sameFamily && FcPatternGetString(match, FC_FILE, 0, &value) == FcResultMatch)
     file.path = reinterpret_cast<const char*>(value);
   int index = 0;  // the face within a collection (.ttc)

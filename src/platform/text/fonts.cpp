@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "platform/core/log.h"
+#include "platform/text/ascii_case.h"
 #include "platform/text/font_backend.h"
 
 namespace cb {
@@ -28,21 +29,14 @@ uint64_t gFaceClock = 0;
 
 namespace {
 
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
 bool isBuiltIn(std::string_view name) {
-  const std::string l = lower(name);
+  const std::string l = asciiLower(name);
   return l == "arial.ttf" || l == "arial";
 }
 
 std::string canonicalFamily(std::string_view name) {
   std::string n(name);
-  const std::string l = lower(n);
+  const std::string l = asciiLower(n);
   if (l == "arial.ttf" || l == "arial" || l == "liberationsans" || l == "sans")
     return "DejaVu Sans";
   for (const char* ext : {".ttf", ".otf", ".ttc"})
@@ -226,7 +220,7 @@ std::optional<Color> parseColor(std::string_view v) {
       {"orange", {1, 0.5f, 0, 1}}, {"purple", {0.63f, 0.13f, 0.94f, 1}},
   };
   for (const auto& [name, c] : kNames)
-    if (lower(v) == name) return c;
+    if (asciiLower(v) == name) return c;
   return std::nullopt;
 }
 
@@ -264,7 +258,7 @@ std::vector<TextRun> parseMarkup(std::string_view text, int baseStyle, Color bas
         const bool closing = !inner.empty() && inner[0] == '/';
         if (closing) inner.remove_prefix(1);
         const size_t eq = inner.find_first_of("= ");
-        const std::string tag = lower(inner.substr(0, eq));
+        const std::string tag = asciiLower(inner.substr(0, eq));
         const std::string_view value =
             eq == std::string_view::npos ? std::string_view() : inner.substr(eq + 1);
         bool known = true;
