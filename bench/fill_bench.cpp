@@ -21,9 +21,9 @@
 #include "drawing/flood_fill.h"
 #include "drawing/i_boundary_map_source.h"
 #include "drawing/zoom_container.h"
-#include "headless_capture.h"
 #include "page/boundary_scan.h"
 #include "page/coloring.h"
+#include "page_scene.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/render/graphics.h"
@@ -77,32 +77,12 @@ void measure(Region& r, int w, int h) {
 Maps makeMaps() {
   Maps m;
   setLogEcho(false);
-  World world;
-  world.screen() = {kScreenW, kScreenH, 0};
-  auto device = GraphicsDevice::createHeadless(kScreenW, kScreenH);
-  GraphicsDevice::setCurrent(device.get());
-  world.setGraphics(device.get());
-  Node* cam = world.createNode("Main Camera");
-  cam->addComponent<Camera>()->setBackgroundColor(Color::white());
-  cam->addComponent<CameraControl>();
-  auto* store = world.createNode("SaveLoad")->addComponent<HeadlessCapture>();
-  store->world = &world;
-  store->device = device.get();
-  Coloring* coloring = world.createNode("Coloring")->addComponent<Coloring>();
-  coloring->drawingStore = store;
-  Node* frame = world.createNode("canvas");
-  auto* bg = frame->addComponent<CanvasBackground>();
-  bg->pageLoader = coloring;
-  auto* zoom = world.createNode("ZoomContainer", frame)->addComponent<ZoomContainer>();
-  Node* page = world.createNode("kleurplaat", &zoom->node());
-  coloring->kleurplaatRenderer = page->addComponent<SpriteRenderer>()->ref<SpriteRenderer>();
-  world.createNode("fillDrawerObject")->addComponent<FillDrawer>()->boundaryMapSource = coloring;
-  auto* dm = world.createNode("DrawerMain")->addComponent<DrawerMain>();
-  world.stepFixed();
-  dm->ClearObjects();
-  coloring->loadKleurplaat("butterfly", false, false, false);
-  for (int i = 0; i < 30 && (coloring->BusyLoadingColoringPage() || !dm->drawingEnabled); ++i)
-    world.stepFixed();
+  PageScene s(kScreenW, kScreenH);
+  s.world.setGraphics(s.device.get());
+  s.coloring->loadKleurplaat("butterfly", false, false, false);
+  s.settle();
+  const Coloring* coloring = s.coloring;
+  const CanvasBackground* bg = s.bg;
 
   m.w = kScreenW;
   m.h = bg->canvasHeight;
@@ -119,9 +99,6 @@ Maps makeMaps() {
   m.border.tap = m.w * (m.h / 2) + m.w / 2;
   measure(m.border, m.w, m.h);
   measure(m.page, m.w, m.h);
-
-  world.destroyAll();
-  GraphicsDevice::setCurrent(nullptr);
   return m;
 }
 

@@ -13,7 +13,7 @@
 #include "drawing/fill_drawer.h"
 #include "drawing/zoom_container.h"
 #include "fake_parts.h"
-#include "headless_capture.h"
+#include "page_scene.h"
 #include "platform/formats/image_codec.h"
 #include "platform/io/resources.h"
 #include "platform/render/graphics.h"
@@ -57,59 +57,6 @@ struct AssetDir {
                static_cast<std::streamsize>(bytes.size()));
   }
   fs::path root;
-};
-
-// A capture stand-in: the screen as rendered, cut to the canvas.
-
-// The canvas with a page renderer and its two line copies, a capture camera and the tools.
-struct PageScene {
-  PageScene(int w, int h, float percentFree = 20) {
-    world.screen() = {w, h, 0};
-    device = GraphicsDevice::createHeadless(w, h);
-    GraphicsDevice::setCurrent(device.get());
-    Node* cam = world.createNode("Main Camera");
-    cam->addComponent<Camera>()->setBackgroundColor(Color::white());
-    cam->addComponent<CameraControl>();
-    store = world.createNode("SaveLoad")->addComponent<HeadlessCapture>();
-    store->world = &world;
-    store->device = device.get();
-    coloring = world.createNode("Coloring")->addComponent<Coloring>();
-    coloring->drawingStore = store;
-    Node* frame = world.createNode("canvas");
-    bg = frame->addComponent<CanvasBackground>();
-    bg->pageLoader = coloring;
-    bg->bottomPercentageFree = percentFree;
-    zoom = world.createNode("ZoomContainer", frame)->addComponent<ZoomContainer>();
-    Node* page = world.createNode("kleurplaat", &zoom->node());
-    coloring->kleurplaatRenderer = page->addComponent<SpriteRenderer>()->ref<SpriteRenderer>();
-    for (auto* slot : {&coloring->kleurplaatOffset1, &coloring->kleurplaatOffset2}) {
-      Node* copy = world.createNode("copy", page);
-      *slot = copy->addComponent<SpriteRenderer>()->ref<SpriteRenderer>();
-      copy->setActive(false);
-    }
-    fill = world.createNode("fillDrawerObject")->addComponent<FillDrawer>();
-    fill->boundaryMapSource = coloring;
-    dm = world.createNode("DrawerMain")->addComponent<DrawerMain>();
-    world.stepFixed();
-    dm->ClearObjects();
-  }
-  ~PageScene() { GraphicsDevice::setCurrent(nullptr); }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i)
-      world.stepFixed();
-  }
-  SpriteRenderer* copy(int i) const {
-    return (i == 1 ? coloring->kleurplaatOffset1 : coloring->kleurplaatOffset2).get();
-  }
-
-  World world;
-  std::unique_ptr<GraphicsDevice> device;
-  HeadlessCapture* store;
-  Coloring* coloring;
-  CanvasBackground* bg;
-  ZoomContainer* zoom;
-  FillDrawer* fill;
-  DrawerMain* dm;
 };
 
 struct Tile : IColoringPageThumbnail {

@@ -18,8 +18,8 @@
 #include "drawing/drawer_main.h"
 #include "drawing/fill_drawer.h"
 #include "drawing/zoom_container.h"
-#include "headless_capture.h"
 #include "page/coloring.h"
+#include "page_scene.h"
 #include "platform/core/log.h"
 #include "platform/io/resources.h"
 #include "platform/render/graphics.h"
@@ -47,63 +47,10 @@ std::string hex(uint64_t h) {
   return b;
 }
 
-// The canvas as the app has it at 360 × 640 (a 360 × 512 canvas, the small page folder), with
-// the capture read back from the headless renderer.
-struct GoldenScene {
+// The canvas as the app has it at 360 × 640 (a 360 × 512 canvas, the small page folder).
+struct GoldenScene : PageScene {
   static constexpr int W = 360, H = 640;
-  GoldenScene() {
-    setLogEcho(false);
-    resources().setRoot(CB_TEST_ASSET_DIR);
-    world.screen() = {W, H, 0};
-    device = GraphicsDevice::createHeadless(W, H);
-    GraphicsDevice::setCurrent(device.get());
-    Node* cam = world.createNode("Main Camera");
-    cam->addComponent<Camera>()->setBackgroundColor(Color::white());
-    cam->addComponent<CameraControl>();
-    auto* store = world.createNode("SaveLoad")->addComponent<HeadlessCapture>();
-    store->world = &world;
-    store->device = device.get();
-    coloring = world.createNode("Coloring")->addComponent<Coloring>();
-    coloring->drawingStore = store;
-    Node* frame = world.createNode("canvas");
-    bg = frame->addComponent<CanvasBackground>();
-    bg->pageLoader = coloring;
-    zoom = world.createNode("ZoomContainer", frame)->addComponent<ZoomContainer>();
-    Node* page = world.createNode("kleurplaat", &zoom->node());
-    coloring->kleurplaatRenderer = page->addComponent<SpriteRenderer>()->ref<SpriteRenderer>();
-    for (auto* slot : {&coloring->kleurplaatOffset1, &coloring->kleurplaatOffset2}) {
-      Node* copy = world.createNode("copy", page);
-      *slot = copy->addComponent<SpriteRenderer>()->ref<SpriteRenderer>();
-      copy->setActive(false);
-    }
-    fill = world.createNode("fillDrawerObject")->addComponent<FillDrawer>();
-    fill->boundaryMapSource = coloring;
-    dm = world.createNode("DrawerMain")->addComponent<DrawerMain>();
-    world.stepFixed();
-    dm->ClearObjects();
-  }
-  ~GoldenScene() {
-    world.destroyAll();
-    GraphicsDevice::setCurrent(nullptr);
-    setLogEcho(true);
-  }
-  // Steps frames until the page is placed and scanned, or gives up.
-  bool settle() {
-    for (int i = 0; i < 30; ++i) {
-      if (!coloring->BusyLoadingColoringPage() && dm->drawingEnabled) return true;
-      world.stepFixed();
-    }
-    return false;
-  }
-
-  World world;
-  std::unique_ptr<GraphicsDevice> device;
-  TexturePtr capture;
-  Coloring* coloring;
-  CanvasBackground* bg;
-  ZoomContainer* zoom;
-  FillDrawer* fill;
-  DrawerMain* dm;
+  GoldenScene() : PageScene(W, H) { resources().setRoot(CB_TEST_ASSET_DIR); }
 };
 
 // The taps of one page: the background corner first (the largest region), then a grid over the
