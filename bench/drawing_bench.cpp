@@ -64,6 +64,11 @@ struct Canvas {
     frame();
     frame();
   }
+  // The canvas of a frame benchmark's arguments: the cache as asked, its finished strokes.
+  void prepare(const benchmark::State& state) {
+    device->setFrameCache(state.range(1) != 0);
+    finishedStrokes(static_cast<int>(state.range(0)));
+  }
   void frame() {
     device->renderFrame(world);
     device->present();
@@ -74,12 +79,18 @@ struct Canvas {
   int order = 0;
 };
 
+// The frame benchmarks' grid: finished strokes, and the frame cache on (1) or off (0).
+void strokesAndCache(benchmark::internal::Benchmark* b) {
+  b->ArgsProduct({{0, 100, 300, 1000}, {0, 1}})
+      ->ArgNames({"strokes", "cache"})
+      ->Unit(benchmark::kMillisecond);
+}
+
 // Args: finished strokes, frame cache on (1) or off (0). A frame is one brush move and the
 // render; only the render is timed.
 void BM_FrameWhileDrawing(benchmark::State& state) {
   Canvas c;
-  c.device->setFrameCache(state.range(1) != 0);
-  c.finishedStrokes(static_cast<int>(state.range(0)));
+  c.prepare(state);
   int move = 0;
   const float y = 1100;
   for (auto _ : state) {
@@ -100,17 +111,13 @@ void BM_FrameWhileDrawing(benchmark::State& state) {
   }
   state.counters["strokes"] = static_cast<double>(state.range(0));
 }
-BENCHMARK(BM_FrameWhileDrawing)
-    ->ArgsProduct({{0, 100, 300, 1000}, {0, 1}})
-    ->ArgNames({"strokes", "cache"})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameWhileDrawing)->Apply(strokesAndCache);
 
 // The frame in which a stroke is finished (it settles and is drawn onto the kept copy once),
 // and the frame after an undo (the copy is made again from the start).
 void BM_FrameAfterStrokeFinished(benchmark::State& state) {
   Canvas c;
-  c.device->setFrameCache(state.range(1) != 0);
-  c.finishedStrokes(static_cast<int>(state.range(0)));
+  c.prepare(state);
   for (auto _ : state) {
     state.PauseTiming();
     c.stroke(1100, 40);
@@ -124,15 +131,11 @@ void BM_FrameAfterStrokeFinished(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_FrameAfterStrokeFinished)
-    ->ArgsProduct({{0, 100, 300, 1000}, {0, 1}})
-    ->ArgNames({"strokes", "cache"})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameAfterStrokeFinished)->Apply(strokesAndCache);
 
 void BM_FrameAfterUndo(benchmark::State& state) {
   Canvas c;
-  c.device->setFrameCache(state.range(1) != 0);
-  c.finishedStrokes(static_cast<int>(state.range(0)));
+  c.prepare(state);
   for (auto _ : state) {
     state.PauseTiming();
     c.stroke(1100, 40);
@@ -143,16 +146,12 @@ void BM_FrameAfterUndo(benchmark::State& state) {
     c.frame();
   }
 }
-BENCHMARK(BM_FrameAfterUndo)
-    ->ArgsProduct({{0, 100, 300, 1000}, {0, 1}})
-    ->ArgNames({"strokes", "cache"})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameAfterUndo)->Apply(strokesAndCache);
 
 // Frames while two fingers zoom: every item moves, so each frame draws everything.
 void BM_FrameWhilePinching(benchmark::State& state) {
   Canvas c;
-  c.device->setFrameCache(state.range(1) != 0);
-  c.finishedStrokes(static_cast<int>(state.range(0)));
+  c.prepare(state);
   Node* zoom = c.world.find("ZoomContainer");
   int step = 0;
   for (auto _ : state) {
@@ -161,10 +160,7 @@ void BM_FrameWhilePinching(benchmark::State& state) {
     c.frame();
   }
 }
-BENCHMARK(BM_FrameWhilePinching)
-    ->ArgsProduct({{0, 100, 300, 1000}, {0, 1}})
-    ->ArgNames({"strokes", "cache"})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameWhilePinching)->Apply(strokesAndCache);
 
 void BM_DrawMoveNearSlotLimit(benchmark::State& state) {
   Canvas c;
