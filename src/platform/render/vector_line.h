@@ -144,7 +144,6 @@ class VectorLine : public Renderer {
   std::vector<Piece> pieces_;
   std::vector<Vertex> capVertices_[2];
   const Texture* capTexture_ = nullptr;
-  const Texture* capLineTexture_ = nullptr;
   int builtEnd_ = -1;
   int rebuildFrom_ = 0;
   uint64_t meshVersion_ = 0;  // unique over all lines: a new one at every rebuild
