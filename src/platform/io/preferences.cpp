@@ -225,9 +225,14 @@ int Preferences::load(std::string* error) {
     return rc;
   }
   if (!clearAll_) {
-    for (auto& [key, value] : read)
+    for (auto& [key, value] : read) {
+      // Set before the store could be read, a value was chosen without knowing the stored one
+      // (a first start's install day, say): the stored value stands.
+      if (!read_) dirty_.erase(key);
       if (!dirty_.contains(key)) values_.insert_or_assign(key, std::move(value));
+    }
   }
+  read_ = true;
   return SQLITE_OK;
 }
 

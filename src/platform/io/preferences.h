@@ -71,6 +71,7 @@ class Preferences {
   std::set<std::string, std::less<>> dirty_;  // keys changed or deleted since the last save
   bool clearAll_ = false;                     // deleteAll() since the last save
   bool warned_ = false;                       // one log line per run of failed saves
+  bool read_ = false;                         // the file's values have been read in
   sqlite3* db_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* erase_ = nullptr;

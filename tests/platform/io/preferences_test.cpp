@@ -338,7 +338,8 @@ TEST(Preferences, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
 }
 
 // Another process holding the store in an exclusive lock makes it unavailable, not damaged:
-// the file is kept, and what the app sets meanwhile is written once the lock is gone.
+// the file is kept, and what the app sets meanwhile is written once the lock is gone, except
+// over values it could not know were stored.
 TEST(Preferences, StoreLockedByAnotherConnectionKeepsEveryValue) {
   PrefsDir d;
   storeSomeValues(d.store());
@@ -353,6 +354,7 @@ TEST(Preferences, StoreLockedByAnotherConnectionKeepsEveryValue) {
     EXPECT_TRUE(logs.contains("keeping the file")) << logs.lines().front().text;
     EXPECT_FALSE(p.isPersistent());
     p.setInt("SessionNr", 7);
+    p.setInt("InstallDay", 1);  // what a first start would set: the stored day must stand
     EXPECT_FALSE(p.save());
     EXPECT_EQ(p.getInt("SessionNr"), 7);
 
