@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: all deps build run test bench fuzz format format-check tidy clean
+.PHONY: all deps build run test bench screenshots fuzz format format-check tidy clean
 
 all: build
 
@@ -23,6 +23,10 @@ test: deps format-check
 
 bench: build
 	@for b in build/bin/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.5; done
+
+# The pictures in docs/, made anew by their scripted sessions.
+screenshots: build
+	@bash scripts/screenshots.sh build/bin/coloring-book
 
 # The file readers under libFuzzer, each for FUZZ_TIME seconds. Not part of `make test`.
 FUZZ_TIME ?= 60

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Makes the pictures in docs/ anew from the scripted sessions kept beside them.
+# Usage: scripts/screenshots.sh [APP_BINARY]   (default: build/bin/coloring-book)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+APP=${1:-build/bin/coloring-book}
+[ -x "$APP" ] || { echo "screenshots: $APP is missing; run make build first" >&2; exit 1; }
+
+DATA=$(mktemp -d)
+trap 'rm -rf "$DATA"' EXIT
+
+# session file | screen | what to open
+while IFS='|' read -r session screen open; do
+  [ -n "$session" ] || continue
+  # shellcheck disable=SC2086  # the page options are words
+  "$APP" --headless --screen "$screen" --data "$DATA/$(basename "$session")" $open \
+    --script "docs/$session" >"$DATA/log" 2>&1 || { cat "$DATA/log" >&2; exit 1; }
+  echo "screenshots: docs/$session done"
+done <<'SESSIONS'
+canvas-session.txt|540x960|--page heart1
+SESSIONS
