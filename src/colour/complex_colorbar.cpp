@@ -170,7 +170,8 @@ void ComplexColorbar::ResetColorBar() {
     std::vector<Ref<Node>> history;
     for (PushDown* p : c->getComponentsInChildren<PushDown>(true))
       if (p->node().name() == kHistoryName) history.push_back(p->node().ref());
-    for (const Ref<Node>& n : history) world().destroy(n.get());
+    for (const Ref<Node>& n : history)
+      world().destroy(n.get());
   }
   if (DrawerMain* dm = DrawerMain::Instance()) dm->ChangeCurColor(startColorPencil.get());
   raise(startColorPencil.get());
@@ -210,7 +211,8 @@ void ComplexColorbar::ActivateRainbowTool(bool boolActive) {
 }
 
 void ComplexColorbar::RegisterColorScrollPosition() {
-  if (ScrollView* s = pencilScrollRect.get()) ColorScrollPosition = s->horizontalNormalizedPosition();
+  if (ScrollView* s = pencilScrollRect.get())
+    ColorScrollPosition = s->horizontalNormalizedPosition();
 }
 
 void ComplexColorbar::ShowColorScrollExample() {

@@ -82,8 +82,7 @@ void RemovePencil::OnDrag() {
     const auto h = static_cast<float>(world().screen().height);
     if (std::fabs(pointer.x - beginTouchPosition.x) > 0.015f * w)
       hasFingerSwipedTooMuchOnXAxis = true;
-    if (std::fabs(pointer.y - beginTouchPosition.y) >= 0.015f * h &&
-        !hasFingerSwipedTooMuchOnXAxis)
+    if (std::fabs(pointer.y - beginTouchPosition.y) >= 0.015f * h && !hasFingerSwipedTooMuchOnXAxis)
       openBin();
     return;
   }
@@ -97,8 +96,7 @@ void RemovePencil::openBin() {
   differenceBetweenMouseAndPencil = pencil->position() - pointer;
   if (Node* bin = pencilTrashBinRect.get()) {
     bin->setActive(true);
-    tween::anchoredPosition(rectOf(*bin), {rectOf(*bin).anchoredPosition().x, 0},
-                            binTweenDuration)
+    tween::anchoredPosition(rectOf(*bin), {rectOf(*bin).anchoredPosition().x, 0}, binTweenDuration)
         .setRealTime();
   }
   isBinOpened = true;
@@ -154,8 +152,7 @@ void RemovePencil::closeBin() {
   // The slide belongs to the bin, so it still ends when this pencil has gone.
   Ref<Node> binRef = bin->ref();
   Ref<RemovePencil> self = ref<RemovePencil>();
-  tween::anchoredPosition(rectOf(*bin), {rectOf(*bin).anchoredPosition().x, -200},
-                          binTweenDuration)
+  tween::anchoredPosition(rectOf(*bin), {rectOf(*bin).anchoredPosition().x, -200}, binTweenDuration)
       .setRealTime()
       .onComplete([binRef, self] {
         if (Node* b = binRef.get()) b->setActive(false);

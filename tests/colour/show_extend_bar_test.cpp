@@ -28,15 +28,24 @@ TEST(ShowExtendBar, TintsLightenToTheBaseThenDarkenGreysTurnBlackEarly) {
     const float f = 0.93f * t;
     return Color{1 + (b.r - 1) * f, 1 + (b.g - 1) * f, 1 + (b.b - 1) * f, 1};
   };
-  auto dark = [](Color b, float f) { return Color{b.r * (1 - f), b.g * (1 - f), b.b * (1 - f), 1}; };
+  auto dark = [](Color b, float f) {
+    return Color{b.r * (1 - f), b.g * (1 - f), b.b * (1 - f), 1};
+  };
   const Case cases[] = {
-      {0, grey, light(grey, 0.16f)},    {5, grey, light(grey, 0.86f)},
-      {6, grey, grey},                  {7, grey, dark(grey, 0.14f)},
-      {10, grey, dark(grey, 0.56f)},    {11, grey, Color::black()},
-      {13, grey, Color::black()},       {0, orange, light(orange, 0.16f)},
-      {6, orange, orange},              {7, orange, dark(orange, 0.14f)},
-      {11, orange, dark(orange, 0.70f)}, {13, orange, dark(orange, 0.98f)},
-      {14, orange, Color::black()},     {20, orange, Color::black()},
+      {0, grey, light(grey, 0.16f)},
+      {5, grey, light(grey, 0.86f)},
+      {6, grey, grey},
+      {7, grey, dark(grey, 0.14f)},
+      {10, grey, dark(grey, 0.56f)},
+      {11, grey, Color::black()},
+      {13, grey, Color::black()},
+      {0, orange, light(orange, 0.16f)},
+      {6, orange, orange},
+      {7, orange, dark(orange, 0.14f)},
+      {11, orange, dark(orange, 0.70f)},
+      {13, orange, dark(orange, 0.98f)},
+      {14, orange, Color::black()},
+      {20, orange, Color::black()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.k);
