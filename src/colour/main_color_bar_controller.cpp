@@ -1,25 +1,54 @@
 #include "colour/main_color_bar_controller.h"
 
+#include "colour/complex_colorbar.h"
 #include "colour/show_extend_bar.h"
 #include "colour/show_select_bar.h"
 #include "platform/core/world.h"
 
 namespace cb {
+namespace {
 
-void MainColorBarController::RebuildColorBar() {}
+// The colour bar of the screen, when the screen has one; nothing is made for the asking.
+ComplexColorbar* bar() {
+  return World::current().findObjectOfType<ComplexColorbar>(true);
+}
 
-void MainColorBarController::ActivateRainbowTool(bool /*on*/) {}
+}  // namespace
 
-void MainColorBarController::RegisterColorScrollPosition() {}
+void MainColorBarController::InitColorBar() {
+  if (ComplexColorbar* b = bar()) b->InitColorBar();
+}
 
-void MainColorBarController::ResetColorBar() {}
+void MainColorBarController::RebuildColorBar() {
+  if (ComplexColorbar* b = bar()) b->RebuildColorBar();
+}
 
-void MainColorBarController::ShowColorScrollExample() {}
+void MainColorBarController::ActivateRainbowTool(bool on) {
+  if (ComplexColorbar* b = bar()) b->ActivateRainbowTool(on);
+}
 
-void MainColorBarController::LoadColorHystory(const std::string& /*coloringPageName*/) {}
+void MainColorBarController::RegisterColorScrollPosition() {
+  if (ComplexColorbar* b = bar()) b->RegisterColorScrollPosition();
+}
+
+void MainColorBarController::ResetColorBar() {
+  if (ComplexColorbar* b = bar()) b->ResetColorBar();
+}
+
+void MainColorBarController::ShowColorScrollExample() {
+  if (ComplexColorbar* b = bar()) b->ShowColorScrollExample();
+}
+
+void MainColorBarController::SaveColorHistory(const std::string& coloringPageName) {
+  if (ComplexColorbar* b = bar()) b->SaveColorHistory(coloringPageName);
+}
+
+void MainColorBarController::LoadColorHystory(const std::string& coloringPageName) {
+  if (ComplexColorbar* b = bar()) b->LoadColorHystory(coloringPageName);
+}
 
 void MainColorBarController::SetExtendBarShown(bool shown) {
-  if (ShowExtendBar* bar = ShowExtendBar::Instance()) bar->SetShown(shown);
+  if (ShowExtendBar* extend = ShowExtendBar::Instance()) extend->SetShown(shown);
 }
 
 void MainColorBarController::ShowSelectBar(const std::string& bar) {

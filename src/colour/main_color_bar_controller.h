@@ -1,5 +1,5 @@
-// The colour bar with its pencils and the per-drawing colour history. Not built yet: its own
-// operations do nothing; the extend and selection bars are passed on to their controllers.
+// The one entry point to the colour bars that the rest of the app calls; each operation is
+// passed on to the colour bar, the extend bar or the selection bar.
 #pragma once
 
 #include "drawing/i_color_bars.h"
@@ -12,11 +12,13 @@ class MainColorBarController : public Singleton<MainColorBarController>, public 
   MainColorBarController() = default;
   MainColorBarController(const MainColorBarController&) = default;
 
+  void InitColorBar();
   void RebuildColorBar() override;
   void ActivateRainbowTool(bool on) override;
   void RegisterColorScrollPosition() override;
   void ResetColorBar() override;
   void ShowColorScrollExample() override;
+  void SaveColorHistory(const std::string& coloringPageName);
   void LoadColorHystory(const std::string& coloringPageName) override;
   void SetExtendBarShown(bool shown) override;
   void ShowSelectBar(const std::string& bar) override;

@@ -1,5 +1,5 @@
-// Switches the bar below the canvas between the colours, the stamps and the fonts. Not built
-// yet: DoShowBar does nothing.
+// Which bar stands at the bottom of the colouring screen: the colours, the stamps or the
+// fonts, through the animator booleans "ColorBarUp", "StampBarUp" and "TextBarUp".
 #pragma once
 
 #include <string>
@@ -13,8 +13,11 @@ class ShowSelectBar : public Component {
   ShowSelectBar() = default;
   ShowSelectBar(const ShowSelectBar&) = default;
 
-  // "colorbar", "stampbar" or "fontbar".
+  // "colorbar", "stampbar", "fontbar" or "alldown" (which leaves the font bar as it is);
+  // any other text changes nothing.
   void DoShowBar(const std::string& bar);
+
+  void start() override;
 };
 
 }  // namespace cb

@@ -1,11 +1,19 @@
-// The popups and prompts. Not built yet: no popup is ever open, and every operation does
-// nothing.
+// The one entry point to the popups: opens and closes them by type, one at a time, runs the
+// action attached to the open popup when it closes, and shows the wait panel. The promotion
+// moments, the notification texts and the companion-app offer come with their popups.
 #pragma once
+
+#include <functional>
+#include <map>
 
 #include "drawing/i_popups.h"
 #include "platform/core/node.h"
+#include "platform/core/signal.h"
+#include "shell/popup_type.h"
 
 namespace cb {
+
+class PopupScreen;
 
 class PopupManager : public Component, public IPopups {
  public:
@@ -15,11 +23,31 @@ class PopupManager : public Component, public IPopups {
   // The live one of the current world, found on first use and kept.
   static PopupManager* instance();
 
-  bool IsPopupOpen() const override { return false; }
+  std::map<PopupType, Ref<PopupScreen>> AllPopupScreens;
+  std::function<void()> OnPopupClosed;
+  Ref<Node> waitPanel;
+  // After any popup closed.
+  Signal<> afterClosePopup;
+  // Screen views and opened popups, by type name.
+  Signal<const std::string&> OnPopupOpened;
+
+  void OpenPopup(PopupType type, std::function<void()> actionAfterPopupClosing = {});
+  void ClosePopup(PopupType type);
+  void ShowWait(bool Status);
+  PopupType OpenPopupType() const;
+
+  bool IsPopupOpen() const override;
   void ShowColorPicker(bool show) override;
   void ShowClearPopup(bool show) override;
   void CloseAllPopups() override;
   void ShowZoomExplain(bool show) override;
+
+  void start() override;
+
+ private:
+  void registerPanels();
+  PopupScreen* panel(PopupType type);
+  void runAfterClose();
 };
 
 }  // namespace cb

@@ -1,0 +1,99 @@
+#include "shell/popup_manager.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/ui/animator.h"
+#include "shell/popup_screen.h"
+
+namespace cb {
+namespace {
+
+struct Popups : ::testing::Test {
+  World w;
+  Animator* anim = nullptr;
+  PopupManager* manager = nullptr;
+  Node* wait = nullptr;
+  int afterClose = 0;
+
+  void SetUp() override {
+    setLogEcho(false);
+    Node* root = w.createNode("Popups");
+    anim = root->addComponent<Animator>();
+    for (auto [type, trigger] : {std::pair{PopupType::ColorPicker, "ColorPickerShown"},
+                                 std::pair{PopupType::ClearDrawing, "ClearShown"}}) {
+      auto* p = w.createNode(trigger, root)->addComponent<PopupScreen>();
+      p->Type = type;
+      p->TriggerName = trigger;
+    }
+    wait = w.createNode("WaitPanel", root);
+    wait->setActive(false);
+    manager = w.createNode("PopupManager")->addComponent<PopupManager>();
+    manager->waitPanel = wait->ref();
+    manager->afterClosePopup.add([this] { ++afterClose; });
+    w.stepFixed();
+  }
+};
+
+TEST_F(Popups, OneIsOpenAtATimeAndItsActionRunsOnceWhenItCloses) {
+  std::vector<std::string> ran;
+  manager->OpenPopup(PopupType::ClearDrawing, [&] { ran.push_back("clear closed"); });
+  EXPECT_TRUE(manager->IsPopupOpen());
+  EXPECT_EQ(PopupScreen::CurrentlyOpenPopup(), PopupType::ClearDrawing);
+  EXPECT_TRUE(anim->getBool("ClearShown"));
+
+  // Opening B while A is open: B's action replaces A's and runs as A closes.
+  manager->OpenPopup(PopupType::ColorPicker, [&] { ran.push_back("picker closed"); });
+  EXPECT_EQ(ran, std::vector<std::string>{"picker closed"});
+  EXPECT_FALSE(anim->getBool("ClearShown"));
+  EXPECT_TRUE(anim->getBool("ColorPickerShown"));
+  EXPECT_EQ(manager->OpenPopupType(), PopupType::ColorPicker);
+
+  // Opening the open one again only stores the action.
+  manager->OpenPopup(PopupType::ColorPicker, [&] { ran.push_back("again"); });
+  EXPECT_EQ(ran.size(), 1u);
+  manager->ClosePopup(PopupType::ClearDrawing);  // not open: only the action runs
+  EXPECT_EQ(ran.back(), "again");
+  EXPECT_TRUE(manager->IsPopupOpen());
+  manager->ClosePopup(PopupType::ColorPicker);
+  EXPECT_FALSE(manager->IsPopupOpen());
+  EXPECT_FALSE(anim->getBool("ColorPickerShown"));
+  EXPECT_EQ(ran.size(), 2u);
+  EXPECT_EQ(afterClose, 3);
+}
+
+TEST_F(Popups, CloseAllHidesTheOpenOneAndTheHandlersOpenTheirPopups) {
+  manager->ShowClearPopup(true);
+  EXPECT_EQ(manager->OpenPopupType(), PopupType::ClearDrawing);
+  manager->CloseAllPopups();
+  EXPECT_FALSE(manager->IsPopupOpen());
+  manager->CloseAllPopups();  // nothing open: only the listeners
+  EXPECT_EQ(afterClose, 2);
+
+  manager->ShowColorPicker(true);
+  EXPECT_EQ(manager->OpenPopupType(), PopupType::ColorPicker);
+  manager->ShowColorPicker(false);
+  EXPECT_FALSE(manager->IsPopupOpen());
+
+  // A type without a panel opens nothing.
+  manager->OpenPopup(PopupType::Review);
+  EXPECT_FALSE(manager->IsPopupOpen());
+
+  manager->ShowWait(true);
+  EXPECT_TRUE(wait->activeSelf());
+  manager->ShowWait(false);
+  EXPECT_FALSE(wait->activeSelf());
+}
+
+TEST(PopupType, NamesReadBackExactly) {
+  for (int i = 0; i <= static_cast<int>(PopupType::none); ++i) {
+    const auto t = static_cast<PopupType>(i);
+    EXPECT_EQ(parsePopupType(popupTypeName(t)), t);
+  }
+  EXPECT_EQ(popupTypeName(PopupType::ColorPicker), "ColorPicker");
+  EXPECT_FALSE(parsePopupType("colorpicker").has_value());
+}
+
+}  // namespace
+}  // namespace cb
