@@ -25,7 +25,8 @@ void PopupScreen::start() {
   PopupState& s = state();
   if (animator.get() == nullptr) {
     if (s.popupAnimator.get() == nullptr)
-      if (Animator* a = node().getComponentInParent<Animator>()) s.popupAnimator = a->ref<Animator>();
+      if (Animator* a = node().getComponentInParent<Animator>())
+        s.popupAnimator = a->ref<Animator>();
     animator = s.popupAnimator;
   }
 }

@@ -5,17 +5,26 @@
 namespace cb {
 namespace {
 
-constexpr std::array<const char*, 20> kNames = {
-    "OtherApps",        "SpecificApp",
-    "FacebookShareApp", "Review",
-    "ReviewClean",      "ShareDrawing",
-    "ClearDrawing",     "UpdateNotification",
-    "DeleteDrawingFromGallery", "ShareFromGallery",
-    "ZoomExplain",      "MysteryQuestion",
-    "Notification",     "SaveMandalaGoingHome",
-    "MakeColoringpageOfMandala", "PuzzleAskDownload",
-    "ExampleYoutube",   "DeleteCreatedMandala",
-    "ColorPicker",      "none"};
+constexpr std::array<const char*, 20> kNames = {"OtherApps",
+                                                "SpecificApp",
+                                                "FacebookShareApp",
+                                                "Review",
+                                                "ReviewClean",
+                                                "ShareDrawing",
+                                                "ClearDrawing",
+                                                "UpdateNotification",
+                                                "DeleteDrawingFromGallery",
+                                                "ShareFromGallery",
+                                                "ZoomExplain",
+                                                "MysteryQuestion",
+                                                "Notification",
+                                                "SaveMandalaGoingHome",
+                                                "MakeColoringpageOfMandala",
+                                                "PuzzleAskDownload",
+                                                "ExampleYoutube",
+                                                "DeleteCreatedMandala",
+                                                "ColorPicker",
+                                                "none"};
 
 }  // namespace
 
