@@ -5,6 +5,7 @@
 #include "colour/show_extend_bar.h"
 #include "drawing/drawer_main.h"
 #include "drawing/line_drawer.h"
+#include "platform/core/log.h"
 #include "platform/io/preferences.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/image.h"
@@ -232,6 +233,7 @@ Routine ComplexColorbar::scrollExample() {
   ColorScrollShown = true;
   co_await Seconds{2};
   if ((s = pencilScrollRect.get()) != nullptr) s->setDecelerationRate(0.08f);
+  log("ComplexColorbar: scroll demonstration done");
 }
 
 }  // namespace cb

@@ -46,14 +46,14 @@ struct FixedPencil {
   Color color;
 };
 constexpr FixedPencil kFixedPencils[] = {
-    {"Blue", {0.0f, 0.0f, 1.0f, 1}},        {"Red", {0.91f, 0.19f, 0.19f, 1}},
-    {"Orange", {1.0f, 0.6f, 0.0f, 1}},      {"Yellow", {1.0f, 0.86f, 0.1f, 1}},
-    {"Lime", {0.6f, 0.85f, 0.2f, 1}},       {"Green", {0.2f, 0.72f, 0.25f, 1}},
-    {"Teal", {0.0f, 0.6f, 0.6f, 1}},        {"Sky", {0.12f, 0.65f, 0.9f, 1}},
-    {"Navy", {0.1f, 0.2f, 0.5f, 1}},        {"Purple", {0.55f, 0.3f, 0.8f, 1}},
-    {"Pink", {0.96f, 0.45f, 0.7f, 1}},      {"Peach", {1.0f, 0.78f, 0.6f, 1}},
-    {"Brown", {0.45f, 0.3f, 0.18f, 1}},     {"Grey", {0.5f, 0.5f, 0.5f, 1}},
-    {"Black", {0.1f, 0.1f, 0.1f, 1}},       {"White", {1, 1, 1, 1}},
+    {"Blue", {0.0f, 0.0f, 1.0f, 1}},    {"Red", {0.91f, 0.19f, 0.19f, 1}},
+    {"Orange", {1.0f, 0.6f, 0.0f, 1}},  {"Yellow", {1.0f, 0.86f, 0.1f, 1}},
+    {"Lime", {0.6f, 0.85f, 0.2f, 1}},   {"Green", {0.2f, 0.72f, 0.25f, 1}},
+    {"Teal", {0.0f, 0.6f, 0.6f, 1}},    {"Sky", {0.12f, 0.65f, 0.9f, 1}},
+    {"Navy", {0.1f, 0.2f, 0.5f, 1}},    {"Purple", {0.55f, 0.3f, 0.8f, 1}},
+    {"Pink", {0.96f, 0.45f, 0.7f, 1}},  {"Peach", {1.0f, 0.78f, 0.6f, 1}},
+    {"Brown", {0.45f, 0.3f, 0.18f, 1}}, {"Grey", {0.5f, 0.5f, 0.5f, 1}},
+    {"Black", {0.1f, 0.1f, 0.1f, 1}},   {"White", {1, 1, 1, 1}},
 };
 constexpr const char* kStartPencil = "Pencil_Blue";
 
@@ -62,12 +62,18 @@ struct Brush {
   const char* icon;
 };
 constexpr Brush kBrushes[] = {
-    {"ThickLine", "brush"}, {"spray", "blur_on"},          {"glow", "flare"},
-    {"stripes", "reorder"}, {"hearts", "favorite"},        {"stars", "star"},
-    {"circles", "radio_button_unchecked"}, {"slingers", "gesture"},
+    {"ThickLine", "brush"},
+    {"spray", "blur_on"},
+    {"glow", "flare"},
+    {"stripes", "reorder"},
+    {"hearts", "favorite"},
+    {"stars", "star"},
+    {"circles", "radio_button_unchecked"},
+    {"slingers", "gesture"},
 };
 constexpr int kSizes[] = {30, 60, 100, 170, 260};
 constexpr int kTintCount = 14;
+constexpr float kDesignWidth = ColoringScreen::kDesignWidth;
 
 // Strip geometry, in strip units (a pencil and its gap are 53 wide).
 constexpr float kPencilW = 48, kPencilGap = ComplexColorbar::kPencilWidth - kPencilW;
@@ -108,6 +114,13 @@ struct Builder {
     image(face, color, radius)->setRaycastTarget(false);
     return n;
   }
+  // The white backgrounds that turn grey while white is the colour, so its badges show.
+  size_t overrides = 0;
+  Image* overrideOnWhite(Image* img) {
+    if (overrides < wm->BackgroundsWhiteColorOverride.size())
+      wm->BackgroundsWhiteColorOverride[overrides++] = img->ref<Image>();
+    return img;
+  }
   Label& icon(Node* parent, const char* glyph, int size, Color color) {
     Node* n = world.createNode("icon", parent);
     rectOf(*n).stretch();
@@ -136,6 +149,7 @@ struct Builder {
     image(shadow, kShadow, kButton / 2)->setRaycastTarget(false);
     Node* n = node(name, parent, anchor, anchor, anchor, pos, {kButton, kButton});
     Image* bg = image(n, face, kButton / 2);
+    overrideOnWhite(bg);
     auto* b = n->addComponent<Button>();
     b->setTargetGraphic(bg);
     icon(n, glyph, 30, ink);
@@ -146,6 +160,7 @@ struct Builder {
     Node* n = world.createNode(name, row);
     rectOf(*n).setSizeDelta({kButton, kButton - 4});
     Image* bg = image(n, Color::white(), 16);
+    overrideOnWhite(bg);
     Node* lit = world.createNode("lit", n);
     rectOf(*lit).stretch(3, 3, 3, 3);
     Image* hl = image(lit, kLit, 13);
@@ -186,8 +201,8 @@ struct Builder {
     Node* viewport = world.createNode("viewport", strip);
     rectOf(*viewport).stretch(6, 0, 6, -4);  // a raised pencil shows whole
     viewport->addComponent<RectMask>();
-    Node* content = node("coloringPencilsContainer", viewport, {0, 0}, {0, 1}, {0, 0.5f}, {0, 0},
-                         {0, 0});
+    Node* content =
+        node("coloringPencilsContainer", viewport, {0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {0, 0});
     auto* row = content->addComponent<PencilRow>();
     row->spacing = kPencilGap;
     row->paddingLeft = 4;
@@ -200,9 +215,9 @@ struct Builder {
     rectOf(*bands).stretch(0, 0, 0, 0);
     auto* col = bands->addComponent<LayoutGroup>(LayoutKind::Vertical);
     col->setExpandChildrenAcross(true);
-    const Color rainbowColors[] = {{0.91f, 0.19f, 0.19f, 1}, {1, 0.6f, 0, 1}, {1, 0.86f, 0.1f, 1},
-                                   {0.2f, 0.72f, 0.25f, 1},  {0.12f, 0.65f, 0.9f, 1},
-                                   {0.55f, 0.3f, 0.8f, 1}};
+    const Color rainbowColors[] = {{0.91f, 0.19f, 0.19f, 1}, {1, 0.6f, 0, 1},
+                                   {1, 0.86f, 0.1f, 1},      {0.2f, 0.72f, 0.25f, 1},
+                                   {0.12f, 0.65f, 0.9f, 1},  {0.55f, 0.3f, 0.8f, 1}};
     for (const Color& c : rainbowColors) {
       Node* b = world.createNode("band", bands);
       rectOf(*b).setSizeDelta({kPencilW, kPencilH / 6});
@@ -215,12 +230,13 @@ struct Builder {
     rainbowButton->onClick.add([d, rainbowNode] {
       rainbowNode->getComponent<PushDown>()->doPush();
       d->ActivateRainbow();
-      if (auto* brush = World::current().findObjectOfType<LineDrawer>(true)) brush->ActivateRainbow();
+      if (auto* brush = World::current().findObjectOfType<LineDrawer>(true))
+        brush->ActivateRainbow();
     });
     rainbow->setActive(false);
 
-    Node* history = node("historyPencilsContainer", content, {0, 0}, {0, 1}, {0, 0.5f}, {0, 0},
-                         {0, 0});
+    Node* history =
+        node("historyPencilsContainer", content, {0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {0, 0});
     history->addComponent<PencilRow>()->fitWidth = true;
     history->getComponent<PencilRow>()->spacing = kPencilGap;
 
@@ -279,7 +295,8 @@ struct Builder {
     row->rebuild();
     float w = 4;
     for (Node* c : content->children())
-      if (c->activeSelf() && c != history) w = std::max(w, rectOf(*c).anchoredPosition().x + kPencilW);
+      if (c->activeSelf() && c != history)
+        w = std::max(w, rectOf(*c).anchoredPosition().x + kPencilW);
     rectOf(*content).setSizeWithCurrentAnchors(0, w + 4);
   }
 
@@ -300,7 +317,8 @@ struct Builder {
             }};
   }
 
-  Node* emptyBar(const std::string& name, Node* band, const char* glyph, const std::string& caption) {
+  Node* emptyBar(const std::string& name, Node* band, const char* glyph,
+                 const std::string& caption) {
     Node* bar = node(name, band, {0, 0}, {1, 0}, {0.5f, 0}, {0, -kStripH - 20}, {0, kStripH});
     Node* n = node("hint", bar, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 44});
     image(n, kLit, 22)->setRaycastTarget(false);
@@ -315,8 +333,7 @@ struct Builder {
                       {0, kStripH + kToolRowH + 4});
     Node* bg = world.createNode("background", band);
     rectOf(*bg).stretch(0, 0, 0, 0);
-    Image* bgImage = image(bg, {0.95f, 0.95f, 0.98f, 1});
-    wm->BackgroundsWhiteColorOverride[0] = bgImage->ref<Image>();
+    image(bg, {0.89f, 0.89f, 0.94f, 1});  // dark enough for the white pencil to show
     Node* edge = node("edge", band, {0, 1}, {1, 1}, {0.5f, 0}, {0, 0}, {0, 2});
     image(edge, {0.85f, 0.84f, 0.92f, 1})->setRaycastTarget(false);
 
@@ -349,7 +366,7 @@ struct Builder {
   void buildToolRow(Node* band) {
     Node* row = node("SelectBar", band, {0, 1}, {1, 1}, {0.5f, 1}, {0, -3}, {0, kToolRowH - 2});
     auto* layout = row->addComponent<LayoutGroup>(LayoutKind::Horizontal);
-    layout->setSpacing(4);
+    layout->setSpacing(3);  // nine buttons and a gap fit the design's width
     layout->setChildAlignment(4);
     auto* group = row->addComponent<ToggleGroup>();
     group->setAllowSwitchOff(false);
@@ -370,7 +387,8 @@ struct Builder {
     for (Toggle* t : {line, fill, eraser})
       t->onValueChanged.add([](bool on) {
         if (!on) return;
-        if (auto* s = World::current().findObjectOfType<ShowSelectBar>(true)) s->DoShowBar("colorbar");
+        if (auto* s = World::current().findObjectOfType<ShowSelectBar>(true))
+          s->DoShowBar("colorbar");
       });
     wm->LineButton = line->ref<Toggle>();
     wm->FillButton = fill->ref<Toggle>();
@@ -388,7 +406,7 @@ struct Builder {
     rectOf(*gap).setSizeDelta({6, kButton});
     Node* styles = world.createNode("BrushStylesButton", row);
     rectOf(*styles).setSizeDelta({kButton, kButton - 4});
-    Image* sbg = image(styles, Color::white(), 16);
+    Image* sbg = overrideOnWhite(image(styles, Color::white(), 16));
     icon(styles, "tune", 28, kAccent);
     auto* sb = styles->addComponent<Button>();
     sb->setTargetGraphic(sbg);
@@ -397,13 +415,14 @@ struct Builder {
       if (extend == nullptr) return;
       const bool open = extend->IsShown() && extend->currentMode == ExtendBarModes::line;
       if (!open && d->activeDrawingMode != DrawingModes::line)
-        if (WindowManager* w = WindowManager::instance()) w->ActivateDrawingToolButton("Line", false);
+        if (WindowManager* w = WindowManager::instance())
+          w->ActivateDrawingToolButton("Line", false);
       extend->ShowExtendBarLine(!open);
     });
 
     Node* tints = world.createNode("TintsButton", row);
     rectOf(*tints).setSizeDelta({kButton, kButton - 4});
-    Image* tbg = image(tints, Color::white(), 16);
+    Image* tbg = overrideOnWhite(image(tints, Color::white(), 16));
     Node* tlit = world.createNode("lit", tints);
     rectOf(*tlit).stretch(3, 3, 3, 3);
     Image* tl = image(tlit, kLit, 13);
@@ -430,7 +449,7 @@ struct Builder {
 
     Node* picker = world.createNode("ColorPickerButton", row);
     rectOf(*picker).setSizeDelta({kButton, kButton - 4});
-    Image* pbg = image(picker, Color::white(), 16);
+    Image* pbg = overrideOnWhite(image(picker, Color::white(), 16));
     icon(picker, "palette", 28, kAccent);
     Node* swatch = node("colour", picker, {1, 0}, {1, 0}, {1, 0}, {-5, 5}, {14, 14});
     image(swatch, Color::white(), 7)->setRaycastTarget(false);
@@ -455,7 +474,9 @@ struct Builder {
 
   void buildExtendBar(Node* above) {
     const float h = 128;
-    Node* bar = panel("ExtendBar", root, {0, 0}, {1, 0}, {0.5f, 0}, {0, -h}, {-16, h}, 22);
+    // As wide as the design's screen, centred on wider ones.
+    Node* bar = panel("ExtendBar", root, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, -h},
+                      {kDesignWidth - 16, h}, 22);
     bar->setAsFirstSibling();  // slides in from behind the bottom band
     auto* extend = world.findObjectOfType<ShowExtendBar>(true);
     auto* anim = bar->addComponent<Animator>();
@@ -561,12 +582,13 @@ struct Builder {
   // ---- the function bar ----
 
   void buildFunctionBar() {
-    Node* bar = node("FunctionBarColoringTools", root, {0, 1}, {1, 1}, {0.5f, 1}, {0, -8},
-                     {-16, kButton});
+    Node* bar =
+        node("FunctionBarColoringTools", root, {0, 1}, {1, 1}, {0.5f, 1}, {0, -8}, {-16, kButton});
     DrawerMain* d = dm;
     roundButton("HomeButton", bar, {0, 0.5f}, {0, 0}, "home");
-    roundButton("UndoButton", bar, {0, 0.5f}, {kButton + 10, 0}, "undo")
-        ->onClick.add([d] { d->UndoLastDraw(); });
+    roundButton("UndoButton", bar, {0, 0.5f}, {kButton + 10, 0}, "undo")->onClick.add([d] {
+      d->UndoLastDraw();
+    });
     roundButton("ShareButton", bar, {1, 0.5f}, {0, 0}, "share");
     roundButton("ClearButton", bar, {1, 0.5f}, {-(kButton + 10), 0}, "delete_sweep")
         ->onClick.add([d] { d->askClear(); });
@@ -636,10 +658,9 @@ struct Builder {
     Node* newC = node("new", body, {0, 0}, {0, 0}, {0, 0}, {206, 84}, {170, 44});
     Image* newImage = image(newC, Color::white(), 22);
     picker->setPreviewImage(newImage);
-    textButton("PickerCancel", body, {24, 20, 170, 50}, "Cancel", kLit, kAccent)
-        ->onClick.add([] {
-          if (ColorPickerManager* m = ColorPickerManager::Instance()) m->CloseColorPicker();
-        });
+    textButton("PickerCancel", body, {24, 20, 170, 50}, "Cancel", kLit, kAccent)->onClick.add([] {
+      if (ColorPickerManager* m = ColorPickerManager::Instance()) m->CloseColorPicker();
+    });
     textButton("PickerOk", body, {206, 20, 170, 50}, "Use colour", kAccent, Color::white())
         ->onClick.add([] {
           if (ColorPickerManager* m = ColorPickerManager::Instance()) m->SelectNewColor();
@@ -706,8 +727,8 @@ ColoringScreen* ColoringScreen::build(World& world) {
   Node* bin = b.buildBin(&ghostLayer);
   Node* band = b.buildBand(bar, ghostLayer, bin);
   b.buildToolRow(band);
-  b.buildExtendBar(band);
   b.buildFunctionBar();
+  b.buildExtendBar(band);
   // On top: the ghost of a dragged pencil, the bin, then the popups.
   bin->setAsLastSibling();
   ghostLayer->setAsLastSibling();
