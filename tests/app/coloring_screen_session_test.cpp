@@ -15,9 +15,9 @@ bool white(Color32 c) {
 constexpr Color32 kRed{232, 48, 48, 255};
 // Screen pixels (origin bottom-left) at 1080 × 1920 on "heart1".
 constexpr int kInnerHeartX = 541, kInnerHeartY = 1129;  // the inner heart
-constexpr int kBandX = 300, kBandY = 1129;               // the band around it
-constexpr int kOuterX = 160, kOuterY = 1300;             // the outer band
-constexpr int kFirstPencilX = 80, kFirstPencilY = 110;   // the strip's first pencil
+constexpr int kBandX = 300, kBandY = 1129;              // the band around it
+constexpr int kOuterX = 160, kOuterY = 1300;            // the outer band
+constexpr int kFirstPencilX = 80, kFirstPencilY = 110;  // the strip's first pencil
 
 TEST_F(AppRunTest, APencilAStrokeFillsThePickerATintAndAnUndo) {
   const std::string script = writeScript(
@@ -26,7 +26,7 @@ TEST_F(AppRunTest, APencilAStrokeFillsThePickerATintAndAnUndo) {
       "press Pencil_Red\n"
       "press LineButton\nframes 2\n"
       "drag 100 1750 400 1750 10\n"  // a red stroke above the page
-      "frames 1\n"  // a frame without a finger ends the stroke
+      "frames 1\n"                   // a frame without a finger ends the stroke
       "press FillButton\nframes 2\n"
       "tap 541 1129\n"  // the inner heart, red
       "press ColorPickerButton\nframes 8\n"
@@ -42,8 +42,7 @@ TEST_F(AppRunTest, APencilAStrokeFillsThePickerATintAndAnUndo) {
       "shot tinted.png\n"
       "key ctrl+z\nframes 10\n"
       "shot undone.png\n");
-  const AppResult r = app("--headless --screen 1080x1920 --page heart1 --script " +
-                          quoted(script));
+  const AppResult r = app("--headless --screen 1080x1920 --page heart1 --script " + quoted(script));
   ASSERT_EQ(r.exitCode, 0) << r.output;
   const TexturePtr picked = shot("picked.png"), tinted = shot("tinted.png"),
                    undone = shot("undone.png");
