@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: all deps build run test bench fuzz format format-check tidy clean
+.PHONY: all deps build run test bench fuzz format format-check tidy clean screenshots
 
 all: build
 
@@ -40,6 +40,10 @@ fuzz: deps
 	    -print_final_stats=1 -artifact_prefix=build/fuzz/artifacts/$$t- $$dict \
 	    build/fuzz/corpus/$$t $$seeds; \
 	done
+
+# The README's pictures, from the sessions under docs/.
+screenshots: build
+	@bash scripts/screenshots.sh build/bin/coloring-book
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
