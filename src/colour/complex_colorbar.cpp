@@ -217,8 +217,9 @@ void ComplexColorbar::RegisterColorScrollPosition() {
 }
 
 void ComplexColorbar::ShowColorScrollExample() {
-  if (ColorScrollShown) return;
-  startRoutine(scrollExample());
+  // Asked again while it runs (a page opened quickly after another), it still runs once.
+  if (ColorScrollShown || !demonstration_.done()) return;
+  demonstration_ = startRoutine(scrollExample());
 }
 
 Routine ComplexColorbar::scrollExample() {
