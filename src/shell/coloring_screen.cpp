@@ -211,8 +211,9 @@ struct Builder {
 
     Node* rainbow = pencil(PushDown::kRainbowName, content, Color::white(), content);
     rainbow->getComponent<Image>()->setColor({1, 1, 1, 1});
+    // The stripes inside a white rounded body.
     Node* bands = world.createNode("bands", rainbow);
-    rectOf(*bands).stretch(0, 0, 0, 0);
+    rectOf(*bands).stretch(6, 0, 6, 10);
     auto* col = bands->addComponent<LayoutGroup>(LayoutKind::Vertical);
     col->setExpandChildrenAcross(true);
     const Color rainbowColors[] = {{0.91f, 0.19f, 0.19f, 1}, {1, 0.6f, 0, 1},
@@ -220,7 +221,7 @@ struct Builder {
                                    {0.12f, 0.65f, 0.9f, 1},  {0.55f, 0.3f, 0.8f, 1}};
     for (const Color& c : rainbowColors) {
       Node* b = world.createNode("band", bands);
-      rectOf(*b).setSizeDelta({kPencilW, kPencilH / 6});
+      rectOf(*b).setSizeDelta({kPencilW - 12, (kPencilH - 10) / 6});
       image(b, c)->setRaycastTarget(false);
     }
     auto* rainbowButton = rainbow->addComponent<Button>();
