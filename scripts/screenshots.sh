@@ -5,6 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 APP=${1:-build/bin/coloring-book}
 [ -x "$APP" ] || { echo "screenshots: $APP is missing; run make build first" >&2; exit 1; }
+APP=$(realpath "$APP")
 
 DATA=$(mktemp -d)
 trap 'rm -rf "$DATA"' EXIT
@@ -18,4 +19,5 @@ while IFS='|' read -r session screen open; do
   echo "screenshots: docs/$session done"
 done <<'SESSIONS'
 canvas-session.txt|540x960|--page heart1
+coloring-screen-session.txt|720x1280|--page heart1
 SESSIONS

@@ -5,6 +5,7 @@
 #include "colour/show_extend_bar.h"
 #include "drawing/drawer_main.h"
 #include "drawing/line_drawer.h"
+#include "platform/core/log.h"
 #include "platform/io/preferences.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/image.h"
@@ -216,8 +217,9 @@ void ComplexColorbar::RegisterColorScrollPosition() {
 }
 
 void ComplexColorbar::ShowColorScrollExample() {
-  if (ColorScrollShown) return;
-  startRoutine(scrollExample());
+  // Asked again while it runs (a page opened quickly after another), it still runs once.
+  if (ColorScrollShown || !demonstration_.done()) return;
+  demonstration_ = startRoutine(scrollExample());
 }
 
 Routine ComplexColorbar::scrollExample() {
@@ -232,6 +234,7 @@ Routine ComplexColorbar::scrollExample() {
   ColorScrollShown = true;
   co_await Seconds{2};
   if ((s = pencilScrollRect.get()) != nullptr) s->setDecelerationRate(0.08f);
+  log("ComplexColorbar: scroll demonstration done");
 }
 
 }  // namespace cb

@@ -67,6 +67,8 @@ class ComplexColorbar : public Singleton<ComplexColorbar> {
   Routine scrollExample();
   void setContentWidth(float w);
   bool brushPaintsRainbow() const;
+
+  RoutineHandle demonstration_;
 };
 
 }  // namespace cb

@@ -26,6 +26,7 @@
 #include "services/remote_settings.h"
 #include "services/services_start_up.h"
 #include "shell/coloring_page_lists.h"
+#include "shell/coloring_screen.h"
 #include "shell/desktop_shortcuts.h"
 #include "shell/layout_values.h"
 #include "shell/popup_manager.h"
@@ -44,17 +45,6 @@ TexturePtr whitePixel() {
   t->setFilterMode(FilterMode::Point);
   return t;
 }
-
-// Covers the screen below the canvas, where the tool and colour bars go.
-struct BottomBand : SpriteRenderer {
-  BottomBand() = default;
-  BottomBand(const BottomBand&) = default;
-  void update() override {
-    CanvasBackground* bg = CanvasBackground::Instance();
-    const float h = bg != nullptr ? static_cast<float>(bg->canvasMinY) : 0.0f;
-    node().setLocalScale({static_cast<float>(world().screen().width), h, 1});
-  }
-};
 
 template <class Tool>
 Tool* addTool(World& world, const char* name) {
@@ -134,25 +124,12 @@ void buildCanvasScene(World& world, const StartRequest& start) {
   auto* dm = controller->addComponent<DrawerMain>();
   controller->addComponent<DesktopShortcuts>();
   controller->addComponent<WindowManager>();
-  // Stands for the fill tool's button until the tool bar exists: shown when a page has lines.
-  Node* fillButton = world.createNode("floodfillButton");
-  fillButton->setActive(false);
-  dm->floodfillButton = fillButton->ref();
-
-  Node* band = world.createNode("BottomBand");
-  auto* bandSprite = band->addComponent<BottomBand>();
-  bandSprite->setSprite(Sprite::create(whitePixel(), {0, 0}));
-  bandSprite->setColor(layout::kBottomBandColor);
-  bandSprite->setSortingLayer(sorting_layer::UI);
-  band->setLayer(render_layer::UI);
-
   // The parts above the drawing core and the page loader, and what those two call of them.
   auto* stamps = world.createNode("StampManager")->addComponent<StampManager>();
   auto* texts = world.createNode("TextManager")->addComponent<TextManager>();
   auto* colorBars =
       world.createNode("MainColorBarController")->addComponent<MainColorBarController>();
   world.createNode("ShowExtendBar")->addComponent<ShowExtendBar>();
-  world.createNode("ShowSelectBar")->addComponent<ShowSelectBar>();
   auto* creator = world.createNode("MandalaCreator")->addComponent<MandalaCreator>();
   auto* rotationCenter = world.createNode("RotationCenter")->addComponent<RotationCenter>();
   auto* popups = world.createNode("PopupManager")->addComponent<PopupManager>();
@@ -184,6 +161,9 @@ void buildCanvasScene(World& world, const StartRequest& start) {
   coloring->stampManager = stamps;
   coloring->textManager = texts;
   analytics->listenTo(dm, zoomContainer, coloring);
+
+  // The colouring screen's bars and popups, on the controllers above.
+  ColoringScreen::build(world);
 
   world.createNode("StartPage")->addComponent<StartPage>()->request = start;
 }

@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "drawing/canvas_background.h"
 #include "drawing/drawer_main.h"
 #include "drawing/line_drawer.h"
 #include "drawing/zoom_container.h"
+#include "platform/core/world.h"
+#include "platform/ui/button.h"
+#include "platform/ui/toggle.h"
 #include "shell/layout_values.h"
 #include "shell/window_manager.h"
 
@@ -15,6 +20,12 @@ namespace {
 constexpr const char* kBrushes[8] = {"ThickLine", "spray", "glow",    "stripes",
                                      "hearts",    "stars", "circles", "slingers"};
 constexpr int kSizeStep = 10, kMinSize = 20, kMaxSize = 300;
+
+Toggle* toggleNamed(const std::string& name) {
+  Node* n = World::current().find(name);
+  return n != nullptr ? n->getComponent<Toggle>() : nullptr;
+}
+
 }  // namespace
 
 void DesktopShortcuts::zoomAbout(Vec3 point, float factor) {
@@ -38,28 +49,51 @@ void DesktopShortcuts::update() {
   LineDrawer* brush = world().findObjectOfType<LineDrawer>(true);
   if (dm == nullptr) return;
 
+  // Tools and brushes go through the tool bar, so its toggles always show the active one.
+  WindowManager* wm = WindowManager::instance();
+  auto tool = [&](const char* name) {
+    if (wm != nullptr) wm->ActivateDrawingToolButton(name, false);
+  };
   if (in.keyDown("z", true)) dm->UndoLastDraw();
-  if (in.keyDown("b", false)) dm->ChangeDrawingModeToLine(true);
-  if (in.keyDown("e", false)) dm->ChangeDrawingModeToEraser(true);
+  if (in.keyDown("b", false)) tool("Line");
+  if (in.keyDown("e", false)) tool("Eraser");
   if (in.keyDown("f", false) && dm->floodfillButton.get() != nullptr &&
       dm->floodfillButton.get()->activeSelf())
-    dm->ChangeDrawingModeToFill(true);
+    tool("Fill");
   for (int i = 0; i < 8; ++i) {
-    if (brush != nullptr && in.keyDown(std::to_string(i + 1))) {
-      dm->ChangeDrawingModeToLine(true);
+    if (brush == nullptr || !in.keyDown(std::to_string(i + 1))) continue;
+    if (auto* t = toggleNamed(std::string("Brush_") + kBrushes[i])) {
+      t->setIsOn(true);
+    } else {
+      tool("Line");
       brush->SetMaterial(kBrushes[i]);
     }
   }
   if (in.keyDown("r", false) && brush != nullptr) {
-    dm->ActivateRainbow();
-    dm->ChangeDrawingModeToLine(true);
-    brush->ActivateRainbow();
+    tool("Line");
+    Node* rainbow = world().find("RainbowBackground");
+    if (auto* b = rainbow != nullptr ? rainbow->getComponent<Button>() : nullptr) {
+      b->press();
+    } else {
+      dm->ActivateRainbow();
+      brush->ActivateRainbow();
+    }
   }
   if (in.keyDown("c", false)) {
-    paletteIndex_ = (paletteIndex_ + 1) % layout::kShortcutPalette.size();
-    dm->ChangeCurColor(layout::kShortcutPalette[paletteIndex_]);
+    // The strip's next fixed pencil when there is a strip, so that pencil stands up.
+    std::vector<Button*> pencils;
+    if (Node* strip = world().find("coloringPencilsContainer"))
+      for (Node* n : strip->children())
+        if (n->name().starts_with("Pencil_"))
+          if (auto* b = n->getComponent<Button>()) pencils.push_back(b);
+    if (!pencils.empty()) {
+      paletteIndex_ = (paletteIndex_ + 1) % pencils.size();
+      pencils[paletteIndex_]->press();
+    } else {
+      paletteIndex_ = (paletteIndex_ + 1) % layout::kShortcutPalette.size();
+      dm->ChangeCurColor(layout::kShortcutPalette[paletteIndex_]);
+    }
   }
-  WindowManager* wm = WindowManager::instance();
   if (wm != nullptr) {
     int size = wm->lineSizePercentage();
     if (in.keyDown("+") || in.keyDown("=") || in.keyDown("keypad +")) size += kSizeStep;

@@ -18,7 +18,7 @@ inline constexpr float kMinLineSegmentLengthAsFactorOfThickness = 0.25f;
 inline constexpr int kMinOptimizationAngle = 45;
 inline constexpr int kMaxOptimizationAngle = 120;
 
-// The colours the desktop's C key steps through until the colour bars exist.
+// The colours the desktop's C key steps through on a screen without the colour strip.
 inline constexpr std::array<Color, 10> kShortcutPalette = {{
     {0.0f, 0.0f, 1.0f, 1},
     {0.91f, 0.19f, 0.19f, 1},
@@ -31,8 +31,5 @@ inline constexpr std::array<Color, 10> kShortcutPalette = {{
     {0.45f, 0.3f, 0.18f, 1},
     {0.1f, 0.1f, 0.1f, 1},
 }};
-
-// Background of the band below the canvas.
-inline constexpr Color kBottomBandColor{0.93f, 0.94f, 0.96f, 1};
 
 }  // namespace cb::layout

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "colour/main_color_bar_controller.h"
 #include "drawing/drawer_main.h"
 #include "drawing/line_drawer.h"
 #include "page/coloring.h"
@@ -96,6 +97,9 @@ void StartPage::open() {
   coloring->name = request.page;
   coloring->currentType = ColoringPageTypes::CleanColoringPage;
   coloring->loadKleurplaat(request.page, false, false, false);
+  // As a page opened from the index does: the strip shows once that it scrolls.
+  if (MainColorBarController* bars = MainColorBarController::Instance())
+    bars->ShowColorScrollExample();
 }
 
 }  // namespace cb

@@ -3,12 +3,16 @@
 // operations do nothing and the canvas screen is never shown.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "drawing/i_screen_flow.h"
 #include "platform/core/node.h"
 
 namespace cb {
+
+class Image;
+class Toggle;
 
 class WindowManager : public Component, public IScreenFlow {
  public:
@@ -18,7 +22,16 @@ class WindowManager : public Component, public IScreenFlow {
   // The live one of the current world, found on first use and kept.
   static WindowManager* instance();
 
-  // Shows which tool is active; until the tool bar exists it switches the tool itself.
+  // The five drawing-tool toggles of the selection bar.
+  Ref<Toggle> LineButton, FillButton, StampButton, EraserButton, TextButton;
+  // Previews of the brush (scaled with its size) and the backgrounds that turn grey when
+  // white is the colour; empty slots are skipped.
+  std::array<Ref<Node>, 5> GuiLineTextures;
+  std::array<Ref<Image>, 12> BackgroundsWhiteColorOverride;
+
+  // Switches the toggles off, then the named one on ("Line", "Stamp", "Fill", "Eraser",
+  // "Text"; any other name leaves them all off), and shows or hides the extend bar. Without
+  // toggles (a screen without bars) it switches the tool itself.
   void ActivateDrawingToolButton(const std::string& ActiveTool, bool boolShowExtendBar) override;
   void ShowColoringCanvasBackground(bool PaintingCanvasEnabled) override;
   bool IsCanvasScreenShown() const override { return false; }

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The real window under Xvfb, driven from outside: a click leaves a dot, Ctrl+Z takes it away.
+# The real window under Xvfb, driven from outside: the brush toggle and a click leave a dot,
+# Ctrl+Z takes it away; the fill toggle, the red pencil and a click fill a region red.
 # Usage: window_smoke.sh APP_BINARY
 set -euo pipefail
 
@@ -47,7 +48,7 @@ mkdir -p "$WORK/data"
 # The window's GL and D-Bus libraries, loaded and unloaded by SDL, keep allocations that the
 # leak checker cannot name; the headless tests check our own code for leaks.
 ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}" \
-  "$APP" --data "$WORK/data" --screen 360x640 >"$WORK/app.log" 2>&1 &
+  "$APP" --data "$WORK/data" --screen 360x640 --page heart1 >"$WORK/app.log" 2>&1 &
 APP_PID=$!
 
 WID=$(timeout 20 xdotool search --sync --onlyvisible --name "Coloring Book" | head -n1) ||
@@ -60,13 +61,18 @@ pixel() {
   timeout 10 import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
     sed -n 's/^0,0: *(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p'
 }
-# Waits up to 10 s for the pixel to be white (want=white) or painted (want=painted).
+# Waits up to 10 s for the pixel to be white, painted (not white), red or lit (a toggle on).
 wait_for() {
   local want=$1 x=$2 y=$3 c=""
   for _ in $(seq 50); do
     c=$(pixel "$x" "$y" || true)
     case "$want:$c" in
       white:255,255,255) return 0 ;;
+      lit:227,219,255) return 0 ;;
+      red:*) if [ -n "$c" ]; then
+          IFS=, read -r r g b <<<"$c"
+          [ "$r" -gt 180 ] && [ "$g" -lt 100 ] && [ "$b" -lt 100 ] && return 0
+        fi ;;
       painted:*) if [ -n "$c" ]; then
           IFS=, read -r r g b <<<"$c"
           { [ "$r" -lt 200 ] || [ "$g" -lt 200 ] || [ "$b" -lt 200 ]; } && return 0
@@ -89,13 +95,33 @@ wait_for_log() {
   fail "the app never logged '$1'"
 }
 
-# Inside the window, away from its edges.
-CX=120
-CY=200
+# Window pixels (origin top-left) at 360 x 640: the layout's units are 0.8 px there. The tool
+# row's toggles sit 80 px above the bottom, LineButton at x 22 and FillButton at x 66; with the
+# strip at its start, the red pencil is the second, at x 74, 20 px above the bottom.
+LINE_X=22
+FILL_X=66
+TOOLS_Y=560
+RED_X=74
+RED_Y=620
+# Inside a lit toggle, beside its icon; the colour badge of the fill toggle.
+LINE_LIT_X=8
+FILL_LIT_X=50
+BADGE_X=78
+BADGE_Y=570
+# A white spot above the page, and a point inside the page's inner heart.
+CX=180
+CY=90
+HX=180
+HY=264
+click() { timeout 10 xdotool mousemove --window "$WID" "$1" "$2" click 1; }
 wait_for_log "App: the canvas is ready for input"
+# The strip scrolls once to show that it can; the pencils stand still after it.
+wait_for_log "ComplexColorbar: scroll demonstration done"
 wait_for white $((X + CX)) $((Y + CY))
 
-timeout 10 xdotool mousemove --window "$WID" "$CX" "$CY" click 1
+click "$LINE_X" "$TOOLS_Y"
+wait_for lit $((X + LINE_LIT_X)) $((Y + TOOLS_Y))
+click "$CX" "$CY"
 wait_for painted $((X + CX)) $((Y + CY))
 # The brush dot is small: a pixel a little further off stays white.
 wait_for white $((X + CX + 20)) $((Y + CY))
@@ -103,6 +129,13 @@ wait_for white $((X + CX + 20)) $((Y + CY))
 timeout 10 xdotool windowfocus --sync "$WID" || true
 timeout 10 xdotool key --clearmodifiers ctrl+z
 wait_for white $((X + CX)) $((Y + CY))
+
+click "$FILL_X" "$TOOLS_Y"
+wait_for lit $((X + FILL_LIT_X)) $((Y + TOOLS_Y))
+click "$RED_X" "$RED_Y"
+wait_for red $((X + BADGE_X)) $((Y + BADGE_Y))
+click "$HX" "$HY"
+wait_for red $((X + HX)) $((Y + HY))
 
 kill -0 "$APP_PID" 2>/dev/null || fail "the app exited early"
 
@@ -121,4 +154,4 @@ grep -qxF "App: stopped in order: writes finished, preferences closed" "$WORK/ap
   fail "the app did not end in order"
 [ ! -e "$WORK/data/preferences.sqlite-wal" ] && [ ! -e "$WORK/data/preferences.sqlite-shm" ] ||
   fail "the preferences were left open"
-echo "window smoke: click and ctrl+z seen, clean exit"
+echo "window smoke: tool toggles, a dot, ctrl+z and a red fill seen, clean exit"

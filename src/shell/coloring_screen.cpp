@@ -1,0 +1,741 @@
+#include "shell/coloring_screen.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "colour/color_picker_manager.h"
+#include "colour/complex_colorbar.h"
+#include "colour/push_down.h"
+#include "colour/remove_pencil.h"
+#include "colour/show_extend_bar.h"
+#include "colour/show_select_bar.h"
+#include "drawing/canvas_background.h"
+#include "drawing/drawer_main.h"
+#include "drawing/line_drawer.h"
+#include "platform/core/world.h"
+#include "platform/ui/animator.h"
+#include "platform/ui/button.h"
+#include "platform/ui/color_picker.h"
+#include "platform/ui/image.h"
+#include "platform/ui/label.h"
+#include "platform/ui/layout_group.h"
+#include "platform/ui/scroll_view.h"
+#include "platform/ui/toggle.h"
+#include "platform/ui/ui_canvas.h"
+#include "shell/layout_values.h"
+#include "shell/pencil_look.h"
+#include "shell/pencil_row.h"
+#include "shell/popup_manager.h"
+#include "shell/popup_screen.h"
+#include "shell/window_manager.h"
+
+namespace cb {
+namespace {
+
+const Color kInk{0.22f, 0.22f, 0.32f, 1};
+const Color kAccent{0.48f, 0.40f, 0.86f, 1};
+const Color kLit{0.89f, 0.86f, 1.0f, 1};
+const Color kPanel{1, 1, 1, 0.97f};
+const Color kShadow{0.2f, 0.15f, 0.35f, 0.12f};
+const Color kDanger{0.93f, 0.36f, 0.36f, 1};
+
+// The fixed pencils: name and colour. The blue one starts every drawing.
+struct FixedPencil {
+  const char* name;
+  Color color;
+};
+constexpr FixedPencil kFixedPencils[] = {
+    {"Blue", {0.0f, 0.0f, 1.0f, 1}},    {"Red", {0.91f, 0.19f, 0.19f, 1}},
+    {"Orange", {1.0f, 0.6f, 0.0f, 1}},  {"Yellow", {1.0f, 0.86f, 0.1f, 1}},
+    {"Lime", {0.6f, 0.85f, 0.2f, 1}},   {"Green", {0.2f, 0.72f, 0.25f, 1}},
+    {"Teal", {0.0f, 0.6f, 0.6f, 1}},    {"Sky", {0.12f, 0.65f, 0.9f, 1}},
+    {"Navy", {0.1f, 0.2f, 0.5f, 1}},    {"Purple", {0.55f, 0.3f, 0.8f, 1}},
+    {"Pink", {0.96f, 0.45f, 0.7f, 1}},  {"Peach", {1.0f, 0.78f, 0.6f, 1}},
+    {"Brown", {0.45f, 0.3f, 0.18f, 1}}, {"Grey", {0.5f, 0.5f, 0.5f, 1}},
+    {"Black", {0.1f, 0.1f, 0.1f, 1}},   {"White", {1, 1, 1, 1}},
+};
+constexpr const char* kStartPencil = "Pencil_Blue";
+
+struct Brush {
+  const char* material;
+  const char* icon;
+};
+constexpr Brush kBrushes[] = {
+    {"ThickLine", "brush"},
+    {"spray", "blur_on"},
+    {"glow", "flare"},
+    {"stripes", "reorder"},
+    {"hearts", "favorite"},
+    {"stars", "star"},
+    {"circles", "radio_button_unchecked"},
+    {"slingers", "gesture"},
+};
+constexpr int kSizes[] = {30, 60, 100, 170, 260};
+constexpr int kTintCount = 14;
+constexpr float kDesignWidth = ColoringScreen::kDesignWidth;
+
+// Strip geometry, in strip units (a pencil and its gap are 53 wide).
+constexpr float kPencilW = 48, kPencilGap = ComplexColorbar::kPencilWidth - kPencilW;
+constexpr float kPencilH = 90, kPencilDownY = -36, kPencilUpY = -14;
+
+// Band heights in layout units at the design size: the strip, then the tool row above it.
+constexpr float kStripH = 72, kToolRowH = 52, kButton = 52;
+
+struct Builder {
+  World& world;
+  Node* root;
+  DrawerMain* dm;
+  WindowManager* wm;
+  PopupManager* popups;
+
+  // A node placed by anchors, pivot, position and size.
+  Node* node(const std::string& name, Node* parent, Vec2 aMin, Vec2 aMax, Vec2 pivot, Vec2 pos,
+             Vec2 size) {
+    Node* n = world.createNode(name, parent);
+    rectOf(*n).set(aMin, aMax, pivot, pos, size);
+    return n;
+  }
+  Image* image(Node* n, Color c, float radius = 0) {
+    auto* img = n->addComponent<Image>();
+    if (radius > 0) img->setRounded(radius);
+    img->setColor(c);
+    return img;
+  }
+  // A rounded panel with a soft shadow, as one node (the shadow is a child drawn first).
+  Node* panel(const std::string& name, Node* parent, Vec2 aMin, Vec2 aMax, Vec2 pivot, Vec2 pos,
+              Vec2 size, float radius, Color color = kPanel) {
+    Node* n = node(name, parent, aMin, aMax, pivot, pos, size);
+    Node* shadow = world.createNode("shadow", n);
+    rectOf(*shadow).stretch(-1, -4, -1, 1);
+    image(shadow, kShadow, radius + 1)->setRaycastTarget(false);
+    Node* face = world.createNode("face", n);
+    rectOf(*face).stretch();
+    image(face, color, radius)->setRaycastTarget(false);
+    return n;
+  }
+  // The white backgrounds that turn grey while white is the colour, so its badges show.
+  size_t overrides = 0;
+  Image* overrideOnWhite(Image* img) {
+    if (overrides < wm->BackgroundsWhiteColorOverride.size())
+      wm->BackgroundsWhiteColorOverride[overrides++] = img->ref<Image>();
+    return img;
+  }
+  Label& icon(Node* parent, const char* glyph, int size, Color color) {
+    Node* n = world.createNode("icon", parent);
+    rectOf(*n).stretch();
+    Label& l = makeIcon(*n, glyph, size, color);
+    l.setAlignment(TextAnchor::MiddleCenter);
+    return l;
+  }
+  Label& text(Node* parent, const std::string& t, int size, Color color, Rect r) {
+    Node* n = node("text", parent, {0, 0}, {0, 0}, {0, 0}, {r.x, r.y}, {r.width, r.height});
+    auto* l = n->addComponent<Label>();
+    l->setFont("Comic Neue");
+    l->setFontStyle(font_style::Bold);
+    l->setFontSize(size);
+    l->setColor(color);
+    l->setAlignment(TextAnchor::MiddleCenter);
+    l->setWordWrap(true);
+    l->setText(t);
+    return *l;
+  }
+  // A round button with an icon, its background registered to turn grey on white.
+  Button* roundButton(const std::string& name, Node* parent, Vec2 anchor, Vec2 pos,
+                      const char* glyph, Color face = Color::white(), Color ink = kAccent) {
+    // The shadow is a sibling drawn first, a little lower.
+    Node* shadow = node(name + "Shadow", parent, anchor, anchor, anchor, pos + Vec2{0, -3},
+                        {kButton, kButton});
+    image(shadow, kShadow, kButton / 2)->setRaycastTarget(false);
+    Node* n = node(name, parent, anchor, anchor, anchor, pos, {kButton, kButton});
+    Image* bg = image(n, face, kButton / 2);
+    overrideOnWhite(bg);
+    auto* b = n->addComponent<Button>();
+    b->setTargetGraphic(bg);
+    icon(n, glyph, 30, ink);
+    return b;
+  }
+  Toggle* toolToggle(const std::string& name, Node* row, const char* glyph, ToggleGroup* group,
+                     Node** badge = nullptr) {
+    Node* n = world.createNode(name, row);
+    rectOf(*n).setSizeDelta({kButton, kButton - 4});
+    Image* bg = image(n, Color::white(), 16);
+    overrideOnWhite(bg);
+    Node* lit = world.createNode("lit", n);
+    rectOf(*lit).stretch(3, 3, 3, 3);
+    Image* hl = image(lit, kLit, 13);
+    hl->setRaycastTarget(false);
+    icon(n, glyph, 30, kAccent);
+    if (badge != nullptr) {
+      *badge = node("colour", n, {1, 0}, {1, 0}, {1, 0}, {-5, 5}, {14, 14});
+      image(*badge, Color::white(), 7)->setRaycastTarget(false);
+    }
+    auto* t = n->addComponent<Toggle>();
+    t->setTargetGraphic(bg);
+    t->setGraphic(hl);
+    t->setGroup(group);
+    return t;
+  }
+
+  // ---- the colour strip ----
+
+  Node* pencil(const std::string& name, Node* parent, Color c, Node* strip) {
+    Node* n = node(name, parent, {0, 0}, {0, 0}, {0, 0}, {0, kPencilDownY}, {kPencilW, kPencilH});
+    image(n, c, 14);
+    Node* shine = node("shine", n, {0, 0}, {0, 1}, {0, 0}, {8, 0}, {7, -14});
+    image(shine, {1, 1, 1, 0.35f}, 3)->setRaycastTarget(false);
+    auto* look = n->addComponent<PencilLook>();
+    look->downY = kPencilDownY;
+    look->upY = kPencilUpY;
+    n->addComponent<PushDown>()->group = strip->ref();
+    return n;
+  }
+
+  void buildStrip(Node* band, ComplexColorbar* bar, Node* ghostLayer, Node* bin) {
+    // The strip: a scroll view over the pencils, scaled so a 53-unit pencil is a finger wide.
+    Node* strip = node("ColorStrip", band, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, kStripH});
+    image(strip, {0, 0, 0, 0});  // takes the drags between pencils
+    auto* scroll = strip->addComponent<ScrollView>();
+    scroll->setVertical(false);
+    scroll->setMovementType(MovementType::Elastic);
+    Node* viewport = world.createNode("viewport", strip);
+    rectOf(*viewport).stretch(6, 0, 6, -4);  // a raised pencil shows whole
+    viewport->addComponent<RectMask>();
+    Node* content =
+        node("coloringPencilsContainer", viewport, {0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {0, 0});
+    auto* row = content->addComponent<PencilRow>();
+    row->spacing = kPencilGap;
+    row->paddingLeft = 4;
+    scroll->setViewport(&rectOf(*viewport));
+    scroll->setContent(&rectOf(*content));
+
+    Node* rainbow = pencil(PushDown::kRainbowName, content, Color::white(), content);
+    rainbow->getComponent<Image>()->setColor({1, 1, 1, 1});
+    // The stripes inside a white rounded body.
+    Node* bands = world.createNode("bands", rainbow);
+    rectOf(*bands).stretch(6, 0, 6, 10);
+    auto* col = bands->addComponent<LayoutGroup>(LayoutKind::Vertical);
+    col->setExpandChildrenAcross(true);
+    const Color rainbowColors[] = {{0.91f, 0.19f, 0.19f, 1}, {1, 0.6f, 0, 1},
+                                   {1, 0.86f, 0.1f, 1},      {0.2f, 0.72f, 0.25f, 1},
+                                   {0.12f, 0.65f, 0.9f, 1},  {0.55f, 0.3f, 0.8f, 1}};
+    for (const Color& c : rainbowColors) {
+      Node* b = world.createNode("band", bands);
+      rectOf(*b).setSizeDelta({kPencilW - 12, (kPencilH - 10) / 6});
+      image(b, c)->setRaycastTarget(false);
+    }
+    auto* rainbowButton = rainbow->addComponent<Button>();
+    rainbowButton->setTargetGraphic(rainbow->getComponent<Image>());
+    Node* rainbowNode = rainbow;
+    DrawerMain* d = dm;
+    rainbowButton->onClick.add([d, rainbowNode] {
+      rainbowNode->getComponent<PushDown>()->doPush();
+      d->ActivateRainbow();
+      if (auto* brush = World::current().findObjectOfType<LineDrawer>(true))
+        brush->ActivateRainbow();
+    });
+    rainbow->setActive(false);
+
+    Node* history =
+        node("historyPencilsContainer", content, {0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {0, 0});
+    history->addComponent<PencilRow>()->fitWidth = true;
+    history->getComponent<PencilRow>()->spacing = kPencilGap;
+
+    Node* start = nullptr;
+    for (const FixedPencil& p : kFixedPencils) {
+      Node* n = pencil(std::string("Pencil_") + p.name, content, p.color, content);
+      if (n->name() == kStartPencil) start = n;
+      auto* b = n->addComponent<Button>();
+      b->setPressedScale(1);
+      b->setTargetGraphic(n->getComponent<Image>());
+      b->onClick.add([n] {
+        n->getComponent<PushDown>()->doPush();
+        if (ShowExtendBar* extend = ShowExtendBar::Instance())
+          extend->SetColorsOfColorTintPicker(n);
+        if (ComplexColorbar* c = ComplexColorbar::Instance()) c->SelectPrimaryColor(n);
+      });
+    }
+
+    // The template of a history pencil, with its ghost and remover; never awake itself.
+    Node* mother = world.createNode("motherHistoryPencil", root);
+    mother->setActive(false);
+    rectOf(*mother).set({0, 0}, {0, 0}, {0, 0}, {0, kPencilDownY}, {kPencilW, kPencilH});
+    Image* body = image(mother, Color::white(), 14);
+    Node* shine = node("shine", mother, {0, 0}, {0, 1}, {0, 0}, {8, 0}, {7, -14});
+    Image* shineImage = image(shine, {1, 1, 1, 0.35f}, 3);
+    shineImage->setRaycastTarget(false);
+    Node* ghost = node("ghost", mother, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {kPencilW, kPencilH});
+    Image* ghostBody = image(ghost, {1, 1, 1, 0}, 14);
+    ghostBody->setRaycastTarget(false);
+    Node* ghostShine = node("shine", ghost, {0, 0}, {0, 1}, {0, 0}, {8, 0}, {7, -14});
+    Image* ghostShineImage = image(ghostShine, {1, 1, 1, 0}, 3);
+    ghostShineImage->setRaycastTarget(false);
+    auto* look = mother->addComponent<PencilLook>();
+    look->downY = kPencilDownY;
+    look->upY = kPencilUpY;
+    mother->addComponent<PushDown>()->group = content->ref();
+    auto* remover = mother->addComponent<RemovePencil>();
+    remover->usedColoringPencilsScrollRect = scroll->ref<ScrollView>();
+    remover->pencilButton = mother->ref();
+    remover->pencilBackground = body->ref<Image>();
+    remover->pencilForeground = shineImage->ref<Image>();
+    remover->parentPencil = mother->ref();
+    remover->pencilTrashBinRect = bin->ref();
+    remover->toBeRemovedUsedColoringPencilsParent = ghostLayer->ref();
+    remover->placeholderPencilBackground = ghostBody->ref<Image>();
+    remover->placeholderPencilForeground = ghostShineImage->ref<Image>();
+
+    bar->rainbowPencil = rainbow->ref();
+    bar->coloringPencilsContainer = content->ref();
+    bar->historyPencilsContainer = history->ref();
+    bar->startColorPencil = start != nullptr ? start->ref() : Ref<Node>();
+    bar->motherHistoryPencil = mother->ref();
+    bar->pencilScrollRect = scroll->ref<ScrollView>();
+    bar->verspringingScrollrectBijVerwijderingRainbow = 0.02f;
+    // The base width: the fixed pencils only.
+    row->rebuild();
+    float w = 4;
+    for (Node* c : content->children())
+      if (c->activeSelf() && c != history)
+        w = std::max(w, rectOf(*c).anchoredPosition().x + kPencilW);
+    rectOf(*content).setSizeWithCurrentAnchors(0, w + 4);
+  }
+
+  // ---- the bottom bars ----
+
+  // Slides each bar between its hidden and shown place as one of the four states plays.
+  static Animator::State barState(const std::string& name,
+                                  std::vector<std::pair<Ref<RectTransform>, float>> targets) {
+    auto from = std::make_shared<std::vector<float>>(targets.size());
+    return {name, 0.25f, Ease::OutQuad, [targets, from](float t) {
+              for (size_t i = 0; i < targets.size(); ++i) {
+                RectTransform* r = targets[i].first.get();
+                if (r == nullptr) continue;
+                if (t <= 0) (*from)[i] = r->anchoredPosition().y;
+                const float y = (*from)[i] + (targets[i].second - (*from)[i]) * t;
+                r->setAnchoredPosition({r->anchoredPosition().x, y});
+              }
+            }};
+  }
+
+  Node* emptyBar(const std::string& name, Node* band, const char* glyph,
+                 const std::string& caption) {
+    Node* bar = node(name, band, {0, 0}, {1, 0}, {0.5f, 0}, {0, -kStripH - 20}, {0, kStripH});
+    Node* n = node("hint", bar, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 44});
+    image(n, kLit, 22)->setRaycastTarget(false);
+    Node* i = node("glyph", n, {0, 0}, {0, 1}, {0, 0.5f}, {8, 0}, {40, 0});
+    icon(i, glyph, 26, kAccent);
+    text(n, caption, 17, kInk, {44, 0, 250, 44});
+    return bar;
+  }
+
+  Node* buildBand(ComplexColorbar* bar, Node* ghostLayer, Node* bin) {
+    Node* band = node("SelectBarColoringTools", root, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0},
+                      {0, kStripH + kToolRowH + 4});
+    Node* bg = world.createNode("background", band);
+    rectOf(*bg).stretch(0, 0, 0, 0);
+    image(bg, {0.89f, 0.89f, 0.94f, 1});  // dark enough for the white pencil to show
+    Node* edge = node("edge", band, {0, 1}, {1, 1}, {0.5f, 0}, {0, 0}, {0, 2});
+    image(edge, {0.85f, 0.84f, 0.92f, 1})->setRaycastTarget(false);
+
+    buildStrip(band, bar, ghostLayer, bin);
+    Node* stampBar = emptyBar("StampBar", band, "mood", "Stamps are on their way");
+    Node* fontBar = emptyBar("FontBar", band, "text_fields", "Fonts are on their way");
+
+    Node* selector = world.createNode("ShowSelectBar", band);
+    rectOf(*selector).stretch();
+    auto* anim = selector->addComponent<Animator>();
+    Ref<RectTransform> strip = rectOf(*band->find("ColorStrip")).ref<RectTransform>();
+    Ref<RectTransform> stamps = rectOf(*stampBar).ref<RectTransform>();
+    Ref<RectTransform> fonts = rectOf(*fontBar).ref<RectTransform>();
+    const float down = -kStripH - 20;
+    anim->addState(barState("Color", {{strip, 0}, {stamps, down}, {fonts, down}}));
+    anim->addState(barState("Stamp", {{strip, down}, {stamps, 0}, {fonts, down}}));
+    anim->addState(barState("Font", {{strip, down}, {stamps, down}, {fonts, 0}}));
+    anim->addState(barState("None", {{strip, down}, {stamps, down}, {fonts, down}}));
+    anim->addTransition("Any", "Color", {{"ColorBarUp", true}});
+    anim->addTransition("Any", "Stamp", {{"StampBarUp", true}, {"ColorBarUp", false}});
+    anim->addTransition("Any", "Font",
+                        {{"TextBarUp", true}, {"ColorBarUp", false}, {"StampBarUp", false}});
+    anim->addTransition("Any", "None",
+                        {{"TextBarUp", false}, {"ColorBarUp", false}, {"StampBarUp", false}});
+    anim->setDefaultState("Color");
+    selector->addComponent<ShowSelectBar>();
+    return band;
+  }
+
+  void buildToolRow(Node* band) {
+    Node* row = node("SelectBar", band, {0, 1}, {1, 1}, {0.5f, 1}, {0, -3}, {0, kToolRowH - 2});
+    auto* layout = row->addComponent<LayoutGroup>(LayoutKind::Horizontal);
+    layout->setSpacing(3);  // nine buttons and a gap fit the design's width
+    layout->setChildAlignment(4);
+    auto* group = row->addComponent<ToggleGroup>();
+    group->setAllowSwitchOff(false);
+    Node* lineBadge = nullptr;
+    Node* fillBadge = nullptr;
+    Toggle* line = toolToggle("LineButton", row, "brush", group, &lineBadge);
+    Toggle* fill = toolToggle("FillButton", row, "format_color_fill", group, &fillBadge);
+    Toggle* stamp = toolToggle("StampButton", row, "mood", group);
+    Toggle* eraser = toolToggle("EraserButton", row, "auto_fix_normal", group);
+    Toggle* text = toolToggle("TextButton", row, "text_fields", group);
+    DrawerMain* d = dm;
+    line->onValueChanged.add([d](bool on) { d->BtnChangeDrawingModeToLine(on); });
+    fill->onValueChanged.add([d](bool on) { d->ChangeDrawingModeToFill(on); });
+    stamp->onValueChanged.add([d](bool on) { d->BtnChangeDrawingModeToStamp(on); });
+    eraser->onValueChanged.add([d](bool on) { d->ChangeDrawingModeToEraser(on); });
+    text->onValueChanged.add([d](bool on) { d->BtnChangeDrawingModeToText(on); });
+    // Leaving the stamps or the fonts brings the colours back.
+    for (Toggle* t : {line, fill, eraser})
+      t->onValueChanged.add([](bool on) {
+        if (!on) return;
+        if (auto* s = World::current().findObjectOfType<ShowSelectBar>(true))
+          s->DoShowBar("colorbar");
+      });
+    wm->LineButton = line->ref<Toggle>();
+    wm->FillButton = fill->ref<Toggle>();
+    wm->StampButton = stamp->ref<Toggle>();
+    wm->EraserButton = eraser->ref<Toggle>();
+    wm->TextButton = text->ref<Toggle>();
+    dm->stampToolToggle = stamp->ref<Toggle>();
+    dm->textToolToggle = text->ref<Toggle>();
+    dm->floodfillButton = fill->node().ref();
+    dm->coloredImages[0] = lineBadge->ref();
+    dm->coloredImages[1] = fillBadge->ref();
+
+    // A gap, then the extend-bar buttons and the picker.
+    Node* gap = world.createNode("gap", row);
+    rectOf(*gap).setSizeDelta({6, kButton});
+    Node* styles = world.createNode("BrushStylesButton", row);
+    rectOf(*styles).setSizeDelta({kButton, kButton - 4});
+    Image* sbg = overrideOnWhite(image(styles, Color::white(), 16));
+    icon(styles, "tune", 28, kAccent);
+    auto* sb = styles->addComponent<Button>();
+    sb->setTargetGraphic(sbg);
+    sb->onClick.add([d] {
+      ShowExtendBar* extend = ShowExtendBar::Instance();
+      if (extend == nullptr) return;
+      const bool open = extend->IsShown() && extend->currentMode == ExtendBarModes::line;
+      if (!open && d->activeDrawingMode != DrawingModes::line)
+        if (WindowManager* w = WindowManager::instance())
+          w->ActivateDrawingToolButton("Line", false);
+      extend->ShowExtendBarLine(!open);
+    });
+
+    Node* tints = world.createNode("TintsButton", row);
+    rectOf(*tints).setSizeDelta({kButton, kButton - 4});
+    Image* tbg = overrideOnWhite(image(tints, Color::white(), 16));
+    Node* tlit = world.createNode("lit", tints);
+    rectOf(*tlit).stretch(3, 3, 3, 3);
+    Image* tl = image(tlit, kLit, 13);
+    tl->setRaycastTarget(false);
+    icon(tints, "gradient", 28, kAccent);
+    auto* tanim = tints->addComponent<Animator>();
+    Ref<Image> tlRef = tl->ref<Image>();
+    tanim->addState({"History", 0.15f, Ease::Linear, [tlRef](float t) {
+                       if (Image* i = tlRef.get()) i->setColor({kLit.r, kLit.g, kLit.b, 1 - t});
+                     }});
+    tanim->addState({"Primary", 0.15f, Ease::Linear, [tlRef](float t) {
+                       if (Image* i = tlRef.get()) i->setColor({kLit.r, kLit.g, kLit.b, t});
+                     }});
+    tanim->addTransition("History", "Primary", {{"showPrimary", true}});
+    tanim->addTransition("Primary", "History", {{"showPrimary", false}});
+    tanim->setDefaultState("History");
+    auto* tb = tints->addComponent<Button>();
+    tb->setTargetGraphic(tbg);
+    tb->onClick.add([] {
+      if (ComplexColorbar* c = ComplexColorbar::Instance()) c->ToggleHistoryPrimaryColorbar();
+    });
+    if (ComplexColorbar* c = ComplexColorbar::Instance())
+      c->historyPrimaryColorsAnimator = tanim->ref<Animator>();
+
+    Node* picker = world.createNode("ColorPickerButton", row);
+    rectOf(*picker).setSizeDelta({kButton, kButton - 4});
+    Image* pbg = overrideOnWhite(image(picker, Color::white(), 16));
+    icon(picker, "palette", 28, kAccent);
+    Node* swatch = node("colour", picker, {1, 0}, {1, 0}, {1, 0}, {-5, 5}, {14, 14});
+    image(swatch, Color::white(), 7)->setRaycastTarget(false);
+    dm->coloredImages[2] = swatch->ref();
+    auto* pb = picker->addComponent<Button>();
+    pb->setTargetGraphic(pbg);
+    pb->onClick.add([] {
+      if (ColorPickerManager* m = ColorPickerManager::Instance()) m->OpenColorPicker(1);
+    });
+  }
+
+  // ---- the extend bar ----
+
+  Button* squareButton(const std::string& name, Node* parent, Color face, float radius) {
+    Node* n = world.createNode(name, parent);
+    rectOf(*n).setSizeDelta({50, 50});
+    Image* bg = image(n, face, radius);
+    auto* b = n->addComponent<Button>();
+    b->setTargetGraphic(bg);
+    return b;
+  }
+
+  void buildExtendBar(Node* above) {
+    const float h = 128;
+    // As wide as the design's screen, centred on wider ones.
+    Node* bar = panel("ExtendBar", root, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, -h},
+                      {kDesignWidth - 16, h}, 22);
+    bar->setAsFirstSibling();  // slides in from behind the bottom band
+    auto* extend = world.findObjectOfType<ShowExtendBar>(true);
+    auto* anim = bar->addComponent<Animator>();
+    RectTransform& rt = rectOf(*bar);
+    Ref<RectTransform> rtRef = rt.ref<RectTransform>();
+    Ref<RectTransform> aboveRef = rectOf(*above).ref<RectTransform>();
+    // Shown: just above the band, whatever its height.
+    auto from = std::make_shared<float>();
+    auto slide = [rtRef, aboveRef, from, h](bool up) {
+      return [rtRef, aboveRef, from, h, up](float t) {
+        RectTransform* r = rtRef.get();
+        RectTransform* a = aboveRef.get();
+        if (r == nullptr || a == nullptr) return;
+        if (t <= 0) *from = r->anchoredPosition().y;
+        const float to = up ? a->size().y + 6 : a->size().y - h - 10;
+        r->setAnchoredPosition({0, *from + (to - *from) * t});
+      };
+    };
+    anim->addState({"Down", 0.2f, Ease::OutQuad, slide(false)});
+    anim->addState({"Up", 0.25f, Ease::OutQuad, slide(true)});
+    anim->addTransition("Down", "Up", {{"Up", true}});
+    anim->addTransition("Up", "Down", {{"Up", false}});
+    anim->setDefaultState("Down");
+
+    // Brush styles and sizes.
+    Node* styles = world.createNode("lineStyleSelector", bar);
+    rectOf(*styles).stretch(10, 8, 10, 8);
+    Node* brushes = node("brushes", styles, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 54});
+    auto* bl = brushes->addComponent<LayoutGroup>(LayoutKind::Horizontal);
+    bl->setSpacing(3);
+    bl->setChildAlignment(4);
+    auto* brushGroup = brushes->addComponent<ToggleGroup>();
+    for (const Brush& b : kBrushes) {
+      Toggle* t = toolToggle(std::string("Brush_") + b.material, brushes, b.icon, brushGroup);
+      rectOf(t->node()).setSizeDelta({48, 50});
+      const std::string material = b.material;
+      DrawerMain* d = dm;
+      t->onValueChanged.add([material, d](bool on) {
+        if (!on) return;
+        auto* brush = World::current().findObjectOfType<LineDrawer>(true);
+        if (brush == nullptr) return;
+        if (d->activeDrawingMode != DrawingModes::line)
+          if (WindowManager* w = WindowManager::instance())
+            w->ActivateDrawingToolButton("Line", true);
+        brush->SetMaterial(material);
+      });
+      t->setIsOnWithoutNotify(b.material == std::string("ThickLine"));
+    }
+    Node* sizes = node("sizes", styles, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 54});
+    auto* sl = sizes->addComponent<LayoutGroup>(LayoutKind::Horizontal);
+    sl->setSpacing(10);
+    sl->setChildAlignment(4);
+    auto* sizeGroup = sizes->addComponent<ToggleGroup>();
+    for (size_t i = 0; i < std::size(kSizes); ++i) {
+      const int size = kSizes[i];
+      Node* n = world.createNode("Size" + std::to_string(i + 1), sizes);
+      rectOf(*n).setSizeDelta({56, 50});
+      Image* bg = image(n, Color::white(), 16);
+      Node* lit = world.createNode("lit", n);
+      rectOf(*lit).stretch(3, 3, 3, 3);
+      Image* hl = image(lit, kLit, 13);
+      hl->setRaycastTarget(false);
+      const float dot = 8 + 28 * static_cast<float>(i) / 4;
+      Node* d = node("dot", n, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {dot, dot});
+      image(d, kInk, dot / 2)->setRaycastTarget(false);
+      if (i == 2) wm->GuiLineTextures[0] = d->ref();
+      auto* t = n->addComponent<Toggle>();
+      t->setTargetGraphic(bg);
+      t->setGraphic(hl);
+      t->setGroup(sizeGroup);
+      t->setIsOnWithoutNotify(size == 100);
+      t->onValueChanged.add([size](bool on) {
+        if (!on) return;
+        if (WindowManager* w = WindowManager::instance()) w->SetLineSizePercentage(size);
+      });
+    }
+    wm->GuiLineTextures[0] = Ref<Node>();  // the dots keep their own sizes
+
+    // Tints: two rows of seven.
+    Node* tints = world.createNode("colorTintSelector", bar);
+    rectOf(*tints).stretch(10, 8, 10, 8);
+    Node* grid = world.createNode("colorTintSelectorButtonContainer", tints);
+    rectOf(*grid).set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {7 * 50 + 6 * 6, 106});
+    auto* gl = grid->addComponent<LayoutGroup>(LayoutKind::Grid);
+    gl->setCellSize({50, 50});
+    gl->setSpacing(Vec2{6, 6});
+    gl->setColumns(7);
+    for (int k = 0; k < kTintCount; ++k) {
+      Button* b = squareButton("Tint" + std::to_string(k), grid, Color::white(), 25);
+      Node* n = &b->node();
+      b->onClick.add([n] {
+        if (ComplexColorbar* c = ComplexColorbar::Instance()) c->SelectNewColorFromTintSelector(n);
+      });
+    }
+    tints->setActive(false);
+
+    extend->lineStyleSelector = styles->ref();
+    extend->colorTintSelector = tints->ref();
+    extend->colorTintSelectorButtonContainer = grid->ref();
+    extend->extendbarAnimator = anim->ref<Animator>();
+  }
+
+  // ---- the function bar ----
+
+  void buildFunctionBar() {
+    Node* bar =
+        node("FunctionBarColoringTools", root, {0, 1}, {1, 1}, {0.5f, 1}, {0, -8}, {-16, kButton});
+    DrawerMain* d = dm;
+    roundButton("HomeButton", bar, {0, 0.5f}, {0, 0}, "home");
+    roundButton("UndoButton", bar, {0, 0.5f}, {kButton + 10, 0}, "undo")->onClick.add([d] {
+      d->UndoLastDraw();
+    });
+    roundButton("ShareButton", bar, {1, 0.5f}, {0, 0}, "share");
+    roundButton("ClearButton", bar, {1, 0.5f}, {-(kButton + 10), 0}, "delete_sweep")
+        ->onClick.add([d] { d->askClear(); });
+  }
+
+  // ---- the bin and the ghost layer ----
+
+  Node* buildBin(Node** ghostLayer) {
+    Node* bin = node("PencilBin", root, {0, 0}, {1, 0}, {0.5f, 0}, {0, -200}, {-16, 96});
+    Image* face = image(bin, kDanger, 24);
+    (void)face;
+    bin->setTag(RemovePencil::kBinTag);
+    Node* i = node("glyph", bin, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-110, 0}, {48, 48});
+    icon(i, "delete", 36, Color::white());
+    text(bin, "Drop here to remove", 18, Color::white(), {0, 0, 1, 1});
+    Node* caption = bin->find("text");
+    rectOf(*caption).set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {24, 0}, {240, 48});
+    bin->setActive(false);
+    *ghostLayer = world.createNode("toBeRemovedUsedColoringPencilsParent", root);
+    rectOf(**ghostLayer).stretch();
+    return bin;
+  }
+
+  // ---- popups ----
+
+  PopupScreen* popupPanel(const std::string& name, PopupType type, Vec2 size, Node** body) {
+    Node* layer = world.createNode(name, root);
+    rectOf(*layer).stretch();
+    auto* group = layer->addComponent<CanvasGroup>();
+    group->alpha = 0;
+    group->blocksRaycasts = group->interactable = false;
+    Node* dim = world.createNode("dim", layer);
+    rectOf(*dim).stretch(-4000, -4000, -4000, -4000);
+    image(dim, {0.1f, 0.08f, 0.2f, 0.45f});
+    *body = panel("panel", layer, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 20}, size, 28);
+    auto* anim = layer->addComponent<Animator>();
+    const std::string trigger = name + "Shown";
+    addFadeStates(*anim, *group, 0.18f, trigger);
+    auto* screen = layer->addComponent<PopupScreen>();
+    screen->Type = type;
+    screen->TriggerName = trigger;
+    screen->animator = anim->ref<Animator>();
+    return screen;
+  }
+
+  Button* textButton(const std::string& name, Node* parent, Rect r, const std::string& caption,
+                     Color face, Color ink) {
+    Node* n = node(name, parent, {0, 0}, {0, 0}, {0, 0}, {r.x, r.y}, {r.width, r.height});
+    Image* bg = image(n, face, r.height / 2);
+    auto* b = n->addComponent<Button>();
+    b->setTargetGraphic(bg);
+    text(n, caption, 20, ink, {0, 0, r.width, r.height});
+    return b;
+  }
+
+  void buildPopups() {
+    Node* body = nullptr;
+    // The colour picker.
+    popupPanel("ColorPickerPopup", PopupType::ColorPicker, {400, 470}, &body);
+    text(body, "Pick a colour", 24, kInk, {0, 420, 400, 40});
+    Node* pk = node("PickerSquare", body, {0, 0}, {0, 0}, {0, 0}, {24, 140}, {352, 272});
+    auto* picker = pk->addComponent<ColorPicker>();
+    Node* oldC = node("old", body, {0, 0}, {0, 0}, {0, 0}, {24, 84}, {170, 44});
+    Image* old1 = image(oldC, Color::white(), 22);
+    Node* oldC2 = node("old2", oldC, {0, 0}, {0.5f, 1}, {0, 0}, {0, 0}, {0, 0});
+    Image* old2 = image(oldC2, Color::white(), 22);
+    Node* newC = node("new", body, {0, 0}, {0, 0}, {0, 0}, {206, 84}, {170, 44});
+    Image* newImage = image(newC, Color::white(), 22);
+    picker->setPreviewImage(newImage);
+    textButton("PickerCancel", body, {24, 20, 170, 50}, "Cancel", kLit, kAccent)->onClick.add([] {
+      if (ColorPickerManager* m = ColorPickerManager::Instance()) m->CloseColorPicker();
+    });
+    textButton("PickerOk", body, {206, 20, 170, 50}, "Use colour", kAccent, Color::white())
+        ->onClick.add([] {
+          if (ColorPickerManager* m = ColorPickerManager::Instance()) m->SelectNewColor();
+        });
+    auto* manager = world.findObjectOfType<ColorPickerManager>(true);
+    manager->popupColorPickerParent = body->parent()->ref();
+    manager->colorPicker = picker->ref<ColorPicker>();
+    manager->oldColorPart1 = old1->ref<Image>();
+    manager->oldColorPart2 = old2->ref<Image>();
+    manager->newColor = newC->ref();
+    manager->popups = popups;
+
+    // Clearing the page.
+    popupPanel("ClearPopup", PopupType::ClearDrawing, {380, 220}, &body);
+    text(body, "Start this page again? Everything on it goes.", 22, kInk, {24, 100, 332, 100});
+    PopupManager* p = popups;
+    textButton("ClearNo", body, {24, 24, 158, 56}, "Keep", kLit, kAccent)->onClick.add([p] {
+      p->ShowClearPopup(false);
+    });
+    DrawerMain* d = dm;
+    textButton("ClearYes", body, {198, 24, 158, 56}, "Clear", kDanger, Color::white())
+        ->onClick.add([p, d] {
+          p->ShowClearPopup(false);
+          d->ClearCanvas();
+        });
+  }
+};
+
+}  // namespace
+
+float ColoringScreen::scaleFor(int width, int height) {
+  if (width <= 0 || height <= 0) return 1;
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  // Portrait: the design fills the width; landscape: the height sets the size.
+  return std::min(w / kDesignWidth, h / kDesignHeight);
+}
+
+void ColoringScreen::update() {
+  const Screen& s = world().screen();
+  const float scale = scaleFor(s.width, s.height);
+  if (s.width != width_ || s.height != height_) {
+    width_ = s.width;
+    height_ = s.height;
+    if (UICanvas* c = canvas.get()) c->setScaleFactor(scale);
+  }
+  // The band covers the screen below the canvas, however tall that is.
+  CanvasBackground* bg = CanvasBackground::Instance();
+  RectTransform* b = band.get();
+  if (bg != nullptr && b != nullptr && bg->canvasMinY > 0)
+    b->setSizeWithCurrentAnchors(1, static_cast<float>(bg->canvasMinY) / scale);
+}
+
+ColoringScreen* ColoringScreen::build(World& world) {
+  Node* root = world.createNode("ColoringGUICanvas");
+  auto* canvas = root->addComponent<UICanvas>();
+  canvas->setScaleFactor(scaleFor(world.screen().width, world.screen().height));
+  auto* screen = root->addComponent<ColoringScreen>();
+  screen->canvas = canvas->ref<UICanvas>();
+  Builder b{world, root, DrawerMain::Instance(), WindowManager::instance(),
+            PopupManager::instance()};
+  auto* bar = world.createNode("ComplexColorbar")->addComponent<ComplexColorbar>();
+  world.createNode("ColorPickerManager")->addComponent<ColorPickerManager>();
+  Node* ghostLayer = nullptr;
+  Node* bin = b.buildBin(&ghostLayer);
+  Node* band = b.buildBand(bar, ghostLayer, bin);
+  b.buildToolRow(band);
+  b.buildFunctionBar();
+  b.buildExtendBar(band);
+  // On top: the ghost of a dragged pencil, the bin, then the popups.
+  bin->setAsLastSibling();
+  ghostLayer->setAsLastSibling();
+  b.buildPopups();
+  screen->band = rectOf(*band).ref<RectTransform>();
+  return screen;
+}
+
+}  // namespace cb

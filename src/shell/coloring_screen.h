@@ -1,0 +1,38 @@
+// The colouring screen's user interface, built in code: the function bar (home, undo, clear,
+// share), the selection bar with the five tool toggles and the extend-bar buttons, the colour
+// strip with its pencils, the extend bar (brushes and sizes, tints), the stamp and font bars,
+// the pencil bin and the colour-picker and clear popups. Designed in units of a 450 × 800
+// portrait screen; the canvas scale follows the window, and the bars keep to their edges.
+#pragma once
+
+#include "platform/core/node.h"
+
+namespace cb {
+
+class UICanvas;
+class Toggle;
+class RectTransform;
+
+class ColoringScreen : public Component {
+ public:
+  ColoringScreen() = default;
+  ColoringScreen(const ColoringScreen&) = default;
+
+  // Layout units of the design, and screen pixels per unit for a screen.
+  static constexpr float kDesignWidth = 450, kDesignHeight = 800;
+  static float scaleFor(int width, int height);
+
+  Ref<UICanvas> canvas;
+  // The bottom band; its height follows the space below the canvas.
+  Ref<RectTransform> band;
+
+  // Builds the screen under a new "ColoringGUICanvas" and connects it to the controllers.
+  static ColoringScreen* build(World& world);
+
+  void update() override;
+
+ private:
+  int width_ = 0, height_ = 0;
+};
+
+}  // namespace cb
