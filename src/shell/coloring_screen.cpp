@@ -6,6 +6,7 @@
 
 #include "colour/color_picker_manager.h"
 #include "colour/complex_colorbar.h"
+#include "colour/main_color_bar_controller.h"
 #include "colour/push_down.h"
 #include "colour/remove_pencil.h"
 #include "colour/show_extend_bar.h"
@@ -685,7 +686,9 @@ struct Builder {
     textButton("ClearYes", body, {198, 24, 158, 56}, "Clear", kDanger, Color::white())
         ->onClick.add([p, d] {
           p->ShowClearPopup(false);
+          // A cleared page starts over: no history, the start colour.
           d->ClearCanvas();
+          if (auto* bars = MainColorBarController::Instance()) bars->ResetColorBar();
         });
   }
 };

@@ -94,12 +94,13 @@ void StartPage::open() {
     return;
   }
   dm->ClearCanvas();
+  // As a page opened from the index: the start colour, and the strip shows once it scrolls.
+  MainColorBarController* bars = MainColorBarController::Instance();
+  if (bars != nullptr) bars->ResetColorBar();
   coloring->name = request.page;
   coloring->currentType = ColoringPageTypes::CleanColoringPage;
   coloring->loadKleurplaat(request.page, false, false, false);
-  // As a page opened from the index does: the strip shows once that it scrolls.
-  if (MainColorBarController* bars = MainColorBarController::Instance())
-    bars->ShowColorScrollExample();
+  if (bars != nullptr) bars->ShowColorScrollExample();
 }
 
 }  // namespace cb
