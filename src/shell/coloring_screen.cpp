@@ -550,6 +550,7 @@ struct Builder {
       t->setGraphic(hl);
       t->setGroup(sizeGroup);
       t->setIsOnWithoutNotify(size == 100);
+      wm->lineSizeButtons.push_back({size, t->ref<Toggle>()});
       t->onValueChanged.add([size](bool on) {
         if (!on) return;
         if (WindowManager* w = WindowManager::instance()) w->SetLineSizePercentage(size);

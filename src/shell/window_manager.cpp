@@ -1,5 +1,7 @@
 #include "shell/window_manager.h"
 
+#include <cstdlib>
+
 #include "colour/show_extend_bar.h"
 #include "drawing/drawer_main.h"
 #include "drawing/line_drawer.h"
@@ -63,6 +65,13 @@ void WindowManager::SetLineSizePercentage(int percentage) {
   const float s = static_cast<float>(percentage) / 100.0f;
   for (const Ref<Node>& preview : GuiLineTextures)
     if (Node* n = preview.get()) n->setLocalScale({s, s, 1});
+  const LineSizeButton* nearest = nullptr;
+  for (const LineSizeButton& b : lineSizeButtons)
+    if (b.toggle.get() != nullptr &&
+        (nearest == nullptr ||
+         std::abs(b.percentage - percentage) < std::abs(nearest->percentage - percentage)))
+      nearest = &b;
+  if (nearest != nullptr) nearest->toggle.get()->setIsOnWithoutNotify(true);
   if (auto* brush = world().findObjectOfType<LineDrawer>(true))
     brush->LineThicknessRelativePercentage(percentage);
 }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "drawing/i_screen_flow.h"
 #include "platform/core/node.h"
@@ -28,6 +29,13 @@ class WindowManager : public Component, public IScreenFlow {
   // white is the colour; empty slots are skipped.
   std::array<Ref<Node>, 5> GuiLineTextures;
   std::array<Ref<Image>, 12> BackgroundsWhiteColorOverride;
+  // The brush-size toggles and their percentages: the nearest one is lit whatever sets the
+  // size (a toggle, a key).
+  struct LineSizeButton {
+    int percentage = 100;
+    Ref<Toggle> toggle;
+  };
+  std::vector<LineSizeButton> lineSizeButtons;
 
   // Switches the toggles off, then the named one on ("Line", "Stamp", "Fill", "Eraser",
   // "Text"; any other name leaves them all off), and shows or hides the extend bar. Without
@@ -40,7 +48,8 @@ class WindowManager : public Component, public IScreenFlow {
   void ShowStampScrollExample() override;
   void ShowTextScrollExample() override;
 
-  // Scales the line-width previews and passes the percentage to the brush.
+  // Scales the line-width previews, lights the nearest size toggle and passes the percentage
+  // to the brush.
   void SetLineSizePercentage(int percentage);
   int lineSizePercentage() const { return lineSizePercentage_; }
 

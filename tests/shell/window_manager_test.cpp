@@ -74,5 +74,35 @@ TEST(WindowManager, WhiteTurnsTheBackgroundsGreyAndTheSizeScalesTheBrushPreviews
   EXPECT_EQ(wm->lineSizePercentage(), 150);
 }
 
+// Whatever sets the size (a key steps it by ten), the nearest size toggle is lit, quietly.
+TEST(WindowManager, TheNearestSizeToggleIsLitWhateverSetsTheSize) {
+  World w;
+  auto* wm = w.createNode("WindowManager")->addComponent<WindowManager>();
+  Node* row = w.createNode("sizes");
+  auto* group = row->addComponent<ToggleGroup>();
+  std::vector<Toggle*> toggles;
+  int notified = 0;
+  for (const int size : {30, 100, 170}) {
+    auto* t = w.createNode("Size", row)->addComponent<Toggle>();
+    t->setGroup(group);
+    t->setIsOnWithoutNotify(size == 100);
+    t->onValueChanged.add([&notified](bool) { ++notified; });
+    wm->lineSizeButtons.push_back({size, t->ref<Toggle>()});
+    toggles.push_back(t);
+  }
+  struct Case {
+    int percentage;
+    size_t lit;
+  };
+  for (const Case c : {Case{140, 2}, Case{130, 1}, Case{20, 0}, Case{300, 2}, Case{100, 1}}) {
+    SCOPED_TRACE(c.percentage);
+    wm->SetLineSizePercentage(c.percentage);
+    for (size_t i = 0; i < toggles.size(); ++i)
+      EXPECT_EQ(toggles[i]->isOn(), i == c.lit) << i;
+  }
+  EXPECT_EQ(notified, 0);
+  EXPECT_EQ(wm->lineSizePercentage(), 100);
+}
+
 }  // namespace
 }  // namespace cb
