@@ -1,5 +1,6 @@
 #include "services/analytics_handler.h"
 
+#include "colour/show_extend_bar.h"
 #include "drawing/drawer_main.h"
 #include "drawing/zoom_container.h"
 #include "page/coloring.h"
@@ -16,7 +17,8 @@ void AnalyticsHandler::SetZoomUsed(bool /*used*/) {}
 
 void AnalyticsHandler::LogEvent(const std::string& /*kind*/, const std::string& /*value*/) {}
 
-void AnalyticsHandler::listenTo(DrawerMain* drawerMain, ZoomContainer* zoom, Coloring* coloring) {
+void AnalyticsHandler::listenTo(DrawerMain* drawerMain, ZoomContainer* zoom, Coloring* coloring,
+                                ShowExtendBar* extendBar) {
   Ref<AnalyticsHandler> self = ref<AnalyticsHandler>();
   if (drawerMain != nullptr)
     drawerMain->OnToolUsed.add([self](const std::string& tool) {
@@ -30,10 +32,12 @@ void AnalyticsHandler::listenTo(DrawerMain* drawerMain, ZoomContainer* zoom, Col
     zoom->OnZoomUsed.add([self] {
       if (AnalyticsHandler* a = self.get()) a->SetZoomUsed(true);
     });
-  if (coloring != nullptr)
-    coloring->OnUsageEvent.add([self](const std::string& kind, const std::string& value) {
-      if (AnalyticsHandler* a = self.get()) a->LogEvent(kind, value);
-    });
+  const auto logEvent = [self](const std::string& kind, const std::string& value) {
+    if (AnalyticsHandler* a = self.get()) a->LogEvent(kind, value);
+  };
+  if (coloring != nullptr) coloring->OnUsageEvent.add(logEvent);
+  if (extendBar != nullptr)
+    extendBar->OnUsageEvent.add([logEvent](const std::string& kind) { logEvent(kind, ""); });
 }
 
 }  // namespace cb

@@ -1,5 +1,6 @@
 // Usage analytics: which tools were used, usage events. Not built yet: every operation does
-// nothing. It listens to what the drawing controller, the zoom and the page loader announce.
+// nothing. It listens to what the drawing controller, the zoom, the page loader and the extend
+// bar announce.
 #pragma once
 
 #include <string>
@@ -10,6 +11,7 @@ namespace cb {
 
 class Coloring;
 class DrawerMain;
+class ShowExtendBar;
 class ZoomContainer;
 
 class AnalyticsHandler : public Singleton<AnalyticsHandler> {
@@ -24,7 +26,8 @@ class AnalyticsHandler : public Singleton<AnalyticsHandler> {
   void LogEvent(const std::string& kind, const std::string& value);
 
   // Subscribes to the announcements of these controllers (any may be missing).
-  void listenTo(DrawerMain* drawerMain, ZoomContainer* zoom, Coloring* coloring);
+  void listenTo(DrawerMain* drawerMain, ZoomContainer* zoom, Coloring* coloring,
+                ShowExtendBar* extendBar = nullptr);
 };
 
 }  // namespace cb

@@ -129,7 +129,7 @@ void buildCanvasScene(World& world, const StartRequest& start) {
   auto* texts = world.createNode("TextManager")->addComponent<TextManager>();
   auto* colorBars =
       world.createNode("MainColorBarController")->addComponent<MainColorBarController>();
-  world.createNode("ShowExtendBar")->addComponent<ShowExtendBar>();
+  auto* extendBar = world.createNode("ShowExtendBar")->addComponent<ShowExtendBar>();
   auto* creator = world.createNode("MandalaCreator")->addComponent<MandalaCreator>();
   auto* rotationCenter = world.createNode("RotationCenter")->addComponent<RotationCenter>();
   auto* popups = world.createNode("PopupManager")->addComponent<PopupManager>();
@@ -160,7 +160,7 @@ void buildCanvasScene(World& world, const StartRequest& start) {
   coloring->mandalaCreator = creator;
   coloring->stampManager = stamps;
   coloring->textManager = texts;
-  analytics->listenTo(dm, zoomContainer, coloring);
+  analytics->listenTo(dm, zoomContainer, coloring, extendBar);
 
   // The colouring screen's bars and popups, on the controllers above.
   ColoringScreen::build(world);
