@@ -40,6 +40,7 @@ const Color kLit{0.89f, 0.86f, 1.0f, 1};
 const Color kPanel{1, 1, 1, 0.97f};
 const Color kShadow{0.2f, 0.15f, 0.35f, 0.12f};
 const Color kDanger{0.93f, 0.36f, 0.36f, 1};
+const Color kWell{0.95f, 0.95f, 0.98f, 1};
 
 // The fixed pencils: name and colour. The blue one starts every drawing.
 struct FixedPencil {
@@ -74,6 +75,8 @@ constexpr Brush kBrushes[] = {
 };
 constexpr int kSizes[] = {30, 60, 100, 170, 260};
 constexpr int kTintCount = 14;
+// The brush preview at 100 %: 260 % still fits its tile.
+constexpr float kPreviewSide = 18;
 constexpr float kDesignWidth = ColoringScreen::kDesignWidth;
 
 // Strip geometry, in strip units (a pencil and its gap are 53 wide).
@@ -532,6 +535,14 @@ struct Builder {
     sl->setSpacing(10);
     sl->setChildAlignment(4);
     auto* sizeGroup = sizes->addComponent<ToggleGroup>();
+    // The brush as it paints now: its texture, scaled with the size.
+    Node* preview = world.createNode("BrushPreview", sizes);
+    rectOf(*preview).setSizeDelta({56, 50});
+    image(preview, kWell, 16)->setRaycastTarget(false);
+    Node* sample = node("sample", preview, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
+                        {kPreviewSide, kPreviewSide});
+    image(sample, kInk)->setRaycastTarget(false);
+    wm->GuiLineTextures[0] = sample->ref();
     for (size_t i = 0; i < std::size(kSizes); ++i) {
       const int size = kSizes[i];
       Node* n = world.createNode("Size" + std::to_string(i + 1), sizes);
@@ -544,7 +555,6 @@ struct Builder {
       const float dot = 8 + 28 * static_cast<float>(i) / 4;
       Node* d = node("dot", n, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {dot, dot});
       image(d, kInk, dot / 2)->setRaycastTarget(false);
-      if (i == 2) wm->GuiLineTextures[0] = d->ref();
       auto* t = n->addComponent<Toggle>();
       t->setTargetGraphic(bg);
       t->setGraphic(hl);
@@ -556,7 +566,6 @@ struct Builder {
         if (WindowManager* w = WindowManager::instance()) w->SetLineSizePercentage(size);
       });
     }
-    wm->GuiLineTextures[0] = Ref<Node>();  // the dots keep their own sizes
 
     // Tints: two rows of seven.
     Node* tints = world.createNode("colorTintSelector", bar);
@@ -716,6 +725,11 @@ void ColoringScreen::update() {
   RectTransform* b = band.get();
   if (bg != nullptr && b != nullptr && bg->canvasMinY > 0)
     b->setSizeWithCurrentAnchors(1, static_cast<float>(bg->canvasMinY) / scale);
+  // The brush preview follows the brush's texture (its style may change by key or toggle).
+  if (LineDrawer* l = brush.get(); l != nullptr && l->currentLineTexture.get() != previewShows_) {
+    previewShows_ = l->currentLineTexture.get();
+    if (WindowManager* w = WindowManager::instance()) w->SetLineTextures(l->currentLineTexture);
+  }
 }
 
 ColoringScreen* ColoringScreen::build(World& world) {
@@ -739,6 +753,8 @@ ColoringScreen* ColoringScreen::build(World& world) {
   ghostLayer->setAsLastSibling();
   b.buildPopups();
   screen->band = rectOf(*band).ref<RectTransform>();
+  if (auto* brush = world.findObjectOfType<LineDrawer>(true))
+    screen->brush = brush->ref<LineDrawer>();
   return screen;
 }
 

@@ -9,9 +9,11 @@
 
 namespace cb {
 
-class UICanvas;
-class Toggle;
+class LineDrawer;
 class RectTransform;
+class Texture;
+class Toggle;
+class UICanvas;
 
 class ColoringScreen : public Component {
  public:
@@ -25,6 +27,8 @@ class ColoringScreen : public Component {
   Ref<UICanvas> canvas;
   // The bottom band; its height follows the space below the canvas.
   Ref<RectTransform> band;
+  // The brush whose texture the brush preview shows, whoever chooses it.
+  Ref<LineDrawer> brush;
 
   // Builds the screen under a new "ColoringGUICanvas" and connects it to the controllers.
   static ColoringScreen* build(World& world);
@@ -33,6 +37,7 @@ class ColoringScreen : public Component {
 
  private:
   int width_ = 0, height_ = 0;
+  const Texture* previewShows_ = nullptr;
 };
 
 }  // namespace cb

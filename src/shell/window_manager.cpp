@@ -60,6 +60,13 @@ void WindowManager::ActivateDrawingToolButton(const std::string& ActiveTool,
   if (ShowExtendBar* bar = ShowExtendBar::Instance()) bar->SetShown(boolShowExtendBar);
 }
 
+void WindowManager::SetLineTextures(const TexturePtr& tex) {
+  for (const Ref<Node>& preview : GuiLineTextures)
+    if (Node* n = preview.get())
+      if (auto* img = n->getComponent<Image>())
+        img->setSprite(tex != nullptr ? Sprite::create(tex) : nullptr);
+}
+
 void WindowManager::SetLineSizePercentage(int percentage) {
   lineSizePercentage_ = percentage;
   const float s = static_cast<float>(percentage) / 100.0f;

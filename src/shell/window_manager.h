@@ -9,6 +9,7 @@
 
 #include "drawing/i_screen_flow.h"
 #include "platform/core/node.h"
+#include "platform/render/texture.h"
 
 namespace cb {
 
@@ -48,6 +49,8 @@ class WindowManager : public Component, public IScreenFlow {
   void ShowStampScrollExample() override;
   void ShowTextScrollExample() override;
 
+  // Shows the picture in every present brush preview.
+  void SetLineTextures(const TexturePtr& tex);
   // Scales the line-width previews, lights the nearest size toggle and passes the percentage
   // to the brush.
   void SetLineSizePercentage(int percentage);

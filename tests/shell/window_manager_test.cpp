@@ -104,5 +104,18 @@ TEST(WindowManager, TheNearestSizeToggleIsLitWhateverSetsTheSize) {
   EXPECT_EQ(wm->lineSizePercentage(), 100);
 }
 
+TEST(WindowManager, TheBrushPreviewsShowTheBrushTextureAndMissingOnesAreSkipped) {
+  World w;
+  auto* wm = w.createNode("WindowManager")->addComponent<WindowManager>();
+  auto* shown = w.createNode("preview")->addComponent<Image>();
+  wm->GuiLineTextures[1] = shown->node().ref();  // the others stay empty
+  const TexturePtr hearts = Texture::create(8, 4);
+  wm->SetLineTextures(hearts);
+  ASSERT_NE(shown->sprite(), nullptr);
+  EXPECT_EQ(shown->sprite()->texture, hearts);
+  wm->SetLineTextures(nullptr);
+  EXPECT_EQ(shown->sprite(), nullptr);
+}
+
 }  // namespace
 }  // namespace cb
