@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "drawing/drawer_main.h"
+#include "objects/stamp_object.h"
+#include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/image.h"
 
 namespace cb {
 
@@ -37,19 +42,116 @@ Vec3 StampManager::GetNextPositionOnSpawnGrid() {
   return position;
 }
 
-void StampManager::DeactivateStampEditMode(bool /*pTappedGreenButtonInToolset*/) {}
+StampObject* StampManager::StampInEditMode() const {
+  return stampInEditMode.get();
+}
 
-void StampManager::DeactivateEditModeIfClickedOnNonUIObject() {}
+StampObject* StampManager::makeStamp() {
+  Node* layer = stampContainerParent.get();
+  if (layer == nullptr) {
+    logWarning("StampManager: no object layer to place a stamp on");
+    return nullptr;
+  }
+  return StampObject::Create(world(), layer);
+}
 
-void StampManager::SetPosition(Vec3 /*pPosition*/) {}
+StampObject* StampManager::InstantiateStamp(SpritePtr sourceSprite, Vec3 pPosition) {
+  if (pPosition.x == 0 && pPosition.y == 0 && pPosition.z == 0)
+    pPosition = GetNextPositionOnSpawnGrid();
+  StampObject* stamp = makeStamp();
+  if (stamp == nullptr) return nullptr;
+  stamp->SetDefaultValues(pPosition, std::move(sourceSprite));
+  if (DrawerMain* dm = DrawerMain::Instance())
+    dm->addToUndoStack(UndoStackObject(&stamp->node(), UndoAction::CreateStamp));
+  ActivateStampEditMode(stamp, true);
+  return stamp;
+}
+
+StampObject* StampManager::InstantiateStamp(const StampSaveObject& pStamp) {
+  SpritePtr sprite = GetSprite(pStamp.spriteName);
+  if (!sprite) {
+    log("StampManager: the stamp picture \"" + pStamp.spriteName + "\" is not shipped; skipped");
+    return nullptr;
+  }
+  StampObject* stamp = makeStamp();
+  if (stamp != nullptr) stamp->SetLoadedValues(pStamp, std::move(sprite));
+  return stamp;
+}
+
+SpritePtr StampManager::GetSprite(const std::string& pSpriteName) const {
+  if (Node* button = world().find(pSpriteName, false))
+    for (Node* child : button->children())
+      if (const Image* image = child->getComponent<Image>()) {
+        if (image->sprite()) return image->sprite();
+        break;
+      }
+  const auto retired = deprecatedSprites.find(pSpriteName);
+  return retired != deprecatedSprites.end() ? retired->second : SpritePtr();
+}
+
+void StampManager::ActivateStampEditMode(StampObject* pStamp, bool pInstantiating) {
+  if (DrawerMain* dm = DrawerMain::Instance()) dm->boolSaveNecessary = true;
+  if (pStamp == nullptr || pStamp == stampInEditMode.get()) return;
+  if (stampInEditMode.get() != nullptr) DeactivateStampEditMode(false);
+  stampInEditMode = pStamp->ref<StampObject>();
+  pStamp->startRoutine(pStamp->CreateUndoStackObjectAndSetAsLastSibling(pInstantiating));
+  pStamp->ToggleToolset(true);
+  isStampInEditMode = true;
+}
+
+void StampManager::DeactivateStampEditMode(bool /*pTappedGreenButtonInToolset*/) {
+  if (StampObject* stamp = stampInEditMode.get()) {
+    stamp->KeepUndoStackObject();
+    stamp->usingRotateResizeTool = false;
+    stamp->ToggleToolset(false);
+  }
+  stampInEditMode.reset();
+  isStampInEditMode = false;
+}
+
+bool StampManager::IsStampDragable() const {
+  const StampObject* stamp = stampInEditMode.get();
+  return isStampInEditMode && stamp != nullptr && !stamp->usingRotateResizeTool;
+}
+
+bool StampManager::UsingRotateResizeTool() const {
+  const StampObject* stamp = stampInEditMode.get();
+  return stamp != nullptr && stamp->usingRotateResizeTool;
+}
+
+void StampManager::DeactivateEditModeIfClickedOnNonUIObject() {
+  EventSystem* events = EventSystem::current(world());
+  const bool overInterface =
+      events != nullptr && !events->raycastAll(world().input().mousePosition().xy()).empty();
+  if (!overInterface) DeactivateStampEditMode(false);
+}
+
+void StampManager::SetPosition(Vec3 pPosition) {
+  if (StampObject* stamp = stampInEditMode.get()) stamp->SetStampContainerPosition(pPosition, true);
+}
+
+void StampManager::ClearObjects() {
+  DeactivateStampEditMode(false);
+  Node* layer = stampContainerParent.get();
+  if (layer == nullptr) return;
+  // Destroying unsubscribes each stamp from the zoom notifications.
+  for (Node* child : layer->children())
+    if (child->getComponent<StampObject>() != nullptr) world().destroy(child);
+}
 
 void StampManager::UndoCreate(Node* object) {
-  // With no stamp to unsubscribe, undoing a creation only removes the object.
+  DeactivateStampEditMode(false);
   if (object != nullptr) world().destroy(object);
 }
 
-void StampManager::UndoChange(const UndoStackObject& /*record*/) {}
+void StampManager::UndoChange(const UndoStackObject& record) {
+  Node* object = record.undoObject.get();
+  if (object == nullptr) return;
+  if (auto* stamp = object->getComponent<StampObject>()) stamp->ApplyUndoChange(record);
+}
 
-void StampManager::ShowContainer() {}
+void StampManager::ShowContainer() {
+  if (Node* layer = stampContainerParent.get()) layer->setActive(true);
+}
 
 }  // namespace cb

@@ -1,12 +1,18 @@
-// The stamps on the canvas: at most one in edit mode, dragged and turned with its handle.
-// Placement on the grid is built; edit mode is not yet, so every other operation does
-// nothing and answers as when no stamp is selected.
+// The stamps on the canvas: places new ones on the grid or under the finger, re-creates
+// saved ones, and owns the edit mode (at most one stamp) with its undo steps.
 #pragma once
 
+#include <map>
+#include <string>
+
 #include "drawing/i_canvas_object_manager.h"
+#include "objects/stamp_save_object.h"
 #include "platform/core/singleton.h"
+#include "platform/render/render.h"
 
 namespace cb {
+
+class StampObject;
 
 class StampManager : public Singleton<StampManager>, public ICanvasObjectManager {
  public:
@@ -18,6 +24,12 @@ class StampManager : public Singleton<StampManager>, public ICanvasObjectManager
   Vec2 spawnGridEdges{0.2f, 0.8f};
   Vec2 stampSpawnIndex{0, 0};  // column and row of the next cell
   Vec2 maxStampsOnEachAxis{0, 2};
+  // The layer that stamps and texts share; later children are drawn in front.
+  Ref<Node> stampContainerParent;
+  Ref<StampObject> stampInEditMode;
+  bool isStampInEditMode = false;
+  // Retired pictures, still found for saved stamps that use them.
+  std::map<std::string, SpritePtr> deprecatedSprites;
 
   // Turns the grid edges into pixels and counts the columns; once.
   void PrepareSpawnGrid();
@@ -25,10 +37,25 @@ class StampManager : public Singleton<StampManager>, public ICanvasObjectManager
   Vec3 GetNextPositionOnSpawnGrid();
   void ResetStampSpawnGrid() { stampSpawnIndex = {0, 0}; }
 
-  void DeactivateStampEditMode(bool pTappedGreenButtonInToolset);
-  bool IsStampDragable() const { return false; }
+  Node* StampContainerParent() const { return stampContainerParent.get(); }
+  StampObject* StampInEditMode() const;
+  bool IsStampInEditMode() const { return isStampInEditMode; }
 
-  bool UsingRotateResizeTool() const override { return false; }
+  // A new stamp showing the picture, at the position or, at (0, 0, 0), on the grid; it is
+  // recorded for undo and enters edit mode.
+  StampObject* InstantiateStamp(SpritePtr sourceSprite, Vec3 pPosition);
+  // A saved stamp, without undo step or edit mode; none when its picture is gone.
+  StampObject* InstantiateStamp(const StampSaveObject& pStamp);
+  // The picture of the bar button with that name, else a retired picture of that name.
+  SpritePtr GetSprite(const std::string& pSpriteName) const;
+
+  void ActivateStampEditMode(StampObject* pStamp, bool pInstantiating);
+  void DeactivateStampEditMode(bool pTappedGreenButtonInToolset);
+  bool IsStampDragable() const;
+  // Removes every stamp of the object layer for good.
+  void ClearObjects();
+
+  bool UsingRotateResizeTool() const override;
   void DeactivateEditMode(bool tappedGreenButton) override {
     DeactivateStampEditMode(tappedGreenButton);
   }
@@ -43,6 +70,7 @@ class StampManager : public Singleton<StampManager>, public ICanvasObjectManager
   void start() override { PrepareSpawnGrid(); }
 
  private:
+  StampObject* makeStamp();
   bool spawnGridPrepared_ = false;
 };
 

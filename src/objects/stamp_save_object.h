@@ -11,9 +11,9 @@ namespace cb {
 
 struct StampSaveObject : StampSaveRecord {
   StampSaveObject() = default;
-  StampSaveObject(float pPosX, float pPosY, float pWidth, float pHeight,
-                  std::optional<float> pRotZ, std::optional<float> pFlipX,
-                  std::optional<float> pFlipY, std::string pSpriteName, int32_t pSortingOrder);
+  StampSaveObject(float pPosX, float pPosY, float pWidth, float pHeight, std::optional<float> pRotZ,
+                  std::optional<float> pFlipX, std::optional<float> pFlipY, std::string pSpriteName,
+                  int32_t pSortingOrder);
   explicit StampSaveObject(const StampSaveRecord& record) : StampSaveRecord(record) {}
 
   // Only an explicit -1 flips; 1 and an absent value leave the axis as it is.

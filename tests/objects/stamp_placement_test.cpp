@@ -16,10 +16,8 @@ TEST(StampSpawnGrid, TapsFillThreeRowsOfThreeOnATallPhoneThenStartAgain) {
   auto* stamps = w.createNode("StampManager")->addComponent<StampManager>();
   w.stepFixed();
   EXPECT_EQ(stamps->maxStampsOnEachAxis.x, 3);
-  const float expected[][2] = {{348, 1472}, {540, 1472}, {732, 1472},
-                               {348, 1280}, {540, 1280}, {732, 1280},
-                               {348, 1088}, {540, 1088}, {732, 1088},
-                               {348, 1472}};
+  const float expected[][2] = {{348, 1472}, {540, 1472}, {732, 1472}, {348, 1280}, {540, 1280},
+                               {732, 1280}, {348, 1088}, {540, 1088}, {732, 1088}, {348, 1472}};
   for (const auto& e : expected) {
     const Vec3 p = stamps->GetNextPositionOnSpawnGrid();
     EXPECT_FLOAT_EQ(p.x, e[0]);
