@@ -8,7 +8,8 @@ namespace cb {
 
 void StampDrawer::ClearObjects() {
   // Tagged leftovers first, then whatever the object layer still holds.
-  while (Node* tagged = world().findWithTag("StampObject")) world().destroy(tagged);
+  while (Node* tagged = world().findWithTag("StampObject"))
+    world().destroy(tagged);
   if (StampManager* manager = StampManager::Instance()) manager->ClearObjects();
 }
 

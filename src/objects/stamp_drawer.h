@@ -19,7 +19,9 @@ class StampDrawer : public Component, public IDrawer {
   Ref<Node> stampTemplate;
 
   Node* StampTemplate() const { return stampTemplate.get(); }
-  void StampTemplate(Node* button) { stampTemplate = button != nullptr ? button->ref() : Ref<Node>(); }
+  void StampTemplate(Node* button) {
+    stampTemplate = button != nullptr ? button->ref() : Ref<Node>();
+  }
 
   const std::string& SortingLayer() const override { return sortingLayer_; }
   void SortingLayer(const std::string& layer) override { sortingLayer_ = layer; }

@@ -19,7 +19,9 @@ float sqrDistance(Vec3 a, Vec3 b) {
   return d.x * d.x + d.y * d.y + d.z * d.z;
 }
 
-float sqrDistance(Vec2 a, Vec2 b) { return sqrDistance(Vec3(a), Vec3(b)); }
+float sqrDistance(Vec2 a, Vec2 b) {
+  return sqrDistance(Vec3(a), Vec3(b));
+}
 
 }  // namespace
 
@@ -45,15 +47,21 @@ StampObject* StampObject::Create(World& world, Node* parent) {
   return stamp;
 }
 
-RectTransform& StampObject::rect() const { return rectOf(node()); }
+RectTransform& StampObject::rect() const {
+  return rectOf(node());
+}
 
 float StampObject::ContainerRectRotationZ() const {
   const float r = std::fmod(node().localRotation(), 360.0f);
   return r < 0 ? r + 360.0f : r;
 }
 
-float StampObject::ContainerRectSizeDeltaX() const { return rect().sizeDelta().x; }
-float StampObject::ContainerRectSizeDeltaY() const { return rect().sizeDelta().y; }
+float StampObject::ContainerRectSizeDeltaX() const {
+  return rect().sizeDelta().x;
+}
+float StampObject::ContainerRectSizeDeltaY() const {
+  return rect().sizeDelta().y;
+}
 
 std::string StampObject::SpriteName() const {
   const Image* image = stampImage.get();
@@ -176,7 +184,9 @@ void StampObject::OnClickStampObject(Vec3 fingerPosition, int touchCount) {
 }
 
 // The outline's corners stand for the border detectors.
-std::array<Vec2, 4> StampObject::borderDetectors() const { return rect().worldCorners(); }
+std::array<Vec2, 4> StampObject::borderDetectors() const {
+  return rect().worldCorners();
+}
 
 void StampObject::SetStampContainerPosition(Vec3 pPosition, bool pUsingFinger) {
   if (world().input().touchCount() > 1) return;

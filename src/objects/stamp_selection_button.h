@@ -1,15 +1,25 @@
-// One button of the stamp bar. A press and a release close together are a tap, which puts
-// the stamp on the placement grid; a longer way is a drag or a scroll of the bar.
+// One button of the stamp bar. A press chooses its stamp; a release close to the press is a
+// tap, which puts the stamp on the placement grid, while a longer way is a drag onto the page
+// or a scroll of the bar.
 #pragma once
 
-#include "platform/core/math.h"
+#include "platform/core/node.h"
+#include "platform/ui/event_system.h"
 
 namespace cb {
 
-class StampSelectionButton {
+class ScrollView;
+class StampDrawer;
+
+class StampSelectionButton : public Component, public PointerHandler {
  public:
+  StampSelectionButton() = default;
+  StampSelectionButton(const StampSelectionButton&) = default;
+
   static constexpr float kTapRadius = 30.0f;  // pixels
 
+  Ref<ScrollView> scrollRect;
+  Ref<StampDrawer> stampDrawer;
   Vec3 clickPosition;  // screen position of the press, z 0
   bool wasButtonClicked = false;
 
@@ -18,6 +28,16 @@ class StampSelectionButton {
     const Vec2 d = releasePosition.xy() - pressPosition.xy();
     return d.x * d.x + d.y * d.y <= kTapRadius * kTapRadius;
   }
+
+  // Only the press: drags go on to the bar's scroll view.
+  bool handles(PointerEventKind kind) const override { return kind == PointerEventKind::Down; }
+  void onPointerDown(PointerEvent& e) override { OnSelect(e); }
+  void OnSelect(const PointerEvent& e);
+  void update() override;
+
+ private:
+  void setScrolling(bool on);
+  void snapshotStampInEditMode();
 };
 
 }  // namespace cb

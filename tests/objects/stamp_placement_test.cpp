@@ -2,9 +2,15 @@
 
 #include <cmath>
 
+#include "drawing/canvas_background.h"
+#include "drawing/drawer_main.h"
+#include "drawing/zoom_container.h"
+#include "objects/stamp_drawer.h"
 #include "objects/stamp_manager.h"
+#include "objects/stamp_object.h"
 #include "objects/stamp_selection_button.h"
 #include "platform/core/world.h"
+#include "platform/ui/image.h"
 
 namespace cb {
 namespace {
@@ -58,6 +64,60 @@ TEST(StampSelectionButton, AReleaseUpToThirtyPixelsFromThePressIsATap) {
   for (const Case& c : cases)
     EXPECT_EQ(StampSelectionButton::IsTap(press, c.release), c.tap)
         << c.release.x << "," << c.release.y;
+}
+
+// Press a bar button, move the finger along the bar, release: a stamp is placed on the grid
+// exactly when the release is within 30 pixels.
+TEST(StampSelectionButton, OnlyATapPlacesTheChosenStamp) {
+  for (const auto& [dx, placed] : {std::pair{30.0f, true}, std::pair{31.0f, false}}) {
+    World w;
+    w.screen() = {1080, 1920, 0};
+    Node* frame = w.createNode("canvas");
+    frame->addComponent<CanvasBackground>()->bottomPercentageFree = 20;
+    Node* layer = w.createNode("objects", w.createNode("ZoomContainer", frame));
+    layer->parent()->addComponent<ZoomContainer>();
+    auto* manager = w.createNode("StampManager")->addComponent<StampManager>();
+    manager->stampContainerParent = layer->ref();
+    auto* drawer = w.createNode("stampDrawerObject")->addComponent<StampDrawer>();
+    auto* dm = w.createNode("DrawerMain")->addComponent<DrawerMain>();
+    Node* buttonNode = w.createNode("General stamps_hearts_1");
+    w.createNode("image", buttonNode)
+        ->addComponent<Image>()
+        ->setSprite(Sprite::create(Texture::create(4, 4), {0.5f, 0.5f}, 1, "hearts"));
+    auto* button = buttonNode->addComponent<StampSelectionButton>();
+    button->stampDrawer = drawer->ref<StampDrawer>();
+    w.stepFixed();
+
+    const Vec2 press{500, 100};
+    w.input().beginFrame();
+    w.input().touchDown(0, press);
+    PointerEvent e;
+    e.position = press;
+    button->onPointerDown(e);
+    w.stepFixed();
+    EXPECT_TRUE(dm->stampMotherTouched);
+    w.input().beginFrame();
+    w.input().touchMove(0, {press.x + dx, press.y});
+    w.stepFixed();
+    w.input().beginFrame();
+    w.input().touchUp(0);
+    w.stepFixed();
+    w.stepFixed();
+
+    EXPECT_EQ(layer->childCount(), placed ? 1u : 0u) << dx;
+    EXPECT_FALSE(button->wasButtonClicked);
+    EXPECT_FALSE(dm->stampMotherTouched);
+    if (placed) {
+      const StampObject* s = manager->StampInEditMode();
+      ASSERT_NE(s, nullptr);
+      EXPECT_FLOAT_EQ(s->ContainerRectPositionX(), 348);
+      EXPECT_FLOAT_EQ(s->ContainerRectPositionY(), 1472);
+      EXPECT_FALSE(dm->boolCanvasClear);
+      // The snapshot was taken: leaving edit mode unchanged records nothing more.
+      manager->DeactivateStampEditMode(false);
+      EXPECT_EQ(dm->undoStack.size(), 1u);
+    }
+  }
 }
 
 }  // namespace
