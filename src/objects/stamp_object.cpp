@@ -7,6 +7,7 @@
 #include "drawing/zoom_container.h"
 #include "objects/stamp_manager.h"
 #include "platform/core/world.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 
@@ -38,6 +39,12 @@ StampObject* StampObject::Create(World& world, Node* parent) {
   auto* image = picture->addComponent<Image>();
   image->setPreserveAspect(true);
   stamp->stampImage = image->ref<Image>();
+  // The trigger lives on a child of the stamp, so the stamp outlives every call.
+  auto* trigger = picture->addComponent<EventTrigger>();
+  trigger->pointerDown.add([stamp](PointerEvent& e) {
+    stamp->OnClickStampObject({e.position.x, e.position.y, 0}, stamp->world().input().touchCount());
+    stamp->ActivateEditMode();
+  });
 
   // The frame around the stamp while it is edited; 30 pixels beyond the container.
   Node* frame = world.createNode("toolset", container);
@@ -181,6 +188,52 @@ void StampObject::ToggleToolset(bool pBool) {
 void StampObject::OnClickStampObject(Vec3 fingerPosition, int touchCount) {
   fingerAndStampContainerDifference =
       touchCount < 2 ? (node().position() - fingerPosition).xy() : Vec2{0, 0};
+}
+
+void StampObject::ActivateEditMode() {
+  if (world().input().touchCount() > 1) return;
+  DrawerMain* dm = DrawerMain::Instance();
+  if (dm == nullptr) return;
+  // Texts have no selection yet, so a press in text mode always changes to stamp mode.
+  if (dm->ActiveDrawingMode() == DrawingModes::text) dm->ChangeDrawingModeToStamp(true);
+  if (dm->ActiveDrawingMode() != DrawingModes::stamp) return;
+  if (StampManager* manager = StampManager::Instance()) manager->ActivateStampEditMode(this, false);
+}
+
+Vec2 StampObject::GetVectorFromStampToMouse() const {
+  return world().input().mousePosition().xy() - node().position().xy();
+}
+
+void StampObject::OnClickStampRotateResizeHandle(const Node& pFrame) {
+  const Vec3 at = pFrame.localPosition();
+  toolAngle = std::atan2(at.y, at.x) * RadiansToDegrees;
+  clickDifference = GetVectorFromStampToMouse();
+  usingRotateResizeTool = true;
+}
+
+bool StampObject::IsMouseWithinResizeBoundaries() const {
+  const float z = zoomScale();
+  const float r = resizeDifference.length();
+  const float rMin = std::sqrt(2.0f) * 0.5f * minHeight * z;
+  const float rMax = std::sqrt(2.0f) * 0.5f * maxHeight * z;
+  Node* frame = toolset.get();
+  const float o = frame != nullptr ? rectOf(*frame).offsetMax().length() : 0.0f;
+  if (r < rMin) return false;
+  if (rMax >= r - o) return true;
+  return rMax >= rect().sizeDelta().length() / 2;
+}
+
+void StampObject::HandleRotatingAndResizing() {
+  if (!usingRotateResizeTool || world().input().touchCount() > 1) return;
+  const Vec2 v = GetVectorFromStampToMouse();
+  node().setLocalRotation(std::atan2(v.y, v.x) * RadiansToDegrees - toolAngle);
+  resizeDifference = v;
+  if (sqrDistance(v, clickDifference) < 1e-10f || !IsMouseWithinResizeBoundaries()) return;
+  const float before = clickDifference.length();
+  if (before <= 0) return;
+  temporarySizeDelta = rect().sizeDelta() * (v.length() / before) / zoomScale();
+  clickDifference = v;
+  OnZoomContainerChanged();
 }
 
 // The outline's corners stand for the border detectors.

@@ -35,6 +35,9 @@ class StampObject : public Component {
   Vec2 loadedSizeDelta;
   std::array<float, 4> coloringPageBorder{};  // left, bottom, right, top
   Vec2 fingerAndStampContainerDifference;
+  float toolAngle = 0;    // degrees, of the held handle around the stamp centre
+  Vec2 resizeDifference;  // stamp centre to finger, now
+  Vec2 clickDifference;   // stamp centre to finger, at the last resize step
 
   // Builds a stamp object under `parent`, as its last child: container, image, toolset.
   static StampObject* Create(World& world, Node* parent);
@@ -64,6 +67,13 @@ class StampObject : public Component {
   void DeleteActiveStamp();
   void SetStampContainerPosition(Vec3 pPosition, bool pUsingFinger);
   void OnClickStampObject(Vec3 fingerPosition, int touchCount);
+  // A press on the picture: the stamp becomes the one edited, in stamp mode.
+  void ActivateEditMode();
+  void OnClickStampRotateResizeHandle(const Node& pFrame);
+  void OnReleaseStampRotateResizeHandle() { usingRotateResizeTool = false; }
+  // While the handle is held: the stamp turns towards the finger and grows or shrinks with it.
+  void HandleRotatingAndResizing();
+  bool IsMouseWithinResizeBoundaries() const;
   void OnZoomContainerChanged();
   void UpdateColoringPageBorder();
 
@@ -75,6 +85,7 @@ class StampObject : public Component {
   void ApplyUndoChange(const UndoStackObject& record);
 
   void start() override { InitializeStampObject(); }
+  void update() override { HandleRotatingAndResizing(); }
   void onDestroy() override;
 
  private:
@@ -82,6 +93,7 @@ class StampObject : public Component {
   RectTransform& rect() const;
   StampUndoStackObject snapshotWith(Vec3 notedLocalPosition) const;
   std::array<Vec2, 4> borderDetectors() const;
+  Vec2 GetVectorFromStampToMouse() const;
 
   bool loadedFromSave_ = false;
   bool snapshotTaken_ = false;

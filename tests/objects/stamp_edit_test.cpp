@@ -205,6 +205,70 @@ TEST_F(StampFixture, AMoveThatWouldLeaveThePageIsStoppedPerAxis) {
   }
 }
 
+// The handle is held at the top-right corner and the finger goes out, in, past the centre and
+// round; at zoom 1 the stamp keeps between minHeight and maxHeight of the screen height.
+TEST_F(StampFixture, TheHandleTurnsAndResizesWithinTheSizeLimits) {
+  StampObject* s = tapStamp();
+  s->node().setPosition({540, 1150, 0});
+  Node* handle = w.createNode("handle", s->toolset.get());
+  handle->setLocalPosition({126, 126, 0});
+  const Vec2 centre{540, 1150};
+  w.input().beginFrame();
+  w.input().touchDown(0, centre + Vec2{96, 96});
+  s->OnClickStampRotateResizeHandle(*handle);
+  w.stepFixed();
+  EXPECT_TRUE(manager->UsingRotateResizeTool());
+  EXPECT_FALSE(manager->IsStampDragable());
+
+  struct Step {
+    Vec2 finger;  // from the centre
+    float size, rotation;
+  };
+  const Step steps[] = {
+      {{192, 192}, 384, 0},    // twice as far: twice the size
+      {{2000, 2000}, 768, 0},  // far out: the largest size
+      {{10, 10}, 768, 0},      // too near the centre: no resize
+      {{60, 60}, 96, 0},       // near: the smallest size
+      {{-60, 60}, 96, 90},     // a quarter round
+  };
+  for (const Step& st : steps) {
+    w.input().beginFrame();
+    w.input().touchMove(0, centre + st.finger);
+    w.stepFixed();
+    EXPECT_FLOAT_EQ(s->ContainerRectSizeDeltaX(), st.size) << st.finger.x << "," << st.finger.y;
+    EXPECT_FLOAT_EQ(s->ContainerRectSizeDeltaY(), st.size) << st.finger.x << "," << st.finger.y;
+    EXPECT_NEAR(s->ContainerRectRotationZ(), st.rotation, 1e-3) << st.finger.x;
+  }
+  s->OnReleaseStampRotateResizeHandle();
+  EXPECT_TRUE(manager->IsStampDragable());
+  manager->DeactivateStampEditMode(false);
+  EXPECT_EQ(actions().back(), UndoAction::ChangeStamp);
+}
+
+TEST_F(StampFixture, UnderZoomTheStampGrowsWithThePageAndItsFrameKeepsItsSize) {
+  StampObject* s = tapStamp();
+  Node* zoom = layer->parent();
+  zoom->setLocalScale({2, 2, 1});
+  zoom->getComponent<ZoomContainer>()->OnZoomChanged();
+  EXPECT_FLOAT_EQ(s->node().localScale().x, 0.5f);
+  EXPECT_FLOAT_EQ(s->ContainerRectSizeDeltaX(), 384);
+  EXPECT_FLOAT_EQ(s->node().lossyScale().x, 1);
+}
+
+TEST_F(StampFixture, APressOnAStampSelectsItOnlyInStampOrTextMode) {
+  StampObject* first = tapStamp(0);
+  StampObject* second = tapStamp(1);
+  manager->DeactivateStampEditMode(false);
+  first->ActivateEditMode();
+  EXPECT_FALSE(manager->IsStampInEditMode());  // line mode
+  dm->ChangeDrawingModeToText(true);
+  first->ActivateEditMode();
+  EXPECT_EQ(dm->ActiveDrawingMode(), DrawingModes::stamp);
+  EXPECT_EQ(manager->StampInEditMode(), first);
+  second->ActivateEditMode();
+  EXPECT_EQ(manager->StampInEditMode(), second);
+}
+
 TEST_F(StampFixture, ClearingRemovesEveryStampHiddenOrNot) {
   tapStamp(0);
   StampObject* hidden = tapStamp(1);
