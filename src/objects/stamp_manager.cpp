@@ -74,7 +74,14 @@ StampObject* StampManager::InstantiateStamp(const StampSaveObject& pStamp) {
     return nullptr;
   }
   StampObject* stamp = makeStamp();
-  if (stamp != nullptr) stamp->SetLoadedValues(pStamp, std::move(sprite));
+  if (stamp == nullptr) return nullptr;
+  if (pStamp.IsWellFormed()) {
+    stamp->SetLoadedValues(pStamp, std::move(sprite));
+  } else {
+    log("StampManager: the saved stamp \"" + pStamp.spriteName +
+        "\" holds numbers that are not finite; read as 0");
+    stamp->SetLoadedValues(pStamp.Repaired(), std::move(sprite));
+  }
   return stamp;
 }
 

@@ -16,6 +16,11 @@ struct StampSaveObject : StampSaveRecord {
                   int32_t pSortingOrder);
   explicit StampSaveObject(const StampSaveRecord& record) : StampSaveRecord(record) {}
 
+  // Every number is finite (a damaged file may hold NaN or infinities).
+  bool IsWellFormed() const;
+  // The same record with every number that is not finite set to 0.
+  StampSaveObject Repaired() const;
+
   // Only an explicit -1 flips; 1 and an absent value leave the axis as it is.
   bool FlipXOnLoad() const { return flipX.has_value() && *flipX == -1.0f; }
   bool FlipYOnLoad() const { return flipY.has_value() && *flipY == -1.0f; }

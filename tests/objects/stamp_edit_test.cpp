@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "drawing/canvas_background.h"
 #include "drawing/drawer_main.h"
 #include "drawing/zoom_container.h"
@@ -150,6 +152,7 @@ TEST_F(StampFixture, SavedStampsComeBackFlippedAndSizedAsTheirRecordsSay) {
       {300, 900, 40, 30, std::nullopt, std::nullopt, std::nullopt, "General stamps_smileys_2", 1},
       {500, 900, 40, 30, 0.0f, 1.0f, 1.0f, "General stamps_gone", 2},
       {700, 900, 5000, 10, 0.0f, -1.0f, 1.0f, "General stamps_hearts_1", 3},
+      {NAN, 900, INFINITY, 100, NAN, 1.0f, 1.0f, "General stamps_hearts_1", 4},
   };
   std::vector<StampObject*> made;
   for (const auto& r : records)
@@ -159,7 +162,8 @@ TEST_F(StampFixture, SavedStampsComeBackFlippedAndSizedAsTheirRecordsSay) {
   ASSERT_NE(made[1], nullptr);
   EXPECT_EQ(made[2], nullptr);  // the picture is no longer shipped: skipped, others kept
   ASSERT_NE(made[3], nullptr);
-  EXPECT_EQ(layer->childCount(), 3u);
+  ASSERT_NE(made[4], nullptr);
+  EXPECT_EQ(layer->childCount(), 4u);
   EXPECT_TRUE(dm->undoStack.empty());
   EXPECT_FALSE(manager->IsStampInEditMode());
 
@@ -175,6 +179,11 @@ TEST_F(StampFixture, SavedStampsComeBackFlippedAndSizedAsTheirRecordsSay) {
   EXPECT_FLOAT_EQ(made[3]->ContainerRectSizeDeltaX(), made[3]->maxHeight);
   EXPECT_FLOAT_EQ(made[3]->ContainerRectSizeDeltaY(), made[3]->minHeight);
   EXPECT_EQ(made[3]->FlipX(), -1);
+  // Numbers that are not finite read as 0; the stamp stays on the page at its smallest.
+  EXPECT_EQ(made[4]->ContainerRectPositionX(), 0);
+  EXPECT_EQ(made[4]->ContainerRectRotationZ(), 0);
+  EXPECT_FLOAT_EQ(made[4]->ContainerRectSizeDeltaX(), made[4]->minHeight);
+  EXPECT_FLOAT_EQ(made[4]->ContainerRectSizeDeltaY(), 100);
 
   // What saving writes reads back as the same stamp.
   const StampSaveObject again = made[0]->ToSaveObject(0);
