@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "drawing/canvas_background.h"
 #include "drawing/drawer_main.h"
@@ -9,6 +10,7 @@
 #include "objects/stamp_manager.h"
 #include "objects/stamp_object.h"
 #include "platform/core/world.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 
@@ -25,6 +27,8 @@ struct StampFixture : ::testing::Test {
     Node* zoom = w.createNode("ZoomContainer", frame);
     zoom->addComponent<ZoomContainer>();
     layer = w.createNode("StampContainerParent", zoom);
+    layer->addComponent<UICanvas>()->setSortingLayer(sorting_layer::Stamps);
+    w.createNode("EventSystem")->addComponent<EventSystem>();
     manager = w.createNode("StampManager")->addComponent<StampManager>();
     manager->stampContainerParent = layer->ref();
     drawer = w.createNode("stampDrawerObject")->addComponent<StampDrawer>();
@@ -33,7 +37,11 @@ struct StampFixture : ::testing::Test {
     for (const char* name : {"General stamps_hearts_1", "General stamps_smileys_2"}) {
       Node* button = w.createNode(name);
       auto* picture = w.createNode("image", button)->addComponent<Image>();
-      picture->setSprite(Sprite::create(Texture::create(4, 4), {0.5f, 0.5f}, 1, name));
+      auto texture = Texture::create(4, 4);
+      for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+          texture->setPixel32(x, y, {255, 0, 0, 255});
+      picture->setSprite(Sprite::create(texture, {0.5f, 0.5f}, 1, name));
       buttons.push_back(button);
     }
     w.stepFixed();
@@ -276,6 +284,29 @@ TEST_F(StampFixture, APressOnAStampSelectsItOnlyInStampOrTextMode) {
   EXPECT_EQ(manager->StampInEditMode(), first);
   second->ActivateEditMode();
   EXPECT_EQ(manager->StampInEditMode(), second);
+}
+
+// Through the drawing controller: a finger on the stamp drags it by the point it took, and a
+// touch on the bare page ends edit mode.
+TEST_F(StampFixture, TheFingerDragsTheEditedStampAndATouchElsewhereDeselectsIt) {
+  dm->drawingEnabled = true;
+  dm->ChangeDrawingModeToStamp(true);
+  StampObject* s = tapStamp();
+  const auto frame = [&](const std::function<void(Input&)>& feed) {
+    w.input().beginFrame();
+    feed(w.input());
+    w.stepFixed();
+  };
+  frame([](Input& in) { in.touchDown(0, {360, 1480}); });
+  EXPECT_TRUE(manager->IsStampInEditMode());
+  frame([](Input& in) { in.touchMove(0, {400, 1400}); });
+  EXPECT_FLOAT_EQ(s->ContainerRectPositionX(), 388);
+  EXPECT_FLOAT_EQ(s->ContainerRectPositionY(), 1392);
+  frame([](Input& in) { in.touchUp(0); });
+  frame([](Input& in) { in.touchDown(0, {800, 800}); });
+  EXPECT_FALSE(manager->IsStampInEditMode());
+  frame([](Input& in) { in.touchUp(0); });
+  EXPECT_EQ(actions(), (std::vector<UndoAction>{UndoAction::CreateStamp, UndoAction::ChangeStamp}));
 }
 
 TEST_F(StampFixture, ClearingRemovesEveryStampHiddenOrNot) {
