@@ -21,14 +21,25 @@ enum class UndoAction : int32_t {
   RemoveSymmetryLines = 10,
 };
 
-// Snapshot of a stamp before a change.
+// Snapshot of a stamp before a change: the container's local position (z 0), scale and size,
+// the image's local scale (its flips), the rotation and the index in the object layer.
 struct StampUndoStackObject {
-  Vec3 prevPosition;
-  Vec3 containerScale;
+  Vec3 position;
+  Vec3 containerScale{1, 1, 1};
   Vec2 containerSize;
-  Vec3 flipXY{1, 1, 0};
+  Vec3 flipXY{1, 1, 1};
   float prevRotationZ = 0;
-  int sortingOrder = 0;
+  int sortOrder = 0;
+
+  StampUndoStackObject() = default;
+  StampUndoStackObject(Vec3 pPosition, Vec3 pContainerScale, Vec2 pContainerSize, Vec3 pFlipXY,
+                       float pPrevRotationZ, int pSortOrder)
+      : position(pPosition.x, pPosition.y, 0),
+        containerScale(pContainerScale),
+        containerSize(pContainerSize),
+        flipXY(pFlipXY),
+        prevRotationZ(pPrevRotationZ),
+        sortOrder(pSortOrder) {}
 };
 
 // Snapshot of a text before a change.
@@ -81,12 +92,12 @@ struct UndoStackObject {
   UndoStackObject(Node* object, UndoAction a, const StampUndoStackObject& s)
       : undoObject(refOf(object)),
         action(a),
-        prevPosition(s.prevPosition),
+        prevPosition(s.position),
         containerScale(s.containerScale),
         containerSize(s.containerSize),
         flipXY(s.flipXY),
         prevRotationZ(s.prevRotationZ),
-        sortingOrder(s.sortingOrder) {}
+        sortingOrder(s.sortOrder) {}
   UndoStackObject(Node* object, UndoAction a, const TextUndoStackObject& t)
       : undoObject(refOf(object)),
         action(a),

@@ -1,21 +1,61 @@
-// The stamps on the canvas: at most one in edit mode, dragged and turned with its handle.
-// Not built yet: every operation does nothing and answers as when no stamp is selected.
+// The stamps on the canvas: places new ones on the grid or under the finger, re-creates
+// saved ones, and owns the edit mode (at most one stamp) with its undo steps.
 #pragma once
 
+#include <map>
+#include <string>
+
 #include "drawing/i_canvas_object_manager.h"
+#include "objects/stamp_save_object.h"
 #include "platform/core/singleton.h"
+#include "platform/render/render.h"
 
 namespace cb {
+
+class StampObject;
 
 class StampManager : public Singleton<StampManager>, public ICanvasObjectManager {
  public:
   StampManager() = default;
   StampManager(const StampManager&) = default;
 
-  void DeactivateStampEditMode(bool pTappedGreenButtonInToolset);
-  bool IsStampDragable() const { return false; }
+  // Left and right edge of the placement grid, as fractions of the screen width until start
+  // turns them into pixels.
+  Vec2 spawnGridEdges{0.2f, 0.8f};
+  Vec2 stampSpawnIndex{0, 0};  // column and row of the next cell
+  Vec2 maxStampsOnEachAxis{0, 2};
+  // The layer that stamps and texts share; later children are drawn in front.
+  Ref<Node> stampContainerParent;
+  Ref<StampObject> stampInEditMode;
+  bool isStampInEditMode = false;
+  // Retired pictures, still found for saved stamps that use them.
+  std::map<std::string, SpritePtr> deprecatedSprites;
 
-  bool UsingRotateResizeTool() const override { return false; }
+  // Turns the grid edges into pixels and counts the columns; once.
+  void PrepareSpawnGrid();
+  // The centre of the next free cell, then advances: a row at a time, top row first.
+  Vec3 GetNextPositionOnSpawnGrid();
+  void ResetStampSpawnGrid() { stampSpawnIndex = {0, 0}; }
+
+  Node* StampContainerParent() const { return stampContainerParent.get(); }
+  StampObject* StampInEditMode() const;
+  bool IsStampInEditMode() const { return isStampInEditMode; }
+
+  // A new stamp showing the picture, at the position or, at (0, 0, 0), on the grid; it is
+  // recorded for undo and enters edit mode.
+  StampObject* InstantiateStamp(SpritePtr sourceSprite, Vec3 pPosition);
+  // A saved stamp, without undo step or edit mode; none when its picture is gone.
+  StampObject* InstantiateStamp(const StampSaveObject& pStamp);
+  // The picture of the bar button with that name, else a retired picture of that name.
+  SpritePtr GetSprite(const std::string& pSpriteName) const;
+
+  void ActivateStampEditMode(StampObject* pStamp, bool pInstantiating);
+  void DeactivateStampEditMode(bool pTappedGreenButtonInToolset);
+  bool IsStampDragable() const;
+  // Removes every stamp of the object layer for good.
+  void ClearObjects();
+
+  bool UsingRotateResizeTool() const override;
   void DeactivateEditMode(bool tappedGreenButton) override {
     DeactivateStampEditMode(tappedGreenButton);
   }
@@ -26,6 +66,12 @@ class StampManager : public Singleton<StampManager>, public ICanvasObjectManager
   void UndoCreate(Node* object) override;
   void UndoChange(const UndoStackObject& record) override;
   void ShowContainer() override;
+
+  void start() override { PrepareSpawnGrid(); }
+
+ private:
+  StampObject* makeStamp();
+  bool spawnGridPrepared_ = false;
 };
 
 }  // namespace cb

@@ -13,6 +13,7 @@
 #include "drawing/zoom_container.h"
 #include "mandala/mandala_creator.h"
 #include "mandala/rotation_center.h"
+#include "objects/stamp_drawer.h"
 #include "objects/stamp_manager.h"
 #include "objects/text_manager.h"
 #include "page/coloring.h"
@@ -106,7 +107,13 @@ void buildCanvasScene(World& world, const StartRequest& start) {
   }
   coloring->mainCam = cam->ref<Camera>();
 
+  // The layer that stamps and texts share, above the page and below the interface; it
+  // moves and scales with the page.
+  Node* objectLayer = world.createNode("StampContainerParent", zoom);
+  objectLayer->addComponent<UICanvas>()->setSortingLayer(sorting_layer::Stamps);
+
   addTool<LineDrawer>(world, "lineDrawerObject");
+  world.createNode("stampDrawerObject")->addComponent<StampDrawer>();
   addTool<EraserDrawer>(world, "eraserDrawerObject");
   auto* fill = world.createNode("fillDrawerObject")->addComponent<FillDrawer>();
   coloring->fillDrawer = fill->ref<FillDrawer>();
@@ -146,6 +153,7 @@ void buildCanvasScene(World& world, const StartRequest& start) {
   background->screens = screens;
   zoomContainer->popups = popups;
   fill->boundaryMapSource = coloring;
+  stamps->stampContainerParent = objectLayer->ref();
   dm->stampManager = stamps;
   dm->textManager = texts;
   dm->colorBars = colorBars;

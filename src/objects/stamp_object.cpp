@@ -1,0 +1,328 @@
+#include "objects/stamp_object.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "drawing/drawer_main.h"
+#include "drawing/zoom_container.h"
+#include "objects/stamp_manager.h"
+#include "platform/core/world.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+
+namespace cb {
+
+namespace {
+
+float sqrDistance(Vec3 a, Vec3 b) {
+  const Vec3 d = a - b;
+  return d.x * d.x + d.y * d.y + d.z * d.z;
+}
+
+float sqrDistance(Vec2 a, Vec2 b) {
+  return sqrDistance(Vec3(a), Vec3(b));
+}
+
+}  // namespace
+
+StampObject* StampObject::Create(World& world, Node* parent) {
+  Node* container = world.createNode("StampObject", parent);
+  container->setTag("StampObject");
+  RectTransform& containerRect = rectOf(*container);
+  containerRect.setSizeDelta({0, 0});
+  auto* stamp = container->addComponent<StampObject>();
+
+  Node* picture = world.createNode("stampImage", container);
+  picture->setLayer(render_layer::Stamp);
+  rectOf(*picture).stretch();
+  auto* image = picture->addComponent<Image>();
+  image->setPreserveAspect(true);
+  stamp->stampImage = image->ref<Image>();
+  // The trigger lives on a child of the stamp, so the stamp outlives every call.
+  auto* trigger = picture->addComponent<EventTrigger>();
+  trigger->pointerDown.add([stamp](PointerEvent& e) {
+    stamp->OnClickStampObject({e.position.x, e.position.y, 0}, stamp->world().input().touchCount());
+    stamp->ActivateEditMode();
+  });
+
+  // The frame around the stamp while it is edited; 30 pixels beyond the container.
+  Node* frame = world.createNode("toolset", container);
+  rectOf(*frame).stretch(-30, -30, -30, -30);
+  frame->setActive(false);
+  stamp->toolset = frame->ref();
+  return stamp;
+}
+
+RectTransform& StampObject::rect() const {
+  return rectOf(node());
+}
+
+float StampObject::ContainerRectRotationZ() const {
+  const float r = std::fmod(node().localRotation(), 360.0f);
+  return r < 0 ? r + 360.0f : r;
+}
+
+float StampObject::ContainerRectSizeDeltaX() const {
+  return rect().sizeDelta().x;
+}
+float StampObject::ContainerRectSizeDeltaY() const {
+  return rect().sizeDelta().y;
+}
+
+std::string StampObject::SpriteName() const {
+  const Image* image = stampImage.get();
+  return image != nullptr && image->sprite() ? image->sprite()->name : std::string();
+}
+
+float StampObject::FlipX() const {
+  const Image* image = stampImage.get();
+  return image != nullptr ? image->node().localScale().x : 1.0f;
+}
+
+float StampObject::FlipY() const {
+  const Image* image = stampImage.get();
+  return image != nullptr ? image->node().localScale().y : 1.0f;
+}
+
+float StampObject::zoomScale() const {
+  ZoomContainer* zoom = ZoomContainer::Instance();
+  const float z = zoom != nullptr ? zoom->node().localScale().x : 1.0f;
+  return z > 0 ? z : 1.0f;
+}
+
+Vec3 StampObject::zoomPosition() const {
+  ZoomContainer* zoom = ZoomContainer::Instance();
+  return zoom != nullptr ? zoom->node().position() : Vec3();
+}
+
+StampSaveObject StampObject::ToSaveObject(int32_t sortingOrder) const {
+  return {ContainerRectPositionX(),
+          ContainerRectPositionY(),
+          ContainerRectSizeDeltaX(),
+          ContainerRectSizeDeltaY(),
+          ContainerRectRotationZ(),
+          FlipX(),
+          FlipY(),
+          SpriteName(),
+          sortingOrder};
+}
+
+void StampObject::SetDefaultValues(Vec3 pPosition, SpritePtr pSourceSprite) {
+  if (Image* image = stampImage.get()) image->setSprite(std::move(pSourceSprite));
+  loadedFromSave_ = false;
+  node().setLocalScale({1, 1, 1});
+  node().setPosition(pPosition);
+}
+
+void StampObject::SetLoadedValues(const StampSaveObject& pStamp, SpritePtr pSprite) {
+  loadedFromSave_ = true;
+  if (Image* image = stampImage.get()) image->setSprite(std::move(pSprite));
+  node().setLocalRotation(pStamp.LoadedRotationZ());
+  node().setLocalScale({1, 1, 1});
+  flipXOnLoad = pStamp.FlipXOnLoad();
+  flipYOnLoad = pStamp.FlipYOnLoad();
+  node().setPosition(pStamp.LoadedPosition());
+  loadedSizeDelta = pStamp.LoadedSizeDelta(static_cast<float>(world().screen().height));
+}
+
+void StampObject::InitializeStampObject() {
+  if (alive_) return;
+  alive_ = true;
+  if (ZoomContainer* zoom = ZoomContainer::Instance()) {
+    zoomListener_ = zoom->OnZoomChanged.add([this] { OnZoomContainerChanged(); });
+  }
+  if (Image* image = stampImage.get()) image->setAlphaHitTestMinimumThreshold(0.5f);
+  const float h = static_cast<float>(world().screen().height);
+  maxHeight *= h;
+  minHeight *= h;
+  if (flipXOnLoad) FlipOnXAxis(true);
+  if (flipYOnLoad) FlipOnYAxis();
+  temporarySizeDelta = LoadedFromSave() ? loadedSizeDelta : Vec2{0.1f * h, 0.1f * h} / zoomScale();
+  OnZoomContainerChanged();
+}
+
+void StampObject::onDestroy() {
+  if (zoomListener_ == 0) return;
+  if (ZoomContainer* zoom = ZoomContainer::Instance()) zoom->OnZoomChanged.remove(zoomListener_);
+  zoomListener_ = 0;
+}
+
+void StampObject::UpdateColoringPageBorder() {
+  const float z = zoomScale();
+  const Vec3 at = zoomPosition();
+  const float w = static_cast<float>(world().screen().width);
+  const float h = static_cast<float>(world().screen().height);
+  coloringPageBorder = {at.x - z * w * 0.5f, at.y - z * (h * 0.33f), at.x + z * w * 0.5f,
+                        at.y + z * (h * 0.33f)};
+}
+
+void StampObject::OnZoomContainerChanged() {
+  UpdateColoringPageBorder();
+  const float z = zoomScale();
+  node().setLocalScale({1 / z, 1 / z, 1});
+  rect().setSizeDelta({std::clamp(temporarySizeDelta.x * z, minHeight * z, maxHeight * z),
+                       std::clamp(temporarySizeDelta.y * z, minHeight * z, maxHeight * z)});
+}
+
+void StampObject::FlipOnXAxis(bool /*pCalledOnLoad*/) {
+  if (Image* image = stampImage.get()) {
+    Vec3 s = image->node().localScale();
+    s.x = -s.x;
+    image->node().setLocalScale(s);
+  }
+}
+
+void StampObject::FlipOnYAxis() {
+  if (Image* image = stampImage.get()) {
+    Vec3 s = image->node().localScale();
+    s.y = -s.y;
+    image->node().setLocalScale(s);
+  }
+}
+
+void StampObject::ToggleToolset(bool pBool) {
+  if (Node* frame = toolset.get()) frame->setActive(pBool);
+}
+
+void StampObject::OnClickStampObject(Vec3 fingerPosition, int touchCount) {
+  fingerAndStampContainerDifference =
+      touchCount < 2 ? (node().position() - fingerPosition).xy() : Vec2{0, 0};
+}
+
+void StampObject::ActivateEditMode() {
+  if (world().input().touchCount() > 1) return;
+  DrawerMain* dm = DrawerMain::Instance();
+  if (dm == nullptr) return;
+  // Texts have no selection yet, so a press in text mode always changes to stamp mode.
+  if (dm->ActiveDrawingMode() == DrawingModes::text) dm->ChangeDrawingModeToStamp(true);
+  if (dm->ActiveDrawingMode() != DrawingModes::stamp) return;
+  if (StampManager* manager = StampManager::Instance()) manager->ActivateStampEditMode(this, false);
+}
+
+Vec2 StampObject::GetVectorFromStampToMouse() const {
+  return world().input().mousePosition().xy() - node().position().xy();
+}
+
+void StampObject::OnClickStampRotateResizeHandle(const Node& pFrame) {
+  const Vec3 at = pFrame.localPosition();
+  toolAngle = std::atan2(at.y, at.x) * RadiansToDegrees;
+  clickDifference = GetVectorFromStampToMouse();
+  usingRotateResizeTool = true;
+}
+
+bool StampObject::IsMouseWithinResizeBoundaries() const {
+  const float z = zoomScale();
+  const float r = resizeDifference.length();
+  const float rMin = std::sqrt(2.0f) * 0.5f * minHeight * z;
+  const float rMax = std::sqrt(2.0f) * 0.5f * maxHeight * z;
+  Node* frame = toolset.get();
+  const float o = frame != nullptr ? rectOf(*frame).offsetMax().length() : 0.0f;
+  if (r < rMin) return false;
+  if (rMax >= r - o) return true;
+  return rMax >= rect().sizeDelta().length() / 2;
+}
+
+void StampObject::HandleRotatingAndResizing() {
+  if (!usingRotateResizeTool || world().input().touchCount() > 1) return;
+  const Vec2 v = GetVectorFromStampToMouse();
+  node().setLocalRotation(std::atan2(v.y, v.x) * RadiansToDegrees - toolAngle);
+  resizeDifference = v;
+  if (sqrDistance(v, clickDifference) < 1e-10f || !IsMouseWithinResizeBoundaries()) return;
+  const float before = clickDifference.length();
+  if (before <= 0) return;
+  temporarySizeDelta = rect().sizeDelta() * (v.length() / before) / zoomScale();
+  clickDifference = v;
+  OnZoomContainerChanged();
+}
+
+// The outline's corners stand for the border detectors.
+std::array<Vec2, 4> StampObject::borderDetectors() const {
+  return rect().worldCorners();
+}
+
+void StampObject::SetStampContainerPosition(Vec3 pPosition, bool pUsingFinger) {
+  if (world().input().touchCount() > 1) return;
+  const Vec3 prev = node().position();
+  previousContainerPosition = prev;
+  Vec3 p = pPosition;
+  if (pUsingFinger) {
+    p.x += fingerAndStampContainerDifference.x;
+    p.y += fingerAndStampContainerDifference.y;
+  }
+  UpdateColoringPageBorder();
+  const auto [left, bottom, right, top] = coloringPageBorder;
+  bool blockX = false, blockY = false;
+  for (const Vec2 b : borderDetectors()) {
+    const float x = p.x - prev.x + b.x;
+    const float y = p.y - prev.y + b.y;
+    blockX = blockX || x < left || x > right;
+    blockY = blockY || y < bottom || y > top;
+  }
+  node().setPosition({blockX ? prev.x : p.x, blockY ? prev.y : p.y, 0});
+}
+
+StampUndoStackObject StampObject::snapshotWith(Vec3 noted) const {
+  const Image* image = stampImage.get();
+  return {noted,
+          node().localScale(),
+          rect().sizeDelta(),
+          image != nullptr ? image->node().localScale() : Vec3{1, 1, 1},
+          node().localRotation(),
+          SortingOrder()};
+}
+
+Routine StampObject::CreateUndoStackObject() {
+  const Vec3 noted = node().localPosition();
+  co_await NextFrame();
+  temporaryUndoStackObject = snapshotWith(noted);
+  snapshotTaken_ = true;
+}
+
+Routine StampObject::CreateUndoStackObjectAndSetAsLastSibling(bool pInstantiating) {
+  const Vec3 noted = node().localPosition();
+  co_await NextFrame();
+  if (!pInstantiating) {
+    temporaryUndoStackObject = snapshotWith(noted);
+    snapshotTaken_ = true;
+  }
+  if (Node* layer = node().parent()) SortingOrder(static_cast<int>(layer->childCount()) - 1);
+}
+
+bool StampObject::KeepUndoStackObject() {
+  // A stamp whose snapshot was never taken has nothing to compare with.
+  if (!snapshotTaken_) return false;
+  const StampUndoStackObject& s = temporaryUndoStackObject;
+  const Vec3 now = node().localPosition();
+  const Image* image = stampImage.get();
+  const Vec3 flips = image != nullptr ? image->node().localScale() : Vec3{1, 1, 1};
+  const bool same = s.position.x == now.x && s.position.y == now.y &&
+                    s.prevRotationZ == node().localRotation() &&
+                    sqrDistance(s.containerScale, node().localScale()) < 1e-10f &&
+                    sqrDistance(s.containerSize, rect().sizeDelta()) < 1e-10f &&
+                    sqrDistance(s.flipXY, flips) < 1e-10f && s.sortOrder == SortingOrder();
+  if (same) return false;
+  if (DrawerMain* dm = DrawerMain::Instance())
+    dm->addToUndoStack(UndoStackObject(&node(), UndoAction::ChangeStamp, s));
+  return true;
+}
+
+void StampObject::ApplyUndoChange(const UndoStackObject& r) {
+  node().setLocalPosition(r.prevPosition);
+  node().setLocalScale(r.containerScale);
+  rect().setSizeDelta(r.containerSize);
+  if (Image* image = stampImage.get()) image->node().setLocalScale(r.flipXY);
+  node().setLocalRotation(r.prevRotationZ);
+  SortingOrder(r.sortingOrder);
+  // The next zoom change starts from the restored size.
+  temporarySizeDelta = r.containerSize / zoomScale();
+}
+
+void StampObject::DeleteActiveStamp() {
+  if (StampManager* manager = StampManager::Instance()) manager->DeactivateStampEditMode(false);
+  if (DrawerMain* dm = DrawerMain::Instance())
+    dm->addToUndoStack(UndoStackObject(&node(), UndoAction::RemoveStamp));
+  node().setActive(false);
+}
+
+}  // namespace cb
