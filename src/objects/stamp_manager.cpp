@@ -111,6 +111,7 @@ void StampManager::DeactivateStampEditMode(bool /*pTappedGreenButtonInToolset*/)
     stamp->KeepUndoStackObject();
     stamp->usingRotateResizeTool = false;
     stamp->ToggleToolset(false);
+    stamp->DoDeselectAnimation();
   }
   stampInEditMode.reset();
   isStampInEditMode = false;

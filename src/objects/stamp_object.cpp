@@ -10,6 +10,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/tween.h"
 
 namespace cb {
 
@@ -75,14 +76,15 @@ std::string StampObject::SpriteName() const {
   return image != nullptr && image->sprite() ? image->sprite()->name : std::string();
 }
 
+// Only the sign: the deselect wobble may be swinging the scale just now.
 float StampObject::FlipX() const {
   const Image* image = stampImage.get();
-  return image != nullptr ? image->node().localScale().x : 1.0f;
+  return image != nullptr && image->node().localScale().x < 0 ? -1.0f : 1.0f;
 }
 
 float StampObject::FlipY() const {
   const Image* image = stampImage.get();
-  return image != nullptr ? image->node().localScale().y : 1.0f;
+  return image != nullptr && image->node().localScale().y < 0 ? -1.0f : 1.0f;
 }
 
 float StampObject::zoomScale() const {
@@ -166,6 +168,7 @@ void StampObject::OnZoomContainerChanged() {
 }
 
 void StampObject::FlipOnXAxis(bool /*pCalledOnLoad*/) {
+  StopDeselectAnimation();
   if (Image* image = stampImage.get()) {
     Vec3 s = image->node().localScale();
     s.x = -s.x;
@@ -174,11 +177,25 @@ void StampObject::FlipOnXAxis(bool /*pCalledOnLoad*/) {
 }
 
 void StampObject::FlipOnYAxis() {
+  StopDeselectAnimation();
   if (Image* image = stampImage.get()) {
     Vec3 s = image->node().localScale();
     s.y = -s.y;
     image->node().setLocalScale(s);
   }
+}
+
+void StampObject::DoDeselectAnimation() {
+  Image* image = stampImage.get();
+  if (image == nullptr) return;
+  StopDeselectAnimation();
+  const Vec3 own = node().localScale();
+  tween::punchScale(image->node(), {-own.x * punchAmount.x, -own.y * punchAmount.y, 0},
+                    punchDuration, punchVibrato, punchElasticity);
+}
+
+void StampObject::StopDeselectAnimation() {
+  if (Image* image = stampImage.get()) tween::kill(image->node(), true);
 }
 
 void StampObject::ToggleToolset(bool pBool) {
@@ -262,7 +279,8 @@ void StampObject::SetStampContainerPosition(Vec3 pPosition, bool pUsingFinger) {
   node().setPosition({blockX ? prev.x : p.x, blockY ? prev.y : p.y, 0});
 }
 
-StampUndoStackObject StampObject::snapshotWith(Vec3 noted) const {
+StampUndoStackObject StampObject::snapshotWith(Vec3 noted) {
+  StopDeselectAnimation();
   const Image* image = stampImage.get();
   return {noted,
           node().localScale(),
@@ -308,6 +326,7 @@ bool StampObject::KeepUndoStackObject() {
 }
 
 void StampObject::ApplyUndoChange(const UndoStackObject& r) {
+  StopDeselectAnimation();
   node().setLocalPosition(r.prevPosition);
   node().setLocalScale(r.containerScale);
   rect().setSizeDelta(r.containerSize);

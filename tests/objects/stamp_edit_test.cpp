@@ -309,6 +309,29 @@ TEST_F(StampFixture, TheFingerDragsTheEditedStampAndATouchElsewhereDeselectsIt) 
   EXPECT_EQ(actions(), (std::vector<UndoAction>{UndoAction::CreateStamp, UndoAction::ChangeStamp}));
 }
 
+TEST_F(StampFixture, TheDeselectWobbleSettlesAndNeverBlursTheFlip) {
+  StampObject* s = tapStamp();
+  s->FlipOnXAxis(false);
+  manager->DeactivateStampEditMode(false);
+  Node& picture = s->stampImage->node();
+  w.stepFixed();
+  w.stepFixed();
+  EXPECT_NE(picture.localScale().x, -1);  // swinging
+  EXPECT_EQ(s->FlipX(), -1);
+  EXPECT_EQ(s->ToSaveObject(0).flipX, -1.0f);
+  // Selected again mid-swing: the snapshot sees the scale at rest, so leaving changes nothing.
+  const size_t steps = dm->undoStack.size();
+  manager->ActivateStampEditMode(s, false);
+  w.stepFixed();
+  EXPECT_EQ(picture.localScale().x, -1);
+  manager->DeactivateStampEditMode(false);
+  EXPECT_EQ(dm->undoStack.size(), steps);
+  for (int i = 0; i < 20; ++i)
+    w.stepFixed();
+  EXPECT_EQ(picture.localScale().x, -1);
+  EXPECT_EQ(picture.localScale().y, 1);
+}
+
 TEST_F(StampFixture, ClearingRemovesEveryStampHiddenOrNot) {
   tapStamp(0);
   StampObject* hidden = tapStamp(1);
