@@ -134,6 +134,23 @@ void StampManager::DeactivateEditModeIfClickedOnNonUIObject() {
   if (!overInterface) DeactivateStampEditMode(false);
 }
 
+bool StampManager::IsStampUnderRaycast() {
+  EventSystem* events = EventSystem::current(world());
+  if (events == nullptr) return false;
+  for (const RaycastResult& hit : events->raycastAll(world().input().mousePosition().xy())) {
+    if (hit.layer != render_layer::Stamp || hit.node == nullptr) continue;
+    Node* container = hit.node->parent();
+    auto* stamp = container != nullptr ? container->getComponent<StampObject>() : nullptr;
+    stampUnderRaycast = stamp != nullptr ? stamp->ref<StampObject>() : Ref<StampObject>();
+    return true;
+  }
+  return false;
+}
+
+StampObject* StampManager::StampUnderRaycast() const {
+  return stampUnderRaycast.get();
+}
+
 void StampManager::SetPosition(Vec3 pPosition) {
   if (StampObject* stamp = stampInEditMode.get()) stamp->SetStampContainerPosition(pPosition, true);
 }

@@ -27,6 +27,7 @@ class StampManager : public Singleton<StampManager>, public ICanvasObjectManager
   // The layer that stamps and texts share; later children are drawn in front.
   Ref<Node> stampContainerParent;
   Ref<StampObject> stampInEditMode;
+  Ref<StampObject> stampUnderRaycast;  // found by the last IsStampUnderRaycast()
   bool isStampInEditMode = false;
   // Retired pictures, still found for saved stamps that use them.
   std::map<std::string, SpritePtr> deprecatedSprites;
@@ -52,6 +53,9 @@ class StampManager : public Singleton<StampManager>, public ICanvasObjectManager
   void ActivateStampEditMode(StampObject* pStamp, bool pInstantiating);
   void DeactivateStampEditMode(bool pTappedGreenButtonInToolset);
   bool IsStampDragable() const;
+  // Whether a stamp's picture lies under the pointer; that stamp becomes stampUnderRaycast.
+  bool IsStampUnderRaycast();
+  StampObject* StampUnderRaycast() const;
   // Removes every stamp of the object layer for good.
   void ClearObjects();
 

@@ -299,12 +299,15 @@ TEST_F(StampFixture, TheFingerDragsTheEditedStampAndATouchElsewhereDeselectsIt) 
   };
   frame([](Input& in) { in.touchDown(0, {360, 1480}); });
   EXPECT_TRUE(manager->IsStampInEditMode());
+  EXPECT_TRUE(manager->IsStampUnderRaycast());
+  EXPECT_EQ(manager->StampUnderRaycast(), s);
   frame([](Input& in) { in.touchMove(0, {400, 1400}); });
   EXPECT_FLOAT_EQ(s->ContainerRectPositionX(), 388);
   EXPECT_FLOAT_EQ(s->ContainerRectPositionY(), 1392);
   frame([](Input& in) { in.touchUp(0); });
   frame([](Input& in) { in.touchDown(0, {800, 800}); });
   EXPECT_FALSE(manager->IsStampInEditMode());
+  EXPECT_FALSE(manager->IsStampUnderRaycast());
   frame([](Input& in) { in.touchUp(0); });
   EXPECT_EQ(actions(), (std::vector<UndoAction>{UndoAction::CreateStamp, UndoAction::ChangeStamp}));
 }
