@@ -7,6 +7,7 @@
 
 #include "drawing/i_canvas_object_manager.h"
 #include "objects/stamp_save_object.h"
+#include "platform/core/signal.h"
 #include "platform/core/singleton.h"
 #include "platform/render/render.h"
 
@@ -29,6 +30,9 @@ class StampManager : public Singleton<StampManager>, public ICanvasObjectManager
   Ref<StampObject> stampInEditMode;
   Ref<StampObject> stampUnderRaycast;  // found by the last IsStampUnderRaycast()
   bool isStampInEditMode = false;
+  // Usage events: kind and value ("StampAction", "Deleted"; "StampAdded", the stamp's name).
+  Signal<const std::string&, const std::string&> OnUsageEvent;
+  void LogUsage(const std::string& kind, const std::string& value) { OnUsageEvent(kind, value); }
   // Retired pictures, still found for saved stamps that use them.
   std::map<std::string, SpritePtr> deprecatedSprites;
 

@@ -16,6 +16,10 @@ namespace cb {
 
 namespace {
 
+void logAction(const char* action) {
+  if (StampManager* manager = StampManager::Instance()) manager->LogUsage("StampAction", action);
+}
+
 float sqrDistance(Vec3 a, Vec3 b) {
   const Vec3 d = a - b;
   return d.x * d.x + d.y * d.y + d.z * d.z;
@@ -167,8 +171,9 @@ void StampObject::OnZoomContainerChanged() {
                        std::clamp(temporarySizeDelta.y * z, minHeight * z, maxHeight * z)});
 }
 
-void StampObject::FlipOnXAxis(bool /*pCalledOnLoad*/) {
+void StampObject::FlipOnXAxis(bool pCalledOnLoad) {
   StopDeselectAnimation();
+  if (!pCalledOnLoad) logAction("FlippedX");
   if (Image* image = stampImage.get()) {
     Vec3 s = image->node().localScale();
     s.x = -s.x;
@@ -226,6 +231,7 @@ void StampObject::OnClickStampRotateResizeHandle(const Node& pFrame) {
   toolAngle = std::atan2(at.y, at.x) * RadiansToDegrees;
   clickDifference = GetVectorFromStampToMouse();
   usingRotateResizeTool = true;
+  logAction("RotatedResized");
 }
 
 bool StampObject::IsMouseWithinResizeBoundaries() const {
@@ -342,6 +348,12 @@ void StampObject::DeleteActiveStamp() {
   if (DrawerMain* dm = DrawerMain::Instance())
     dm->addToUndoStack(UndoStackObject(&node(), UndoAction::RemoveStamp));
   node().setActive(false);
+  logAction("Deleted");
+}
+
+void StampObject::DeactivateEditMode() {
+  if (StampManager* manager = StampManager::Instance()) manager->DeactivateStampEditMode(false);
+  logAction("DeactivatedByUser");
 }
 
 }  // namespace cb

@@ -73,6 +73,8 @@ class StampObject : public Component {
   // Ends a running wobble at its rest scale, so flips and snapshots see the true scale.
   void StopDeselectAnimation();
   void DeleteActiveStamp();
+  // The done button.
+  void DeactivateEditMode();
   void SetStampContainerPosition(Vec3 pPosition, bool pUsingFinger);
   void OnClickStampObject(Vec3 fingerPosition, int touchCount);
   // A press on the picture: the stamp becomes the one edited, in stamp mode.

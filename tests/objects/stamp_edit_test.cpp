@@ -31,6 +31,8 @@ struct StampFixture : ::testing::Test {
     w.createNode("EventSystem")->addComponent<EventSystem>();
     manager = w.createNode("StampManager")->addComponent<StampManager>();
     manager->stampContainerParent = layer->ref();
+    manager->OnUsageEvent.add(
+        [this](const std::string& k, const std::string& v) { events.push_back(k + " " + v); });
     drawer = w.createNode("stampDrawerObject")->addComponent<StampDrawer>();
     dm = w.createNode("DrawerMain")->addComponent<DrawerMain>();
     dm->stampManager = manager;
@@ -69,6 +71,7 @@ struct StampFixture : ::testing::Test {
   StampDrawer* drawer = nullptr;
   DrawerMain* dm = nullptr;
   std::vector<Node*> buttons;
+  std::vector<std::string> events;
 };
 
 TEST_F(StampFixture, ATappedStampLandsOnTheGridAsATenthOfTheScreenInEditMode) {
@@ -141,7 +144,9 @@ TEST_F(StampFixture, ADeletedStampComesBackUnchangedOnUndo) {
   w.stepFixed();
   const Vec3 at = s->node().position();
 
+  events.clear();
   s->DeleteActiveStamp();
+  EXPECT_EQ(events, std::vector<std::string>{"StampAction Deleted"});
   EXPECT_FALSE(s->node().activeSelf());
   EXPECT_FALSE(manager->IsStampInEditMode());
   EXPECT_EQ(actions().back(), UndoAction::RemoveStamp);
@@ -187,6 +192,7 @@ TEST_F(StampFixture, SavedStampsComeBackFlippedAndSizedAsTheirRecordsSay) {
   EXPECT_FLOAT_EQ(made[3]->ContainerRectSizeDeltaX(), made[3]->maxHeight);
   EXPECT_FLOAT_EQ(made[3]->ContainerRectSizeDeltaY(), made[3]->minHeight);
   EXPECT_EQ(made[3]->FlipX(), -1);
+  EXPECT_TRUE(events.empty());  // flips on loading are not the user's
   // Numbers that are not finite read as 0; the stamp stays on the page at its smallest.
   EXPECT_EQ(made[4]->ContainerRectPositionX(), 0);
   EXPECT_EQ(made[4]->ContainerRectRotationZ(), 0);
