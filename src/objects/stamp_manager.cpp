@@ -7,6 +7,7 @@
 #include "objects/stamp_object.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/io/resources.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 
@@ -93,7 +94,9 @@ SpritePtr StampManager::GetSprite(const std::string& pSpriteName) const {
         break;
       }
   const auto retired = deprecatedSprites.find(pSpriteName);
-  return retired != deprecatedSprites.end() ? retired->second : SpritePtr();
+  if (retired != deprecatedSprites.end()) return retired->second;
+  const std::string path = "Stampsheet/Deprecated/" + pSpriteName;
+  return resources().exists(path) ? resources().sprite(path) : SpritePtr();
 }
 
 void StampManager::ActivateStampEditMode(StampObject* pStamp, bool pInstantiating) {

@@ -33,7 +33,8 @@ class StampManager : public Singleton<StampManager>, public ICanvasObjectManager
   // Usage events: kind and value ("StampAction", "Deleted"; "StampAdded", the stamp's name).
   Signal<const std::string&, const std::string&> OnUsageEvent;
   void LogUsage(const std::string& kind, const std::string& value) { OnUsageEvent(kind, value); }
-  // Retired pictures, still found for saved stamps that use them.
+  // Retired pictures, still found for saved stamps that use them; besides those under
+  // "Stampsheet/Deprecated".
   std::map<std::string, SpritePtr> deprecatedSprites;
 
   // Turns the grid edges into pixels and counts the columns; once.
@@ -51,7 +52,7 @@ class StampManager : public Singleton<StampManager>, public ICanvasObjectManager
   StampObject* InstantiateStamp(SpritePtr sourceSprite, Vec3 pPosition);
   // A saved stamp, without undo step or edit mode; none when its picture is gone.
   StampObject* InstantiateStamp(const StampSaveObject& pStamp);
-  // The picture of the bar button with that name, else a retired picture of that name.
+  // The picture of the active bar button with that name, else a retired picture of that name.
   SpritePtr GetSprite(const std::string& pSpriteName) const;
 
   void ActivateStampEditMode(StampObject* pStamp, bool pInstantiating);
