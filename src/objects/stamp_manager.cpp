@@ -7,6 +7,7 @@
 #include "objects/stamp_object.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/io/resources.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 
@@ -93,7 +94,9 @@ SpritePtr StampManager::GetSprite(const std::string& pSpriteName) const {
         break;
       }
   const auto retired = deprecatedSprites.find(pSpriteName);
-  return retired != deprecatedSprites.end() ? retired->second : SpritePtr();
+  if (retired != deprecatedSprites.end()) return retired->second;
+  const std::string path = "Stampsheet/Deprecated/" + pSpriteName;
+  return resources().exists(path) ? resources().sprite(path) : SpritePtr();
 }
 
 void StampManager::ActivateStampEditMode(StampObject* pStamp, bool pInstantiating) {
@@ -111,6 +114,7 @@ void StampManager::DeactivateStampEditMode(bool /*pTappedGreenButtonInToolset*/)
     stamp->KeepUndoStackObject();
     stamp->usingRotateResizeTool = false;
     stamp->ToggleToolset(false);
+    stamp->DoDeselectAnimation();
   }
   stampInEditMode.reset();
   isStampInEditMode = false;
@@ -131,6 +135,23 @@ void StampManager::DeactivateEditModeIfClickedOnNonUIObject() {
   const bool overInterface =
       events != nullptr && !events->raycastAll(world().input().mousePosition().xy()).empty();
   if (!overInterface) DeactivateStampEditMode(false);
+}
+
+bool StampManager::IsStampUnderRaycast() {
+  EventSystem* events = EventSystem::current(world());
+  if (events == nullptr) return false;
+  for (const RaycastResult& hit : events->raycastAll(world().input().mousePosition().xy())) {
+    if (hit.layer != render_layer::Stamp || hit.node == nullptr) continue;
+    Node* container = hit.node->parent();
+    auto* stamp = container != nullptr ? container->getComponent<StampObject>() : nullptr;
+    stampUnderRaycast = stamp != nullptr ? stamp->ref<StampObject>() : Ref<StampObject>();
+    return true;
+  }
+  return false;
+}
+
+StampObject* StampManager::StampUnderRaycast() const {
+  return stampUnderRaycast.get();
 }
 
 void StampManager::SetPosition(Vec3 pPosition) {

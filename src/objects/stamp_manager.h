@@ -7,6 +7,7 @@
 
 #include "drawing/i_canvas_object_manager.h"
 #include "objects/stamp_save_object.h"
+#include "platform/core/signal.h"
 #include "platform/core/singleton.h"
 #include "platform/render/render.h"
 
@@ -27,8 +28,13 @@ class StampManager : public Singleton<StampManager>, public ICanvasObjectManager
   // The layer that stamps and texts share; later children are drawn in front.
   Ref<Node> stampContainerParent;
   Ref<StampObject> stampInEditMode;
+  Ref<StampObject> stampUnderRaycast;  // found by the last IsStampUnderRaycast()
   bool isStampInEditMode = false;
-  // Retired pictures, still found for saved stamps that use them.
+  // Usage events: kind and value ("StampAction", "Deleted"; "StampAdded", the stamp's name).
+  Signal<const std::string&, const std::string&> OnUsageEvent;
+  void LogUsage(const std::string& kind, const std::string& value) { OnUsageEvent(kind, value); }
+  // Retired pictures, still found for saved stamps that use them; besides those under
+  // "Stampsheet/Deprecated".
   std::map<std::string, SpritePtr> deprecatedSprites;
 
   // Turns the grid edges into pixels and counts the columns; once.
@@ -46,12 +52,15 @@ class StampManager : public Singleton<StampManager>, public ICanvasObjectManager
   StampObject* InstantiateStamp(SpritePtr sourceSprite, Vec3 pPosition);
   // A saved stamp, without undo step or edit mode; none when its picture is gone.
   StampObject* InstantiateStamp(const StampSaveObject& pStamp);
-  // The picture of the bar button with that name, else a retired picture of that name.
+  // The picture of the active bar button with that name, else a retired picture of that name.
   SpritePtr GetSprite(const std::string& pSpriteName) const;
 
   void ActivateStampEditMode(StampObject* pStamp, bool pInstantiating);
   void DeactivateStampEditMode(bool pTappedGreenButtonInToolset);
   bool IsStampDragable() const;
+  // Whether a stamp's picture lies under the pointer; that stamp becomes stampUnderRaycast.
+  bool IsStampUnderRaycast();
+  StampObject* StampUnderRaycast() const;
   // Removes every stamp of the object layer for good.
   void ClearObjects();
 

@@ -10,10 +10,15 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/tween.h"
 
 namespace cb {
 
 namespace {
+
+void logAction(const char* action) {
+  if (StampManager* manager = StampManager::Instance()) manager->LogUsage("StampAction", action);
+}
 
 float sqrDistance(Vec3 a, Vec3 b) {
   const Vec3 d = a - b;
@@ -75,14 +80,15 @@ std::string StampObject::SpriteName() const {
   return image != nullptr && image->sprite() ? image->sprite()->name : std::string();
 }
 
+// Only the sign: the deselect wobble may be swinging the scale just now.
 float StampObject::FlipX() const {
   const Image* image = stampImage.get();
-  return image != nullptr ? image->node().localScale().x : 1.0f;
+  return image != nullptr && image->node().localScale().x < 0 ? -1.0f : 1.0f;
 }
 
 float StampObject::FlipY() const {
   const Image* image = stampImage.get();
-  return image != nullptr ? image->node().localScale().y : 1.0f;
+  return image != nullptr && image->node().localScale().y < 0 ? -1.0f : 1.0f;
 }
 
 float StampObject::zoomScale() const {
@@ -165,7 +171,9 @@ void StampObject::OnZoomContainerChanged() {
                        std::clamp(temporarySizeDelta.y * z, minHeight * z, maxHeight * z)});
 }
 
-void StampObject::FlipOnXAxis(bool /*pCalledOnLoad*/) {
+void StampObject::FlipOnXAxis(bool pCalledOnLoad) {
+  StopDeselectAnimation();
+  if (!pCalledOnLoad) logAction("FlippedX");
   if (Image* image = stampImage.get()) {
     Vec3 s = image->node().localScale();
     s.x = -s.x;
@@ -174,11 +182,25 @@ void StampObject::FlipOnXAxis(bool /*pCalledOnLoad*/) {
 }
 
 void StampObject::FlipOnYAxis() {
+  StopDeselectAnimation();
   if (Image* image = stampImage.get()) {
     Vec3 s = image->node().localScale();
     s.y = -s.y;
     image->node().setLocalScale(s);
   }
+}
+
+void StampObject::DoDeselectAnimation() {
+  Image* image = stampImage.get();
+  if (image == nullptr) return;
+  StopDeselectAnimation();
+  const Vec3 own = node().localScale();
+  tween::punchScale(image->node(), {-own.x * punchAmount.x, -own.y * punchAmount.y, 0},
+                    punchDuration, punchVibrato, punchElasticity);
+}
+
+void StampObject::StopDeselectAnimation() {
+  if (Image* image = stampImage.get()) tween::kill(image->node(), true);
 }
 
 void StampObject::ToggleToolset(bool pBool) {
@@ -209,6 +231,7 @@ void StampObject::OnClickStampRotateResizeHandle(const Node& pFrame) {
   toolAngle = std::atan2(at.y, at.x) * RadiansToDegrees;
   clickDifference = GetVectorFromStampToMouse();
   usingRotateResizeTool = true;
+  logAction("RotatedResized");
 }
 
 bool StampObject::IsMouseWithinResizeBoundaries() const {
@@ -262,7 +285,8 @@ void StampObject::SetStampContainerPosition(Vec3 pPosition, bool pUsingFinger) {
   node().setPosition({blockX ? prev.x : p.x, blockY ? prev.y : p.y, 0});
 }
 
-StampUndoStackObject StampObject::snapshotWith(Vec3 noted) const {
+StampUndoStackObject StampObject::snapshotWith(Vec3 noted) {
+  StopDeselectAnimation();
   const Image* image = stampImage.get();
   return {noted,
           node().localScale(),
@@ -308,6 +332,7 @@ bool StampObject::KeepUndoStackObject() {
 }
 
 void StampObject::ApplyUndoChange(const UndoStackObject& r) {
+  StopDeselectAnimation();
   node().setLocalPosition(r.prevPosition);
   node().setLocalScale(r.containerScale);
   rect().setSizeDelta(r.containerSize);
@@ -323,6 +348,12 @@ void StampObject::DeleteActiveStamp() {
   if (DrawerMain* dm = DrawerMain::Instance())
     dm->addToUndoStack(UndoStackObject(&node(), UndoAction::RemoveStamp));
   node().setActive(false);
+  logAction("Deleted");
+}
+
+void StampObject::DeactivateEditMode() {
+  if (StampManager* manager = StampManager::Instance()) manager->DeactivateStampEditMode(false);
+  logAction("DeactivatedByUser");
 }
 
 }  // namespace cb

@@ -35,6 +35,11 @@ class StampObject : public Component {
   Vec2 loadedSizeDelta;
   std::array<float, 4> coloringPageBorder{};  // left, bottom, right, top
   Vec2 fingerAndStampContainerDifference;
+  // The wobble on deselection.
+  Vec2 punchAmount{0.1f, 0.1f};
+  float punchDuration = 0.5f;
+  int punchVibrato = 8;
+  float punchElasticity = 0.5f;
   float toolAngle = 0;    // degrees, of the held handle around the stamp centre
   Vec2 resizeDifference;  // stamp centre to finger, now
   Vec2 clickDifference;   // stamp centre to finger, at the last resize step
@@ -64,7 +69,12 @@ class StampObject : public Component {
   void FlipOnXAxis(bool pCalledOnLoad);
   void FlipOnYAxis();
   void ToggleToolset(bool pBool);
+  void DoDeselectAnimation();
+  // Ends a running wobble at its rest scale, so flips and snapshots see the true scale.
+  void StopDeselectAnimation();
   void DeleteActiveStamp();
+  // The done button.
+  void DeactivateEditMode();
   void SetStampContainerPosition(Vec3 pPosition, bool pUsingFinger);
   void OnClickStampObject(Vec3 fingerPosition, int touchCount);
   // A press on the picture: the stamp becomes the one edited, in stamp mode.
@@ -91,7 +101,7 @@ class StampObject : public Component {
  private:
   void InitializeStampObject();
   RectTransform& rect() const;
-  StampUndoStackObject snapshotWith(Vec3 notedLocalPosition) const;
+  StampUndoStackObject snapshotWith(Vec3 notedLocalPosition);
   std::array<Vec2, 4> borderDetectors() const;
   Vec2 GetVectorFromStampToMouse() const;
 

@@ -23,8 +23,11 @@ void StampSelectionButton::setScrolling(bool on) {
 
 void StampSelectionButton::snapshotStampInEditMode() {
   StampManager* manager = StampManager::Instance();
-  if (StampObject* stamp = manager != nullptr ? manager->StampInEditMode() : nullptr)
-    stamp->startRoutine(stamp->CreateUndoStackObject());
+  StampObject* stamp = manager != nullptr ? manager->StampInEditMode() : nullptr;
+  if (stamp == nullptr) return;
+  stamp->startRoutine(stamp->CreateUndoStackObject());
+  manager->LogUsage("StampAction", "AddedNewStamp");
+  manager->LogUsage("StampAdded", stamp->SpriteName());
 }
 
 void StampSelectionButton::update() {

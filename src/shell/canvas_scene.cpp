@@ -169,6 +169,10 @@ void buildCanvasScene(World& world, const StartRequest& start) {
   coloring->stampManager = stamps;
   coloring->textManager = texts;
   analytics->listenTo(dm, zoomContainer, coloring, extendBar);
+  stamps->OnUsageEvent.add(
+      [a = analytics->ref<AnalyticsHandler>()](const std::string& kind, const std::string& value) {
+        if (AnalyticsHandler* h = a.get()) h->LogEvent(kind, value);
+      });
 
   // The colouring screen's bars and popups, on the controllers above.
   ColoringScreen::build(world);

@@ -31,6 +31,8 @@ struct StampFixture : ::testing::Test {
     w.createNode("EventSystem")->addComponent<EventSystem>();
     manager = w.createNode("StampManager")->addComponent<StampManager>();
     manager->stampContainerParent = layer->ref();
+    manager->OnUsageEvent.add(
+        [this](const std::string& k, const std::string& v) { events.push_back(k + " " + v); });
     drawer = w.createNode("stampDrawerObject")->addComponent<StampDrawer>();
     dm = w.createNode("DrawerMain")->addComponent<DrawerMain>();
     dm->stampManager = manager;
@@ -69,6 +71,7 @@ struct StampFixture : ::testing::Test {
   StampDrawer* drawer = nullptr;
   DrawerMain* dm = nullptr;
   std::vector<Node*> buttons;
+  std::vector<std::string> events;
 };
 
 TEST_F(StampFixture, ATappedStampLandsOnTheGridAsATenthOfTheScreenInEditMode) {
@@ -141,7 +144,9 @@ TEST_F(StampFixture, ADeletedStampComesBackUnchangedOnUndo) {
   w.stepFixed();
   const Vec3 at = s->node().position();
 
+  events.clear();
   s->DeleteActiveStamp();
+  EXPECT_EQ(events, std::vector<std::string>{"StampAction Deleted"});
   EXPECT_FALSE(s->node().activeSelf());
   EXPECT_FALSE(manager->IsStampInEditMode());
   EXPECT_EQ(actions().back(), UndoAction::RemoveStamp);
@@ -187,6 +192,7 @@ TEST_F(StampFixture, SavedStampsComeBackFlippedAndSizedAsTheirRecordsSay) {
   EXPECT_FLOAT_EQ(made[3]->ContainerRectSizeDeltaX(), made[3]->maxHeight);
   EXPECT_FLOAT_EQ(made[3]->ContainerRectSizeDeltaY(), made[3]->minHeight);
   EXPECT_EQ(made[3]->FlipX(), -1);
+  EXPECT_TRUE(events.empty());  // flips on loading are not the user's
   // Numbers that are not finite read as 0; the stamp stays on the page at its smallest.
   EXPECT_EQ(made[4]->ContainerRectPositionX(), 0);
   EXPECT_EQ(made[4]->ContainerRectRotationZ(), 0);
@@ -299,14 +305,40 @@ TEST_F(StampFixture, TheFingerDragsTheEditedStampAndATouchElsewhereDeselectsIt) 
   };
   frame([](Input& in) { in.touchDown(0, {360, 1480}); });
   EXPECT_TRUE(manager->IsStampInEditMode());
+  EXPECT_TRUE(manager->IsStampUnderRaycast());
+  EXPECT_EQ(manager->StampUnderRaycast(), s);
   frame([](Input& in) { in.touchMove(0, {400, 1400}); });
   EXPECT_FLOAT_EQ(s->ContainerRectPositionX(), 388);
   EXPECT_FLOAT_EQ(s->ContainerRectPositionY(), 1392);
   frame([](Input& in) { in.touchUp(0); });
   frame([](Input& in) { in.touchDown(0, {800, 800}); });
   EXPECT_FALSE(manager->IsStampInEditMode());
+  EXPECT_FALSE(manager->IsStampUnderRaycast());
   frame([](Input& in) { in.touchUp(0); });
   EXPECT_EQ(actions(), (std::vector<UndoAction>{UndoAction::CreateStamp, UndoAction::ChangeStamp}));
+}
+
+TEST_F(StampFixture, TheDeselectWobbleSettlesAndNeverBlursTheFlip) {
+  StampObject* s = tapStamp();
+  s->FlipOnXAxis(false);
+  manager->DeactivateStampEditMode(false);
+  Node& picture = s->stampImage->node();
+  w.stepFixed();
+  w.stepFixed();
+  EXPECT_NE(picture.localScale().x, -1);  // swinging
+  EXPECT_EQ(s->FlipX(), -1);
+  EXPECT_EQ(s->ToSaveObject(0).flipX, -1.0f);
+  // Selected again mid-swing: the snapshot sees the scale at rest, so leaving changes nothing.
+  const size_t steps = dm->undoStack.size();
+  manager->ActivateStampEditMode(s, false);
+  w.stepFixed();
+  EXPECT_EQ(picture.localScale().x, -1);
+  manager->DeactivateStampEditMode(false);
+  EXPECT_EQ(dm->undoStack.size(), steps);
+  for (int i = 0; i < 20; ++i)
+    w.stepFixed();
+  EXPECT_EQ(picture.localScale().x, -1);
+  EXPECT_EQ(picture.localScale().y, 1);
 }
 
 TEST_F(StampFixture, ClearingRemovesEveryStampHiddenOrNot) {

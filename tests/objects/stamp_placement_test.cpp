@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "drawing/canvas_background.h"
 #include "drawing/drawer_main.h"
@@ -84,6 +86,9 @@ TEST(StampSelectionButton, OnlyATapPlacesTheChosenStamp) {
     w.createNode("image", buttonNode)
         ->addComponent<Image>()
         ->setSprite(Sprite::create(Texture::create(4, 4), {0.5f, 0.5f}, 1, "hearts"));
+    std::vector<std::string> events;
+    manager->OnUsageEvent.add(
+        [&events](const std::string& k, const std::string& v) { events.push_back(k + " " + v); });
     auto* button = buttonNode->addComponent<StampSelectionButton>();
     button->stampDrawer = drawer->ref<StampDrawer>();
     w.stepFixed();
@@ -105,6 +110,9 @@ TEST(StampSelectionButton, OnlyATapPlacesTheChosenStamp) {
     w.stepFixed();
 
     EXPECT_EQ(layer->childCount(), placed ? 1u : 0u) << dx;
+    if (!placed) {
+      EXPECT_TRUE(events.empty());
+    }
     EXPECT_FALSE(button->wasButtonClicked);
     EXPECT_FALSE(dm->stampMotherTouched);
     if (placed) {
@@ -113,6 +121,8 @@ TEST(StampSelectionButton, OnlyATapPlacesTheChosenStamp) {
       EXPECT_FLOAT_EQ(s->ContainerRectPositionX(), 348);
       EXPECT_FLOAT_EQ(s->ContainerRectPositionY(), 1472);
       EXPECT_FALSE(dm->boolCanvasClear);
+      EXPECT_EQ(events,
+                (std::vector<std::string>{"StampAction AddedNewStamp", "StampAdded hearts"}));
       // The snapshot was taken: leaving edit mode unchanged records nothing more.
       manager->DeactivateStampEditMode(false);
       EXPECT_EQ(dm->undoStack.size(), 1u);

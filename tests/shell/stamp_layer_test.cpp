@@ -16,7 +16,7 @@
 namespace cb {
 namespace {
 
-TEST(StampLayer, AStampShowsOverThePageAndUnderTheToolBand) {
+TEST(StampLayer, AStampShowsOverThePageUnderTheToolBandAndRetiredPicturesStillLoad) {
   setLogEcho(false);
   TempDir dir("cb-stamp-layer");
   setDataDirectory(dir.path);
@@ -47,6 +47,13 @@ TEST(StampLayer, AStampShowsOverThePageAndUnderTheToolBand) {
   EXPECT_EQ(shot->getPixel32(540, 1000), (Color32{255, 0, 0, 255}));
   EXPECT_NE(shot->getPixel32(540, static_cast<int>(bandTop) - 60), (Color32{255, 0, 0, 255}));
   EXPECT_EQ(shot->getPixel32(540, static_cast<int>(bandTop) + 30), (Color32{255, 0, 0, 255}));
+  // A retired picture still comes back for a saved stamp that uses it.
+  EXPECT_NE(stamps->InstantiateStamp(StampSaveObject(100, 1000, 100, 100, 0.0f, 1.0f, 1.0f,
+                                                     "General stamps_flowers_3", 0)),
+            nullptr);
+  EXPECT_EQ(stamps->InstantiateStamp(
+                StampSaveObject(100, 1000, 100, 100, 0.0f, 1.0f, 1.0f, "General stamps_none", 0)),
+            nullptr);
   GraphicsDevice::setCurrent(nullptr);
   preferences().deleteAll();
   setDataDirectory("");
