@@ -4,14 +4,50 @@
 #include <cmath>
 
 #include "drawing/drawer_main.h"
+#include "objects/stamp_drawer.h"
+#include "objects/stamp_lists.h"
 #include "objects/stamp_object.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/io/resources.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 
 namespace cb {
+
+void StampManager::BuildStampBar() {
+  Node* content = stampsPanel.get();
+  const Node* tmpl = stampButtonTemplate.get();
+  if (content == nullptr || tmpl == nullptr) return;
+  std::vector<SpritePtr> pictures = resources().sheet("Stampsheet/Theme");
+  for (SpritePtr& p : resources().sheet("Stampsheet/Common"))
+    pictures.push_back(std::move(p));
+  // Wide enough for every button.
+  RectTransform& bar = rectOf(*content);
+  const float h = bar.rect().height;
+  bar.setOffsetMax({h * static_cast<float>(pictures.size()) * 0.8f, h});
+
+  StampDrawer* drawer = world().findObjectOfType<StampDrawer>(true);
+  bool first = true;
+  const auto make = [&](const SpritePtr& picture) {
+    Node* button = world().instantiate(*tmpl, content);
+    button->setName(picture->name);
+    if (!button->children().empty())
+      if (auto* img = button->children().front()->getComponent<Image>()) img->setSprite(picture);
+    button->setActive(true);
+    button->setLocalScale({stampTemplateScale, stampTemplateScale, 1});
+    if (first && drawer != nullptr) drawer->StampTemplate(button);
+    first = false;
+  };
+  for (std::string_view name : kSortedStamps)
+    for (const SpritePtr& p : pictures)
+      if (p != nullptr && p->name == name) make(p);
+  for (const SpritePtr& p : pictures)
+    if (p != nullptr &&
+        std::find(kSortedStamps.begin(), kSortedStamps.end(), p->name) == kSortedStamps.end())
+      make(p);
+}
 
 void StampManager::PrepareSpawnGrid() {
   if (spawnGridPrepared_) return;

@@ -37,6 +37,16 @@ class StampManager : public Singleton<StampManager>, public ICanvasObjectManager
   // "Stampsheet/Deprecated".
   std::map<std::string, SpritePtr> deprecatedSprites;
 
+  // The stamp bar: the template of a button (its first child is the image of the picture),
+  // the bar's content, and the scale of a button.
+  Ref<Node> stampButtonTemplate;
+  Ref<Node> stampsPanel;
+  float stampTemplateScale = 1;
+  // One button per picture under "Stampsheet/Theme" and then "Stampsheet/Common", named after
+  // it: the sorted names first, then the rest in load order. The first button is the stamp
+  // tool's chosen stamp. Once per screen.
+  void BuildStampBar();
+
   // Turns the grid edges into pixels and counts the columns; once.
   void PrepareSpawnGrid();
   // The centre of the next free cell, then advances: a row at a time, top row first.
@@ -76,7 +86,10 @@ class StampManager : public Singleton<StampManager>, public ICanvasObjectManager
   void UndoChange(const UndoStackObject& record) override;
   void ShowContainer() override;
 
-  void start() override { PrepareSpawnGrid(); }
+  void start() override {
+    PrepareSpawnGrid();
+    BuildStampBar();
+  }
 
  private:
   StampObject* makeStamp();

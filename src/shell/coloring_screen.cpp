@@ -14,6 +14,9 @@
 #include "drawing/canvas_background.h"
 #include "drawing/drawer_main.h"
 #include "drawing/line_drawer.h"
+#include "objects/stamp_drawer.h"
+#include "objects/stamp_manager.h"
+#include "objects/stamp_selection_button.h"
 #include "platform/core/world.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"
@@ -85,6 +88,8 @@ constexpr float kPencilH = 90, kPencilDownY = -36, kPencilUpY = -14;
 
 // Band heights in layout units at the design size: the strip, then the tool row above it.
 constexpr float kStripH = 72, kToolRowH = 52, kButton = 52;
+// A stamp button and its gap fit the 0.8 × height per stamp that the bar is given.
+constexpr float kStampTile = 48, kStampGap = 3;
 
 struct Builder {
   World& world;
@@ -333,6 +338,46 @@ struct Builder {
     return bar;
   }
 
+  // The stamp bar: a scrolling row of stamp buttons that the stamp manager fills from the
+  // stamp sheets; a tap places the stamp, a drag scrolls the bar.
+  Node* buildStampBar(Node* band) {
+    Node* bar = node("StampBar", band, {0, 0}, {1, 0}, {0.5f, 0}, {0, -kStripH - 20}, {0, kStripH});
+    image(bar, {0, 0, 0, 0});  // takes the drags between buttons
+    auto* scroll = bar->addComponent<ScrollView>();
+    scroll->setVertical(false);
+    scroll->setMovementType(MovementType::Elastic);
+    Node* viewport = world.createNode("viewport", bar);
+    rectOf(*viewport).stretch(6, 4, 6, 4);
+    viewport->addComponent<RectMask>();
+    // As high as the viewport; the stamp manager makes it 0.8 of that wide per stamp.
+    Node* content = node("stampsPanel", viewport, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, kStripH - 8});
+    auto* row = content->addComponent<LayoutGroup>(LayoutKind::Horizontal);
+    row->setSpacing(kStampGap);
+    row->setChildAlignment(3);
+    scroll->setViewport(&rectOf(*viewport));
+    scroll->setContent(&rectOf(*content));
+
+    // The template: a rounded tile whose first child shows the picture.
+    Node* tile = node("stampButtonTemplate", bar, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0},
+                      {kStampTile, kStampTile});
+    Node* picture = world.createNode("picture", tile);
+    rectOf(*picture).stretch(6, 6, 6, 6);
+    Image* shown = image(picture, Color::white());
+    shown->setPreserveAspect(true);
+    shown->setRaycastTarget(false);
+    image(tile, Color::white(), 12);
+    auto* select = tile->addComponent<StampSelectionButton>();
+    select->scrollRect = scroll->ref<ScrollView>();
+    if (auto* drawer = world.findObjectOfType<StampDrawer>(true))
+      select->stampDrawer = drawer->ref<StampDrawer>();
+    tile->setActive(false);
+    if (StampManager* stamps = StampManager::Instance()) {
+      stamps->stampButtonTemplate = tile->ref();
+      stamps->stampsPanel = content->ref();
+    }
+    return bar;
+  }
+
   Node* buildBand(ComplexColorbar* bar, Node* ghostLayer, Node* bin) {
     Node* band = node("SelectBarColoringTools", root, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0},
                       {0, kStripH + kToolRowH + 4});
@@ -343,7 +388,7 @@ struct Builder {
     image(edge, {0.85f, 0.84f, 0.92f, 1})->setRaycastTarget(false);
 
     buildStrip(band, bar, ghostLayer, bin);
-    Node* stampBar = emptyBar("StampBar", band, "mood", "Stamps are on their way");
+    Node* stampBar = buildStampBar(band);
     Node* fontBar = emptyBar("FontBar", band, "text_fields", "Fonts are on their way");
 
     Node* selector = world.createNode("ShowSelectBar", band);

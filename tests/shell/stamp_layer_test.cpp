@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "drawing/canvas_background.h"
+#include "objects/stamp_drawer.h"
+#include "objects/stamp_lists.h"
 #include "objects/stamp_manager.h"
 #include "objects/stamp_object.h"
 #include "platform/core/log.h"
@@ -10,7 +12,9 @@
 #include "platform/io/preferences.h"
 #include "platform/io/resources.h"
 #include "platform/render/graphics.h"
+#include "platform/ui/rect_transform.h"
 #include "shell/canvas_scene.h"
+#include "shell/window_manager.h"
 #include "temp_dir.h"
 
 namespace cb {
@@ -57,6 +61,58 @@ TEST(StampLayer, AStampShowsOverThePageUnderTheToolBandAndRetiredPicturesStillLo
   GraphicsDevice::setCurrent(nullptr);
   preferences().deleteAll();
   setDataDirectory("");
+}
+
+// The bar holds one button per shipped stamp, named after its picture: the sorted names first,
+// then the rest in load order; the first is the stamp tool's chosen stamp, and a tap on a
+// button places that stamp.
+TEST(StampLayer, TheStampBarLeadsWithTheSortedStampsAndATapPlacesOne) {
+  setLogEcho(false);
+  TempDir dir("cb-stamp-bar");
+  setDataDirectory(dir.path);
+  resources().setRoot(CB_TEST_ASSET_DIR);
+  World w;
+  w.screen() = {1080, 1920, 0};
+  auto device = GraphicsDevice::createHeadless(1080, 1920);
+  GraphicsDevice::setCurrent(device.get());
+  buildCanvasScene(w, {"heart1"});
+  for (int i = 0; i < 30; ++i) {
+    w.input().beginFrame();
+    w.stepFixed();
+  }
+  StampManager* stamps = StampManager::Instance();
+  ASSERT_NE(stamps, nullptr);
+  Node* panel = stamps->stampsPanel.get();
+  ASSERT_NE(panel, nullptr);
+  const std::vector<Node*> buttons = panel->children();
+  const size_t shipped =
+      resources().sheet("Stampsheet/Theme").size() + resources().sheet("Stampsheet/Common").size();
+  ASSERT_EQ(buttons.size(), shipped);
+  ASSERT_GE(buttons.size(), kSortedStamps.size());
+  for (size_t i = 0; i < kSortedStamps.size(); ++i)
+    EXPECT_EQ(buttons[i]->name(), kSortedStamps[i]) << i;
+  auto* drawer = w.findObjectOfType<StampDrawer>(true);
+  ASSERT_NE(drawer, nullptr);
+  EXPECT_EQ(drawer->StampTemplate(), buttons[0]);
+
+  // A press and a release on the first button: the stamp lands on the grid's first cell.
+  w.findObjectOfType<WindowManager>(true)->ActivateDrawingToolButton("Stamp", false);
+  for (int i = 0; i < 10; ++i) {
+    w.input().beginFrame();
+    w.stepFixed();
+  }
+  const Rect r = rectOf(*buttons[0]).screenBounds();
+  const Vec2 at{r.x + r.width / 2, r.y + r.height / 2};
+  for (int step = 0; step < 4; ++step) {
+    w.input().beginFrame();
+    if (step == 0) w.input().touchDown(0, at);
+    if (step == 2) w.input().touchUp(0);
+    w.stepFixed();
+  }
+  ASSERT_NE(stamps->StampInEditMode(), nullptr);
+  EXPECT_EQ(stamps->StampInEditMode()->SpriteName(), kSortedStamps[0]);
+  w.destroyAll();
+  GraphicsDevice::setCurrent(nullptr);
 }
 
 }  // namespace
