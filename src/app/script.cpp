@@ -181,7 +181,7 @@ enum class Takes { Words, Rest, Literal };
 using ReadFn = void (*)(const Args&, ScriptCommand&);
 using PlayFn = void (*)(Play&, const ScriptCommand&);
 
-struct CommandSpec {
+struct CommandDef {
   std::string_view name;
   Op op;
   Takes takes;
@@ -197,160 +197,160 @@ struct CommandSpec {
 constexpr double kMaxWaitSeconds = static_cast<double>(kScriptMaxFrames) / kScriptFramesPerSecond;
 
 const std::array kCommands = {
-    CommandSpec{"down", Op::Down, Takes::Words, 2, 3, "X Y [ID]", 1, false,
-                [](const Args& a, ScriptCommand& c) {
-                  c.from = a.point(1);
-                  c.finger = a.finger(3);
-                  a.needUp(c.finger);
-                  a.down.set(static_cast<size_t>(c.finger));
-                },
-                [](Play& p, const ScriptCommand& c) { p.in.touchDown(c.finger, c.from); }},
-    CommandSpec{"move", Op::Move, Takes::Words, 2, 3, "X Y [ID]", 1, false,
-                [](const Args& a, ScriptCommand& c) {
-                  c.from = a.point(1);
-                  c.finger = a.finger(3);
-                  a.needDown(c.finger);
-                },
-                [](Play& p, const ScriptCommand& c) { p.in.touchMove(c.finger, c.from); }},
-    CommandSpec{"up", Op::Up, Takes::Words, 0, 1, "[ID]", 1, false,
-                [](const Args& a, ScriptCommand& c) {
-                  c.finger = a.finger(1);
-                  a.needDown(c.finger);
-                  a.down.reset(static_cast<size_t>(c.finger));
-                },
-                [](Play& p, const ScriptCommand& c) { p.in.touchUp(c.finger); }},
-    CommandSpec{"tap", Op::Tap, Takes::Words, 2, 2, "X Y", 3, false,
-                [](const Args& a, ScriptCommand& c) {
-                  c.from = a.point(1);
-                  a.needUp(0);
-                },
-                [](Play& p, const ScriptCommand& c) { tapAt(p, c.from); }},
-    CommandSpec{"drag", Op::Drag, Takes::Words, 5, 5, "X1 Y1 X2 Y2 FRAMES", 2, true,
-                [](const Args& a, ScriptCommand& c) {
-                  c.from = a.point(1);
-                  c.to = a.point(3);
-                  c.frames = a.frames(5, 1, "FRAMES");
-                  a.needUp(0);
-                },
-                [](Play& p, const ScriptCommand& c) {
-                  if (p.step == 0) {
-                    p.in.touchDown(0, c.from);
-                  } else if (p.step <= c.frames) {
-                    p.in.touchMove(0, {lerp(c.from.x, c.to.x, p.step, c.frames),
-                                       lerp(c.from.y, c.to.y, p.step, c.frames)});
-                  } else {
-                    p.in.touchUp(0);
-                  }
-                }},
-    CommandSpec{"pinch", Op::Pinch, Takes::Words, 5, 5, "CX CY D1 D2 FRAMES", 2, true,
-                [](const Args& a, ScriptCommand& c) {
-                  c.from = a.point(1);
-                  c.d1 = a.number(3);
-                  c.d2 = a.number(4);
-                  if (c.d1 < 0 || c.d2 < 0) throw LineError{"pinch distances must not be negative"};
-                  c.frames = a.frames(5, 1, "FRAMES");
-                  a.needUp(0);
-                  a.needUp(1);
-                },
-                [](Play& p, const ScriptCommand& c) {
-                  const float half = (p.step == 0 ? c.d1 : lerp(c.d1, c.d2, p.step, c.frames)) / 2;
-                  const Vec2 left{c.from.x - half, c.from.y}, right{c.from.x + half, c.from.y};
-                  if (p.step == 0) {
-                    p.in.touchDown(0, left);
-                    p.in.touchDown(1, right);
-                  } else if (p.step <= c.frames) {
-                    p.in.touchMove(0, left);
-                    p.in.touchMove(1, right);
-                  } else {
-                    p.in.touchUp(0);
-                    p.in.touchUp(1);
-                  }
-                }},
-    CommandSpec{"key", Op::Key, Takes::Rest, 0, 0, "NAME, such as escape or ctrl+z", 1, false,
-                [](const Args& a, ScriptCommand& c) { c.key = keyPress(a.rest); },
-                [](Play& p, const ScriptCommand& c) { p.in.key(c.key); }},
-    CommandSpec{"type", Op::Type, Takes::Literal, 0, 0, "the TEXT to type", 1, false,
-                [](const Args& a, ScriptCommand& c) { c.text = std::string(a.rawRest); },
-                [](Play& p, const ScriptCommand& c) { p.in.text(c.text); }},
-    CommandSpec{"frames", Op::Frames, Takes::Words, 1, 1, "N", 0, true,
-                [](const Args& a, ScriptCommand& c) { c.frames = a.frames(1, 0, "N"); },
-                [](Play&, const ScriptCommand&) {}},
-    CommandSpec{"wait", Op::Wait, Takes::Words, 1, 1, "SECONDS", 0, true,
-                [](const Args& a, ScriptCommand& c) {
-                  const float s = a.number(1);
-                  if (s < 0 || s > kMaxWaitSeconds)
-                    throw LineError{"SECONDS must be from 0 to " +
-                                    std::to_string(static_cast<int>(kMaxWaitSeconds))};
-                  // The small allowance keeps 0.1 × 30 at 3 frames despite binary fractions.
-                  c.frames = static_cast<int>(
-                      std::ceil(static_cast<double>(s) * kScriptFramesPerSecond - 1e-6));
-                },
-                [](Play&, const ScriptCommand&) {}},
-    CommandSpec{"press", Op::Press, Takes::Rest, 0, 0, "the NAME of an object", 3, false,
-                [](const Args& a, ScriptCommand& c) {
-                  c.text = std::string(a.rest);
-                  a.needUp(0);
-                },
-                [](Play& p, const ScriptCommand& c) {
-                  // The object is looked up once, as the finger goes down.
-                  if (p.step == 0) {
-                    Node* node = p.world.find(c.text);
-                    if (node == nullptr) {
-                      p.error = "press: no active object named " + quoted(c.text);
-                      return;
-                    }
-                    std::optional<Rect> rect;
-                    for (const auto& comp : node->components()) {
-                      if (comp->destroyed()) continue;
-                      if ((rect = comp->screenRect())) break;
-                    }
-                    if (!rect) {
-                      p.error = "press: " + quoted(c.text) + " has nothing on the screen to tap";
-                      return;
-                    }
-                    p.pressAt = rect->center();
-                  }
-                  tapAt(p, p.pressAt);
-                }},
-    CommandSpec{"shot", Op::Shot, Takes::Rest, 0, 0, "FILE.png", 0, false,
-                [](const Args& a, ScriptCommand& c) {
-                  if (a.rest.size() < 5 || asciiLower(a.rest.substr(a.rest.size() - 4)) != ".png")
-                    throw LineError{"shot: the file name must end in .png, not " + quoted(a.rest)};
-                  c.text = std::string(a.rest);
-                },
-                [](Play& p, const ScriptCommand& c) {
-                  std::string why;
-                  if (!p.shot(c.text, &why))
-                    p.error = "shot: cannot write " + quoted(c.text) + ": " + why;
-                }},
-    CommandSpec{"quit", Op::Quit, Takes::Words, 0, 0, "no arguments", 0, false,
-                [](const Args&, ScriptCommand&) {},
-                [](Play& p, const ScriptCommand&) { p.endSession = true; }},
-    CommandSpec{"wheel", Op::Wheel, Takes::Words, 1, 1, "DELTA", 1, false,
-                [](const Args& a, ScriptCommand& c) { c.d1 = a.number(1); },
-                [](Play& p, const ScriptCommand& c) { p.in.wheel(c.d1); }},
-    CommandSpec{"focus", Op::Focus, Takes::Words, 1, 1, "on or off", 1, false,
-                [](const Args& a, ScriptCommand& c) {
-                  c.on = a.onOff("on or off");
-                  if (!c.on) a.down.reset();  // losing focus lifts every finger
-                },
-                [](Play& p, const ScriptCommand& c) {
-                  if (!c.on) p.in.releaseAll();
-                  p.world.sendApplicationFocus(c.on);
-                }},
-    CommandSpec{"pause", Op::Pause, Takes::Words, 1, 1, "on or off", 1, false,
-                [](const Args& a, ScriptCommand& c) { c.on = a.onOff("on or off"); },
-                [](Play& p, const ScriptCommand& c) { p.world.sendApplicationPause(c.on); }},
+    CommandDef{"down", Op::Down, Takes::Words, 2, 3, "X Y [ID]", 1, false,
+               [](const Args& a, ScriptCommand& c) {
+                 c.from = a.point(1);
+                 c.finger = a.finger(3);
+                 a.needUp(c.finger);
+                 a.down.set(static_cast<size_t>(c.finger));
+               },
+               [](Play& p, const ScriptCommand& c) { p.in.touchDown(c.finger, c.from); }},
+    CommandDef{"move", Op::Move, Takes::Words, 2, 3, "X Y [ID]", 1, false,
+               [](const Args& a, ScriptCommand& c) {
+                 c.from = a.point(1);
+                 c.finger = a.finger(3);
+                 a.needDown(c.finger);
+               },
+               [](Play& p, const ScriptCommand& c) { p.in.touchMove(c.finger, c.from); }},
+    CommandDef{"up", Op::Up, Takes::Words, 0, 1, "[ID]", 1, false,
+               [](const Args& a, ScriptCommand& c) {
+                 c.finger = a.finger(1);
+                 a.needDown(c.finger);
+                 a.down.reset(static_cast<size_t>(c.finger));
+               },
+               [](Play& p, const ScriptCommand& c) { p.in.touchUp(c.finger); }},
+    CommandDef{"tap", Op::Tap, Takes::Words, 2, 2, "X Y", 3, false,
+               [](const Args& a, ScriptCommand& c) {
+                 c.from = a.point(1);
+                 a.needUp(0);
+               },
+               [](Play& p, const ScriptCommand& c) { tapAt(p, c.from); }},
+    CommandDef{"drag", Op::Drag, Takes::Words, 5, 5, "X1 Y1 X2 Y2 FRAMES", 2, true,
+               [](const Args& a, ScriptCommand& c) {
+                 c.from = a.point(1);
+                 c.to = a.point(3);
+                 c.frames = a.frames(5, 1, "FRAMES");
+                 a.needUp(0);
+               },
+               [](Play& p, const ScriptCommand& c) {
+                 if (p.step == 0) {
+                   p.in.touchDown(0, c.from);
+                 } else if (p.step <= c.frames) {
+                   p.in.touchMove(0, {lerp(c.from.x, c.to.x, p.step, c.frames),
+                                      lerp(c.from.y, c.to.y, p.step, c.frames)});
+                 } else {
+                   p.in.touchUp(0);
+                 }
+               }},
+    CommandDef{"pinch", Op::Pinch, Takes::Words, 5, 5, "CX CY D1 D2 FRAMES", 2, true,
+               [](const Args& a, ScriptCommand& c) {
+                 c.from = a.point(1);
+                 c.d1 = a.number(3);
+                 c.d2 = a.number(4);
+                 if (c.d1 < 0 || c.d2 < 0) throw LineError{"pinch distances must not be negative"};
+                 c.frames = a.frames(5, 1, "FRAMES");
+                 a.needUp(0);
+                 a.needUp(1);
+               },
+               [](Play& p, const ScriptCommand& c) {
+                 const float half = (p.step == 0 ? c.d1 : lerp(c.d1, c.d2, p.step, c.frames)) / 2;
+                 const Vec2 left{c.from.x - half, c.from.y}, right{c.from.x + half, c.from.y};
+                 if (p.step == 0) {
+                   p.in.touchDown(0, left);
+                   p.in.touchDown(1, right);
+                 } else if (p.step <= c.frames) {
+                   p.in.touchMove(0, left);
+                   p.in.touchMove(1, right);
+                 } else {
+                   p.in.touchUp(0);
+                   p.in.touchUp(1);
+                 }
+               }},
+    CommandDef{"key", Op::Key, Takes::Rest, 0, 0, "NAME, such as escape or ctrl+z", 1, false,
+               [](const Args& a, ScriptCommand& c) { c.key = keyPress(a.rest); },
+               [](Play& p, const ScriptCommand& c) { p.in.key(c.key); }},
+    CommandDef{"type", Op::Type, Takes::Literal, 0, 0, "the TEXT to type", 1, false,
+               [](const Args& a, ScriptCommand& c) { c.text = std::string(a.rawRest); },
+               [](Play& p, const ScriptCommand& c) { p.in.text(c.text); }},
+    CommandDef{"frames", Op::Frames, Takes::Words, 1, 1, "N", 0, true,
+               [](const Args& a, ScriptCommand& c) { c.frames = a.frames(1, 0, "N"); },
+               [](Play&, const ScriptCommand&) {}},
+    CommandDef{"wait", Op::Wait, Takes::Words, 1, 1, "SECONDS", 0, true,
+               [](const Args& a, ScriptCommand& c) {
+                 const float s = a.number(1);
+                 if (s < 0 || s > kMaxWaitSeconds)
+                   throw LineError{"SECONDS must be from 0 to " +
+                                   std::to_string(static_cast<int>(kMaxWaitSeconds))};
+                 // The small allowance keeps 0.1 × 30 at 3 frames despite binary fractions.
+                 c.frames = static_cast<int>(
+                     std::ceil(static_cast<double>(s) * kScriptFramesPerSecond - 1e-6));
+               },
+               [](Play&, const ScriptCommand&) {}},
+    CommandDef{"press", Op::Press, Takes::Rest, 0, 0, "the NAME of an object", 3, false,
+               [](const Args& a, ScriptCommand& c) {
+                 c.text = std::string(a.rest);
+                 a.needUp(0);
+               },
+               [](Play& p, const ScriptCommand& c) {
+                 // The object is looked up once, as the finger goes down.
+                 if (p.step == 0) {
+                   Node* node = p.world.find(c.text);
+                   if (node == nullptr) {
+                     p.error = "press: no active object named " + quoted(c.text);
+                     return;
+                   }
+                   std::optional<Rect> rect;
+                   for (const auto& comp : node->components()) {
+                     if (comp->destroyed()) continue;
+                     if ((rect = comp->screenRect())) break;
+                   }
+                   if (!rect) {
+                     p.error = "press: " + quoted(c.text) + " has nothing on the screen to tap";
+                     return;
+                   }
+                   p.pressAt = rect->center();
+                 }
+                 tapAt(p, p.pressAt);
+               }},
+    CommandDef{"shot", Op::Shot, Takes::Rest, 0, 0, "FILE.png", 0, false,
+               [](const Args& a, ScriptCommand& c) {
+                 if (a.rest.size() < 5 || asciiLower(a.rest.substr(a.rest.size() - 4)) != ".png")
+                   throw LineError{"shot: the file name must end in .png, not " + quoted(a.rest)};
+                 c.text = std::string(a.rest);
+               },
+               [](Play& p, const ScriptCommand& c) {
+                 std::string why;
+                 if (!p.shot(c.text, &why))
+                   p.error = "shot: cannot write " + quoted(c.text) + ": " + why;
+               }},
+    CommandDef{"quit", Op::Quit, Takes::Words, 0, 0, "no arguments", 0, false,
+               [](const Args&, ScriptCommand&) {},
+               [](Play& p, const ScriptCommand&) { p.endSession = true; }},
+    CommandDef{"wheel", Op::Wheel, Takes::Words, 1, 1, "DELTA", 1, false,
+               [](const Args& a, ScriptCommand& c) { c.d1 = a.number(1); },
+               [](Play& p, const ScriptCommand& c) { p.in.wheel(c.d1); }},
+    CommandDef{"focus", Op::Focus, Takes::Words, 1, 1, "on or off", 1, false,
+               [](const Args& a, ScriptCommand& c) {
+                 c.on = a.onOff("on or off");
+                 if (!c.on) a.down.reset();  // losing focus lifts every finger
+               },
+               [](Play& p, const ScriptCommand& c) {
+                 if (!c.on) p.in.releaseAll();
+                 p.world.sendApplicationFocus(c.on);
+               }},
+    CommandDef{"pause", Op::Pause, Takes::Words, 1, 1, "on or off", 1, false,
+               [](const Args& a, ScriptCommand& c) { c.on = a.onOff("on or off"); },
+               [](Play& p, const ScriptCommand& c) { p.world.sendApplicationPause(c.on); }},
 };
 
-const CommandSpec* specNamed(std::string_view name) {
-  for (const CommandSpec& s : kCommands)
+const CommandDef* commandNamed(std::string_view name) {
+  for (const CommandDef& s : kCommands)
     if (s.name == name) return &s;
   return nullptr;
 }
 
-const CommandSpec& specOf(Op op) {
-  for (const CommandSpec& s : kCommands)
+const CommandDef& commandOf(Op op) {
+  for (const CommandDef& s : kCommands)
     if (s.op == op) return s;
   return kCommands.front();  // every Op has its entry
 }
@@ -360,28 +360,28 @@ ScriptCommand parseLine(std::string_view line, Fingers& down) {
   const std::string_view body = trim(stripComment(line));
   std::vector<std::string_view> w = words(body);
   Args a{asciiLower(w[0]), std::move(w), {}, {}, down};
-  const CommandSpec* spec = specNamed(a.name);
-  if (spec == nullptr) throw LineError{"unknown command " + quoted(a.w[0])};
+  const CommandDef* def = commandNamed(a.name);
+  if (def == nullptr) throw LineError{"unknown command " + quoted(a.w[0])};
   a.rest = trim(body.substr(a.w[0].size()));
   a.rawRest = line.substr(a.w[0].size());
   while (!a.rawRest.empty() && (a.rawRest.front() == ' ' || a.rawRest.front() == '\t'))
     a.rawRest.remove_prefix(1);
 
   const size_t count = a.w.size() - 1;
-  switch (spec->takes) {
+  switch (def->takes) {
     case Takes::Words:
-      if (count < spec->minWords || count > spec->maxWords)
-        throw LineError{std::string(a.w[0]) + " expects " + std::string(spec->usage)};
+      if (count < def->minWords || count > def->maxWords)
+        throw LineError{std::string(a.w[0]) + " expects " + std::string(def->usage)};
       break;
     case Takes::Rest:
     case Takes::Literal:
-      if ((spec->takes == Takes::Rest ? a.rest : a.rawRest).empty())
-        throw LineError{std::string(spec->name) + " expects " + std::string(spec->usage)};
+      if ((def->takes == Takes::Rest ? a.rest : a.rawRest).empty())
+        throw LineError{std::string(def->name) + " expects " + std::string(def->usage)};
       break;
   }
   ScriptCommand c;
-  c.op = spec->op;
-  spec->read(a, c);
+  c.op = def->op;
+  def->read(a, c);
   return c;
 }
 
@@ -391,7 +391,7 @@ constexpr size_t kMaxListedErrors = 20;
 }  // namespace
 
 int ScriptCommand::frameCount() const {
-  const CommandSpec& s = specOf(op);
+  const CommandDef& s = commandOf(op);
   return s.fixedFrames + (s.addsCount ? frames : 0);
 }
 
@@ -479,7 +479,7 @@ void ScriptPlayer::beginFrame(World& world) {
   if (finished() || script_.commands[index_].frameCount() == 0) return;
   const ScriptCommand& c = script_.commands[index_];
   Play p{world, world.input(), step_, pressAt_, shot_, false, {}};
-  specOf(c.op).play(p, c);
+  commandOf(c.op).play(p, c);
   if (!p.error.empty()) return fail(c, p.error, world);
   if (++step_ >= c.frameCount()) {
     ++index_;
@@ -491,7 +491,7 @@ void ScriptPlayer::afterRender(World& world) {
   while (!failed() && !finished() && script_.commands[index_].frameCount() == 0) {
     const ScriptCommand& c = script_.commands[index_];
     Play p{world, world.input(), 0, pressAt_, shot_, false, {}};
-    specOf(c.op).play(p, c);
+    commandOf(c.op).play(p, c);
     if (!p.error.empty()) return fail(c, p.error, world);
     if (p.endSession) {
       index_ = script_.commands.size();
