@@ -129,12 +129,18 @@ void BM_Flood(benchmark::State& state) {
   perPixel(state, r);
 }
 
+// The flood's mask of the region, as the mask and object-map steps get it.
+std::vector<uint8_t> floodedMask(const Region& r, int w) {
+  std::vector<uint8_t> work = r.map, mask(r.map.size(), 0);
+  FloodFill f;
+  f.flood(work, mask, w, r.tap);
+  return mask;
+}
+
 void BM_Mask(benchmark::State& state) {
   const Region& r = region(state);
   const Maps& m = maps();
-  std::vector<uint8_t> work = r.map, mask(r.map.size(), 0);
-  FloodFill f;
-  f.flood(work, mask, m.w, r.tap);
+  const std::vector<uint8_t> mask = floodedMask(r, m.w);
   std::vector<Color32> texels;
   for (auto _ : state) {
     FloodFill::buildMask(mask, m.w, m.h, r.left, r.bottom, r.boxWidth, r.boxHeight, texels);
@@ -146,9 +152,7 @@ void BM_Mask(benchmark::State& state) {
 void BM_ObjectMap(benchmark::State& state) {
   const Region& r = region(state);
   const Maps& m = maps();
-  std::vector<uint8_t> work = r.map, mask(r.map.size(), 0);
-  FloodFill f;
-  f.flood(work, mask, m.w, r.tap);
+  const std::vector<uint8_t> mask = floodedMask(r, m.w);
   std::vector<int32_t> objects(r.map.size(), 0);
   for (auto _ : state) {
     FloodFill::claimPixels(mask, m.w, m.h, r.left, r.bottom, r.boxWidth, r.boxHeight, 1, objects);

@@ -1,6 +1,8 @@
 // Stamps in the colouring scene: drawn over the page and under the interface.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "drawing/canvas_background.h"
 #include "objects/stamp_drawer.h"
 #include "objects/stamp_lists.h"
@@ -20,20 +22,37 @@
 namespace cb {
 namespace {
 
-TEST(StampLayer, AStampShowsOverThePageUnderTheToolBandAndRetiredPicturesStillLoad) {
-  setLogEcho(false);
-  TempDir dir("cb-stamp-layer");
-  setDataDirectory(dir.path);
-  resources().setRoot(CB_TEST_ASSET_DIR);
-  World w;
-  w.screen() = {1080, 1920, 0};
-  auto device = GraphicsDevice::createHeadless(1080, 1920);
-  GraphicsDevice::setCurrent(device.get());
-  buildCanvasScene(w, {"heart1"});
-  for (int i = 0; i < 30; ++i) {
-    w.input().beginFrame();
-    w.stepFixed();
+// The colouring scene at 1080 × 1920 on heart1, placed and scanned.
+class StampLayer : public ::testing::Test {
+ protected:
+  StampLayer() : dir("cb-stamp-layer"), device(GraphicsDevice::createHeadless(1080, 1920)) {
+    setLogEcho(false);
+    setDataDirectory(dir.path);
+    resources().setRoot(CB_TEST_ASSET_DIR);
+    w.screen() = {1080, 1920, 0};
+    GraphicsDevice::setCurrent(device.get());
+    buildCanvasScene(w, {"heart1"});
+    frames(30);
   }
+  ~StampLayer() override {
+    w.destroyAll();
+    GraphicsDevice::setCurrent(nullptr);
+    preferences().deleteAll();
+    setDataDirectory("");
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      w.input().beginFrame();
+      w.stepFixed();
+    }
+  }
+
+  TempDir dir;
+  World w;
+  std::unique_ptr<GraphicsDevice> device;
+};
+
+TEST_F(StampLayer, AStampShowsOverThePageUnderTheToolBandAndRetiredPicturesStillLoad) {
   auto red = Texture::create(4, 4);
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 4; ++x)
@@ -58,28 +77,12 @@ TEST(StampLayer, AStampShowsOverThePageUnderTheToolBandAndRetiredPicturesStillLo
   EXPECT_EQ(stamps->InstantiateStamp(
                 StampSaveObject(100, 1000, 100, 100, 0.0f, 1.0f, 1.0f, "General stamps_none", 0)),
             nullptr);
-  GraphicsDevice::setCurrent(nullptr);
-  preferences().deleteAll();
-  setDataDirectory("");
 }
 
 // The bar holds one button per shipped stamp, named after its picture: the sorted names first,
 // then the rest in load order; the first is the stamp tool's chosen stamp, and a tap on a
 // button places that stamp.
-TEST(StampLayer, TheStampBarLeadsWithTheSortedStampsAndATapPlacesOne) {
-  setLogEcho(false);
-  TempDir dir("cb-stamp-bar");
-  setDataDirectory(dir.path);
-  resources().setRoot(CB_TEST_ASSET_DIR);
-  World w;
-  w.screen() = {1080, 1920, 0};
-  auto device = GraphicsDevice::createHeadless(1080, 1920);
-  GraphicsDevice::setCurrent(device.get());
-  buildCanvasScene(w, {"heart1"});
-  for (int i = 0; i < 30; ++i) {
-    w.input().beginFrame();
-    w.stepFixed();
-  }
+TEST_F(StampLayer, TheStampBarLeadsWithTheSortedStampsAndATapPlacesOne) {
   StampManager* stamps = StampManager::Instance();
   ASSERT_NE(stamps, nullptr);
   Node* panel = stamps->stampsPanel.get();
@@ -97,10 +100,7 @@ TEST(StampLayer, TheStampBarLeadsWithTheSortedStampsAndATapPlacesOne) {
 
   // A press and a release on the first button: the stamp lands on the grid's first cell.
   w.findObjectOfType<WindowManager>(true)->ActivateDrawingToolButton("Stamp", false);
-  for (int i = 0; i < 10; ++i) {
-    w.input().beginFrame();
-    w.stepFixed();
-  }
+  frames(10);
   const Rect r = rectOf(*buttons[0]).screenBounds();
   const Vec2 at{r.x + r.width / 2, r.y + r.height / 2};
   for (int step = 0; step < 4; ++step) {
@@ -111,8 +111,6 @@ TEST(StampLayer, TheStampBarLeadsWithTheSortedStampsAndATapPlacesOne) {
   }
   ASSERT_NE(stamps->StampInEditMode(), nullptr);
   EXPECT_EQ(stamps->StampInEditMode()->SpriteName(), kSortedStamps[0]);
-  w.destroyAll();
-  GraphicsDevice::setCurrent(nullptr);
 }
 
 }  // namespace
