@@ -15,6 +15,7 @@
 #include "mandala/rotation_center.h"
 #include "objects/stamp_drawer.h"
 #include "objects/stamp_manager.h"
+#include "objects/text_drawer.h"
 #include "objects/text_manager.h"
 #include "page/coloring.h"
 #include "platform/core/world.h"
@@ -114,6 +115,7 @@ void buildCanvasScene(World& world, const StartRequest& start) {
 
   addTool<LineDrawer>(world, "lineDrawerObject");
   world.createNode("stampDrawerObject")->addComponent<StampDrawer>();
+  world.createNode("textDrawerObject")->addComponent<TextDrawer>();
   addTool<EraserDrawer>(world, "eraserDrawerObject");
   auto* fill = world.createNode("fillDrawerObject")->addComponent<FillDrawer>();
   coloring->fillDrawer = fill->ref<FillDrawer>();
@@ -154,6 +156,8 @@ void buildCanvasScene(World& world, const StartRequest& start) {
   zoomContainer->popups = popups;
   fill->boundaryMapSource = coloring;
   stamps->stampContainerParent = objectLayer->ref();
+  texts->textContainerParent = objectLayer->ref();
+  texts->colorBars = colorBars;
   dm->stampManager = stamps;
   dm->textManager = texts;
   dm->colorBars = colorBars;
@@ -169,6 +173,11 @@ void buildCanvasScene(World& world, const StartRequest& start) {
   coloring->stampManager = stamps;
   coloring->textManager = texts;
   analytics->listenTo(dm, zoomContainer, coloring, extendBar);
+  texts->OnUsageEvent.add([a = analytics->ref<AnalyticsHandler>()](const std::string& kind,
+                                                                   const std::string& key,
+                                                                   const std::string& value) {
+    if (AnalyticsHandler* h = a.get()) h->LogEvent(kind, key + ": " + value);
+  });
   stamps->OnUsageEvent.add(
       [a = analytics->ref<AnalyticsHandler>()](const std::string& kind, const std::string& value) {
         if (AnalyticsHandler* h = a.get()) h->LogEvent(kind, value);

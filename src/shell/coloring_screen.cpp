@@ -17,6 +17,9 @@
 #include "objects/stamp_drawer.h"
 #include "objects/stamp_manager.h"
 #include "objects/stamp_selection_button.h"
+#include "objects/text_drawer.h"
+#include "objects/text_manager.h"
+#include "objects/text_selection_button.h"
 #include "platform/core/world.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"
@@ -90,6 +93,9 @@ constexpr float kPencilH = 90, kPencilDownY = -36, kPencilUpY = -14;
 constexpr float kStripH = 72, kToolRowH = 52, kButton = 52;
 // A stamp button and its gap fit the 0.8 × height per stamp that the bar is given.
 constexpr float kStampTile = 48, kStampGap = 3;
+// A font button: the name of the font in its own face.
+constexpr float kFontTileW = 118, kFontTileH = 50;
+constexpr const char* kNonLatinSample = "中文 日本語 한국어 Русский Ελληνικά العربية";
 
 struct Builder {
   World& world;
@@ -327,17 +333,6 @@ struct Builder {
             }};
   }
 
-  Node* emptyBar(const std::string& name, Node* band, const char* glyph,
-                 const std::string& caption) {
-    Node* bar = node(name, band, {0, 0}, {1, 0}, {0.5f, 0}, {0, -kStripH - 20}, {0, kStripH});
-    Node* n = node("hint", bar, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 44});
-    image(n, kLit, 22)->setRaycastTarget(false);
-    Node* i = node("glyph", n, {0, 0}, {0, 1}, {0, 0.5f}, {8, 0}, {40, 0});
-    icon(i, glyph, 26, kAccent);
-    text(n, caption, 17, kInk, {44, 0, 250, 44});
-    return bar;
-  }
-
   // The stamp bar: a scrolling row of stamp buttons that the stamp manager fills from the
   // stamp sheets; a tap places the stamp, a drag scrolls the bar.
   Node* buildStampBar(Node* band) {
@@ -378,6 +373,81 @@ struct Builder {
     return bar;
   }
 
+  // The font bar: one button per Latin font, its name in its own face, or, while a non-Latin
+  // text is edited, the one face that writes every other script.
+  Node* buildFontBar(Node* band) {
+    Node* bar = node("FontBar", band, {0, 0}, {1, 0}, {0.5f, 0}, {0, -kStripH - 20}, {0, kStripH});
+    image(bar, {0, 0, 0, 0});  // takes the drags between buttons
+    auto* scroll = bar->addComponent<ScrollView>();
+    scroll->setVertical(false);
+    scroll->setMovementType(MovementType::Elastic);
+    Node* viewport = world.createNode("viewport", bar);
+    rectOf(*viewport).stretch(6, 4, 6, 4);
+    viewport->addComponent<RectMask>();
+    Node* panel =
+        node("fontPanel", viewport, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {kFontTileW * 6, kStripH - 8});
+    Node* latin = node("fontPanelContentLatin", panel, {0, 0}, {0, 0}, {0, 0}, {0, 0},
+                       {kFontTileW, kStripH - 8});
+    auto* row = latin->addComponent<LayoutGroup>(LayoutKind::Horizontal);
+    row->setSpacing(8);
+    row->setPadding({12, 12, 0, 0});
+    row->setChildAlignment(3);
+    Node* nonLatin = node("fontPanelContentNonLatin", panel, {0, 0}, {0, 0}, {0, 0}, {0, 0},
+                          {kFontTileW * 2 + 24, kStripH - 8});
+    scroll->setViewport(&rectOf(*viewport));
+    scroll->setContent(&rectOf(*panel));
+
+    TextDrawer* drawer = world.findObjectOfType<TextDrawer>(true);
+    const auto fontButton = [&](const std::string& name, Node* parent, Vec2 size,
+                                const std::string& font, const std::string& sample) {
+      Node* tile = node(name, parent, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {12, 0}, size);
+      image(tile, Color::white(), 14);
+      Node* lit = world.createNode("highlight", tile);
+      rectOf(*lit).stretch(-3, -3, -3, -3);
+      image(lit, {kAccent.r, kAccent.g, kAccent.b, 0.35f}, 17)->setRaycastTarget(false);
+      lit->setActive(false);
+      Node* caption = world.createNode("sample", tile);
+      rectOf(*caption).stretch(6, 2, 6, 2);
+      auto* l = caption->addComponent<Label>();
+      l->setFont(font);
+      l->setRichText(false);
+      l->setWordWrap(false);
+      l->setAutoSize(true);
+      l->setAutoSizeRange(8, 24);
+      l->setColor(kInk);
+      l->setText(sample);
+      auto* select = tile->addComponent<TextSelectionButton>();
+      select->backgroundImage = lit->ref();
+      select->textField = l->ref<Label>();
+      select->scrollRect = scroll->ref<ScrollView>();
+      select->layoutRect = tile->ref();
+      if (drawer != nullptr) select->textDrawer = drawer->ref<TextDrawer>();
+      return tile;
+    };
+    TextManager* texts = TextManager::Instance();
+    const std::string first = texts != nullptr && !texts->latinFonts.empty()
+                                  ? texts->latinFonts.front()
+                                  : std::string("Comic Neue");
+    // The template stays outside the panel; the first button is already in place.
+    Node* tmpl = fontButton("fontMotherTemplate", bar, {kFontTileW, kFontTileH}, first, first);
+    tmpl->setActive(false);
+    fontButton(first, latin, {kFontTileW, kFontTileH}, first, first);
+    const std::string other = texts != nullptr ? texts->nonLatinFont : "WenQuanYi Zen Hei";
+    fontButton(other, nonLatin, {kFontTileW * 2, kFontTileH}, other, kNonLatinSample);
+    nonLatin->setActive(false);
+    if (texts != nullptr) {
+      texts->fontMotherTemplate = tmpl->ref();
+      texts->fontPanel = panel->ref();
+      texts->fontPanelContentLatin = latin->ref();
+      texts->fontPanelContentNonLatin = nonLatin->ref();
+      texts->styleButtonInactiveColor = Color::clear();
+      texts->styleButtonActiveColor = {kAccent.r, kAccent.g, kAccent.b, 0.3f};
+      texts->PrepareFonts();
+      rectOf(*panel).setSizeDelta(rectOf(*latin).sizeDelta());
+    }
+    return bar;
+  }
+
   Node* buildBand(ComplexColorbar* bar, Node* ghostLayer, Node* bin) {
     Node* band = node("SelectBarColoringTools", root, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0},
                       {0, kStripH + kToolRowH + 4});
@@ -389,7 +459,7 @@ struct Builder {
 
     buildStrip(band, bar, ghostLayer, bin);
     Node* stampBar = buildStampBar(band);
-    Node* fontBar = emptyBar("FontBar", band, "text_fields", "Fonts are on their way");
+    Node* fontBar = buildFontBar(band);
 
     Node* selector = world.createNode("ShowSelectBar", band);
     rectOf(*selector).stretch();

@@ -1,0 +1,952 @@
+#include "objects/text_object.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "drawing/drawer_main.h"
+#include "drawing/zoom_container.h"
+#include "objects/stamp_manager.h"
+#include "objects/stamp_object.h"
+#include "objects/text_manager.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/render/render.h"
+#include "platform/ui/button.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/image.h"
+#include "platform/ui/label.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/tween.h"
+
+namespace cb {
+
+namespace {
+
+// The toolset's look: the colouring screen's ink and accent.
+constexpr Color kFrame{0.36f, 0.42f, 0.95f, 0.9f};
+constexpr Color kButton{1, 1, 1, 0.97f};
+constexpr Color kInk{0.24f, 0.25f, 0.36f, 1};
+constexpr Color kDelete{0.93f, 0.33f, 0.36f, 1};
+constexpr Color kDone{0.3f, 0.7f, 0.42f, 1};
+
+TextManager* manager() {
+  return TextManager::Instance();
+}
+
+void logAction(const char* action) {
+  if (TextManager* m = manager()) m->LogUsage("TextAction", "Action", action);
+}
+
+float sqrDistance(Vec2 a, Vec2 b) {
+  const Vec2 d = a - b;
+  return d.x * d.x + d.y * d.y;
+}
+
+float sqrDistance(Vec3 a, Vec3 b) {
+  const Vec3 d = a - b;
+  return d.x * d.x + d.y * d.y + d.z * d.z;
+}
+
+Node* child(World& world, const char* name, Node* parent) {
+  return world.createNode(name, parent);
+}
+
+// A round button with a Material icon.
+Button* iconButton(World& world, const char* name, Node* parent, const char* icon, Color fill,
+                   Color ink) {
+  Node* n = child(world, name, parent);
+  auto* bg = n->addComponent<Image>();
+  bg->setRounded(1000);
+  bg->setColor(fill);
+  auto* button = n->addComponent<Button>();
+  Node* glyph = child(world, "icon", n);
+  rectOf(*glyph).stretch();
+  makeIcon(*glyph, icon, 30, ink);
+  return button;
+}
+
+}  // namespace
+
+TextObject* TextObject::Create(World& world, Node* parent) {
+  Node* box = child(world, "TextObject", parent);
+  box->setTag("TextObject");
+  rectOf(*box).setSizeDelta({0, 0});
+  auto* text = box->addComponent<TextObject>();
+  text->textContainer = box->ref();
+
+  Node* field = child(world, "textField", box);
+  rectOf(*field).stretch();
+  auto* label = field->addComponent<Label>();
+  label->setFont("Comic Neue");
+  label->setRichText(false);
+  label->setWordWrap(false);
+  label->setAlignment(TextAnchor::MiddleCenter);
+  label->setFontSize(60);
+  label->setAutoSizeRange(8, 400);
+  label->setText(kPlaceholder);
+  text->textField = label->ref<Label>();
+
+  // The touch area follows the rendered text; it is what the text raycast looks for.
+  Node* catcher = child(world, "raycastCatcher", box);
+  catcher->setLayer(render_layer::TextArea);
+  auto* area = catcher->addComponent<Image>();
+  area->setColor(Color::clear());
+  text->raycastCatcher = catcher->ref();
+  auto* trigger = catcher->addComponent<EventTrigger>();
+  trigger->pointerDown.add([text](PointerEvent& e) {
+    text->OnClickTextObject({e.position.x, e.position.y, 0}, text->world().input().touchCount());
+    text->ActivateEditMode();
+  });
+  trigger->pointerUp.add([text](PointerEvent&) { text->OnReleaseTextObject(); });
+
+  // The frame around the box while it is edited, kept at its size on the screen.
+  Node* frame = child(world, "toolset", box);
+  rectOf(*frame);  // before its children, which anchor to it
+  frame->setActive(false);
+  text->toolset = frame->ref();
+  const auto edge = [&](const char* name, Vec2 aMin, Vec2 aMax, Vec2 size) {
+    Node* e = child(world, name, frame);
+    rectOf(*e).set(aMin, aMax, {0.5f, 0.5f}, {0, 0}, size);
+    e->addComponent<Image>()->setColor(kFrame);
+    e->getComponent<Image>()->setRaycastTarget(false);
+  };
+  edge("frameBottom", {0, 0}, {1, 0}, {0, 4});
+  edge("frameTop", {0, 1}, {1, 1}, {0, 4});
+  edge("frameLeft", {0, 0}, {0, 1}, {4, 0});
+  edge("frameRight", {1, 0}, {1, 1}, {4, 0});
+
+  Button* handle = iconButton(world, "TextRotateResizeHandle", frame, "refresh", kFrame,
+                              Color::white());
+  rectOf(handle->node()).set({1, 0}, {1, 0}, {0.5f, 0.5f}, {0, 0}, {60, 60});
+  auto* grip = handle->node().addComponent<EventTrigger>();
+  Node* handleNode = &handle->node();
+  grip->pointerDown.add([text, handleNode](PointerEvent&) {
+    text->OnClickTextRotateResizeHandle(*handleNode);
+  });
+  grip->pointerUp.add([text](PointerEvent&) { text->OnReleaseTextRotateResizeHandle(); });
+  text->ToolsetHandles.push_back(handleNode->ref());
+
+  Button* remove = iconButton(world, "TextDelete", frame, "delete", kDelete, Color::white());
+  rectOf(remove->node()).set({0, 1}, {0, 1}, {0.5f, 0.5f}, {0, 0}, {60, 60});
+  remove->onClick.add([text] { text->DeleteActiveText(); });
+  Button* done = iconButton(world, "TextDone", frame, "check", kDone, Color::white());
+  rectOf(done->node()).set({1, 1}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {60, 60});
+  done->onClick.add([text] { text->DeactivateEditMode(); });
+  text->ToolsetHandles.push_back(remove->node().ref());
+  text->ToolsetHandles.push_back(done->node().ref());
+
+  // The button bar: above the box, or below it when the top would leave the screen.
+  Node* bar = child(world, "ButtonsParent", frame);
+  rectOf(*bar).set({0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, 40}, {300, 60});
+  auto* barBg = bar->addComponent<Image>();
+  barBg->setRounded(1000);
+  barBg->setColor(kButton);
+  text->ButtonsParent = bar->ref();
+  Node* row = child(world, "buttons", bar);
+  rectOf(*row).stretch();
+  const auto styleButton = [&](const char* name, const char* icon, const char* style) {
+    Button* b = iconButton(world, name, row, icon, Color::clear(), kInk);
+    b->onClick.add([text, s = std::string(style)] { text->SetFontStyleFromButton(s); });
+    return b->node().getComponent<Image>()->ref<Image>();
+  };
+  text->boldButtonImage = styleButton("TextBold", "format_bold", "Bold");
+  text->italicButtonImage = styleButton("TextItalic", "format_italic", "Italic");
+  text->underlineButtonImage = styleButton("TextUnderline", "format_underlined", "Underline");
+  Button* colour = iconButton(world, "TextColor", row, "palette", Color::clear(), kInk);
+  colour->onClick.add([text] { text->OnClickColorButtonInButtonsBar(); });
+  Button* font = iconButton(world, "TextFont", row, "text_fields", Color::clear(), kInk);
+  font->onClick.add([text] { text->OnClickFontButtonInButtonsBar(); });
+  Button* keys = iconButton(world, "TextKeyboard", row, "keyboard", Color::clear(), kInk);
+  keys->onClick.add([text] { text->OpenKeyboard(); });
+  return text;
+}
+
+RectTransform& TextObject::rect() const {
+  return rectOf(node());
+}
+
+Label* TextObject::TextField() const {
+  return textField.get();
+}
+
+RectTransform* TextObject::ToolsetRect() const {
+  Node* t = toolset.get();
+  return t != nullptr ? &rectOf(*t) : nullptr;
+}
+
+float TextObject::screenW() const {
+  return static_cast<float>(world().screen().width);
+}
+
+float TextObject::screenH() const {
+  return static_cast<float>(world().screen().height);
+}
+
+float TextObject::ContainerRectRotationZ() const {
+  const float r = std::fmod(node().localRotation(), 360.0f);
+  return r < 0 ? r + 360.0f : r;
+}
+
+float TextObject::ContainerRectSizeDeltaX() const {
+  return rect().sizeDelta().x;
+}
+
+float TextObject::ContainerRectSizeDeltaY() const {
+  return rect().sizeDelta().y;
+}
+
+Vec2 TextObject::BoxSize() const {
+  return rect().sizeDelta();
+}
+
+Color TextObject::TextColor() const {
+  const Label* l = textField.get();
+  return l != nullptr ? l->color() : Color::black();
+}
+
+void TextObject::TextColor(Color c) {
+  if (Label* l = textField.get()) l->setColor(c);
+}
+
+std::string TextObject::Font() const {
+  const Label* l = textField.get();
+  return l != nullptr ? l->fontName() : std::string();
+}
+
+int TextObject::FontStyleValue() const {
+  const Label* l = textField.get();
+  return l != nullptr ? l->fontStyle() : 0;
+}
+
+std::string TextObject::ParsedText() const {
+  const Label* l = textField.get();
+  return l != nullptr ? l->parsedText() : std::string();
+}
+
+std::string TextObject::Text() const {
+  const Label* l = textField.get();
+  return l != nullptr ? l->text() : std::string();
+}
+
+void TextObject::Text(const std::string& text) {
+  if (Label* l = textField.get()) l->setText(text);
+}
+
+Vec2 TextObject::RenderedValues() const {
+  const Label* l = textField.get();
+  return l != nullptr ? l->renderedSize() : Vec2{};
+}
+
+bool TextObject::autoSizeText() const {
+  const Label* l = textField.get();
+  return l != nullptr && l->autoSize();
+}
+
+void TextObject::autoSizeText(bool on) {
+  Label* l = textField.get();
+  if (l == nullptr || l->autoSize() == on) return;
+  // Switching the fitting off keeps the size it found.
+  if (!on) {
+    const int fitted = l->effectiveFontSize();
+    l->setAutoSize(false);
+    l->setFontSize(fitted);
+  } else {
+    l->setAutoSize(true);
+  }
+}
+
+float TextObject::zoomScale() const {
+  ZoomContainer* zoom = ZoomContainer::Instance();
+  const float z = zoom != nullptr ? zoom->node().localScale().x : 1.0f;
+  return z > 0 ? z : 1.0f;
+}
+
+Vec3 TextObject::zoomPosition() const {
+  ZoomContainer* zoom = ZoomContainer::Instance();
+  return zoom != nullptr ? zoom->node().position() : Vec3();
+}
+
+TextSaveObject TextObject::ToSaveObject(int32_t sortingOrder) const {
+  return {ContainerRectPositionX(),
+          ContainerRectPositionY(),
+          ContainerRectSizeDeltaX(),
+          ContainerRectSizeDeltaY(),
+          ContainerRectRotationZ(),
+          TextColor(),
+          Font(),
+          FontStyle(),
+          ParsedText(),
+          IsNonLatin(),
+          sortingOrder};
+}
+
+void TextObject::SetDefaultValues(Vec3 pPosition, Color pColor, Node* pFontMotherBackground) {
+  TextColor(pColor);
+  TextManager* m = manager();
+  loadedFont = m != nullptr ? m->activeFont : std::string();
+  loadedFromSave_ = false;
+  dragable_ = !(pPosition.x == 0 && pPosition.y == 0 && pPosition.z == 0);
+  if (pFontMotherBackground != nullptr) fontMotherBackgroundImage = pFontMotherBackground->ref();
+  node().setLocalScale({1, 1, 1});
+  node().setPosition(pPosition);
+}
+
+void TextObject::SetLoadedValues(const TextSaveObject& pText) {
+  node().setLocalScale({1, 1, 1});
+  node().setPosition({pText.posX, pText.posY, -2});
+  node().setLocalRotation(pText.rotZ);
+  loadedSizeDelta = {pText.width, pText.height};
+  loadedColor = pText.color;
+  loadedFont = pText.font;
+  loadedFontStyle = pText.fontStyle;
+  loadedText = pText.text;
+  loadedFromSave_ = true;
+  fontMode = pText.isNonLatin ? FontSelectionMode::NonLatin : FontSelectionMode::Latin;
+}
+
+void TextObject::start() {
+  startRoutine(InitializeTextObject());
+}
+
+void TextObject::update() {
+  HandleRotatingAndResizing();
+  ShouldButtonBarAnimationStart(kButtonBarFlipDuration);
+}
+
+void TextObject::stopZoomNotifications() {
+  if (zoomListener_ == 0) return;
+  if (ZoomContainer* zoom = ZoomContainer::Instance()) zoom->OnZoomChanged.remove(zoomListener_);
+  zoomListener_ = 0;
+}
+
+void TextObject::onDestroy() {
+  stopZoomNotifications();
+}
+
+Routine TextObject::InitializeTextObject() {
+  if (alive_) co_return;
+  alive_ = true;
+  TextManager* m = manager();
+  if (ZoomContainer* zoom = ZoomContainer::Instance())
+    zoomListener_ = zoom->OnZoomChanged.add([this] { OnZoomContainerChanged(); });
+  if (!loadedFromSave_) SetFontMode(m == nullptr || !m->IsLastTextNonLatin());
+  previousLatinFontName = m != nullptr && !m->latinFonts.empty() ? m->latinFonts.front() : "";
+  const float w = screenW(), h = screenH();
+  minSize = {minSize.x * w, minSize.y * h};
+  maxSize = {maxSize.x * w, maxSize.y * h};
+  originalMinSize = minSize;
+  originalMaxSize = maxSize;
+  initialSize = {0.4f * w, h};
+  if (loadedFromSave_) {
+    temporarySize = loadedSizeDelta;
+  } else {
+    const Vec2 first = initialSize / zoomScale();
+    temporarySize = {std::clamp(first.x, minSize.x, maxSize.x),
+                     std::clamp(first.y, minSize.y, maxSize.y)};
+  }
+  const std::string font = m != nullptr ? m->GetFont(loadedFont, IsNonLatin()) : loadedFont;
+  if (loadedFromSave_) {
+    if (m != nullptr)
+      if (Node* bg = m->GetFontTemplateBackground(font)) fontMotherBackgroundImage = bg->ref();
+    SetFontAsset(font, FontMaterial::Normal);
+  } else {
+    SetFontAsset(font, FontMaterial::Outline);
+  }
+  if (loadedFromSave_) {
+    const auto color = ParseTextColor(loadedColor);
+    if (!color)
+      log("TextObject: the saved colour \"" + loadedColor + "\" is not four numbers; black");
+    TextColor(color.value_or(Color::black()));
+  } else if (DrawerMain* dm = DrawerMain::Instance()) {
+    TextColor(dm->CurColor());
+  }
+  const int style = FontStyleFromString(loadedFontStyle);
+  if (loadedFromSave_) {
+    if (m != nullptr) m->SetFontStyle("None", this, style);
+    Text(loadedText);
+  }
+  autoSizeText(true);
+  SetBoxSize(temporarySize);
+  co_await NextFrame();
+
+  SetTextContainerRectSizeDeltaToRenderedValues();
+  SetRaycastCatcherSizeDeltaToRenderedValues();
+  temporarySize = BoxSize();
+  OnZoomContainerChanged();
+  co_await NextFrame();
+
+  autoSizeText(false);
+  doneInitializing = true;
+  if (m != nullptr && m->TextInEditMode() == this) {
+    ToggleToolset(true);
+    ToggleFontButtonBackground(true);
+    m->ToggleFontPanelContent();
+  }
+}
+
+void TextObject::SetFontAsset(const std::string& fontName, FontMaterial material) {
+  if (Label* l = textField.get()) l->setFont(fontName);
+  SetMaterial(material);
+}
+
+void TextObject::SetMaterial(FontMaterial material) {
+  Label* l = textField.get();
+  TextManager* m = manager();
+  if (l == nullptr || m == nullptr) return;
+  const FontLookPreset p = m->GetFontMaterial(l->fontName(), material);
+  l->setLook(p.look);
+  l->setOutlineColor(p.outlineColor);
+  if (p.look == FontLook::Outline) l->setOutlineWidth(p.outlineWidth);
+}
+
+void TextObject::SetBoxSize(Vec2 size) {
+  rect().setSizeDelta(size);
+}
+
+void TextObject::SetTextContainerRectSizeDeltaToRenderedValues() {
+  SetBoxSize(RenderedValues());
+}
+
+void TextObject::SetRaycastCatcherSizeDeltaToRenderedValues() {
+  if (Node* c = raycastCatcher.get())
+    rectOf(*c).set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, RenderedValues());
+}
+
+void TextObject::UpdateColoringPageBorder() {
+  const float z = zoomScale();
+  const Vec3 at = zoomPosition();
+  const float w = screenW(), h = screenH();
+  coloringPageBorder = {at.x - z * w * 0.5f, at.y - z * (h * 0.3f), at.x + z * w * 0.5f,
+                        at.y + z * (h * 0.3f)};
+}
+
+void TextObject::SetToolsetSizeDeltaToTextContainerRectSizeDelta() {
+  RectTransform* t = ToolsetRect();
+  if (t == nullptr) return;
+  const float z = zoomScale(), s = ToolsetScaleDownValue;
+  const Vec2 box = BoxSize();
+  t->set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
+         {z * (box.x / s + 0.1f * screenW() / s), z * (box.y / s + 0.1f * screenH() / s)});
+}
+
+void TextObject::OnZoomContainerChanged() {
+  UpdateColoringPageBorder();
+  SetBoxSize(temporarySize);
+  const float z = zoomScale(), s = ToolsetScaleDownValue;
+  if (Node* t = toolset.get()) t->setLocalScale({s / z, s / z, 1});
+  SetToolsetSizeDeltaToTextContainerRectSizeDelta();
+}
+
+// ---- edit mode ----
+
+void TextObject::OnClickTextObject(Vec3 fingerPosition, int touchCount) {
+  if (touchCount < 2) {
+    dragable_ = true;
+    fingerAndTextContainerDifference = (node().position() - fingerPosition).xy();
+  } else {
+    fingerAndTextContainerDifference = {0, 0};
+  }
+}
+
+void TextObject::ActivateEditMode() {
+  if (world().input().touchCount() > 1) return;
+  DrawerMain* dm = DrawerMain::Instance();
+  if (dm == nullptr) return;
+  if (dm->ActiveDrawingMode() == DrawingModes::stamp) {
+    StampManager* stamps = StampManager::Instance();
+    if (stamps != nullptr && stamps->IsStampUnderRaycast()) {
+      if (StampObject* stamp = stamps->StampUnderRaycast()) stamp->ActivateEditMode();
+    } else {
+      dm->ChangeDrawingModeToText(true);
+    }
+  }
+  if (dm->ActiveDrawingMode() != DrawingModes::text) return;
+  if (TextManager* m = manager()) m->ActivateTextEditMode(this, false);
+  OnDoubleClickHandleKeyboard();
+}
+
+void TextObject::ToggleToolset(bool pBool) {
+  if (Node* t = toolset.get()) t->setActive(pBool && doneInitializing);
+}
+
+void TextObject::DeleteActiveText() {
+  TextManager* m = manager();
+  if (m != nullptr) {
+    m->DeactivateTextEditMode(false);
+    m->ShowSelectBar("fontbar");
+  }
+  if (DrawerMain* dm = DrawerMain::Instance())
+    dm->addToUndoStack(UndoStackObject(&node(), UndoAction::RemoveText));
+  node().setActive(false);
+  logAction("TextDeleted");
+}
+
+void TextObject::DeactivateEditMode() {
+  if (TextManager* m = manager()) {
+    m->DeactivateTextEditMode(true);
+    m->ShowSelectBar("fontbar");
+  }
+  logAction("Deactivated");
+}
+
+void TextObject::OnClickColorButtonInButtonsBar() {
+  TextManager* m = manager();
+  if (m == nullptr) return;
+  m->ShowSelectBar("colorbar");
+  if (IColorBars* bars = m->colorBars.get()) {
+    bars->ActivateRainbowTool(false);
+    bars->RebuildColorBar();
+  }
+}
+
+void TextObject::OnClickFontButtonInButtonsBar() {
+  ShowSelectBar("fontbar");
+  ShowExtendBar(false);
+}
+
+void TextObject::ShowSelectBar(const std::string& pBar) {
+  if (TextManager* m = manager()) m->ShowSelectBar(pBar);
+}
+
+void TextObject::ShowExtendBar(bool pBool) {
+  if (TextManager* m = manager()) m->ShowExtendBar(pBool);
+}
+
+void TextObject::OpenKeyboard() {
+  if (TextManager* m = manager()) m->OpenKeyBoard();
+}
+
+void TextObject::DoDeselectAnimation() {
+  Label* l = textField.get();
+  if (l == nullptr) return;
+  StopDeselectAnimation();
+  const Vec3 own = l->node().localScale();
+  tween::punchScale(l->node(), {-own.x * punchAmount.x, -own.y * punchAmount.y, 0},
+                    punchDuration, punchVibrato, punchElasticity);
+}
+
+void TextObject::StopDeselectAnimation() {
+  if (Label* l = textField.get()) tween::kill(l->node(), true);
+}
+
+// ---- snapshots and undo ----
+
+TextUndoStackObject TextObject::snapshotWith(Vec3 noted) {
+  TextUndoStackObject s;
+  s.prevPosition = noted;
+  const RectTransform* t = ToolsetRect();
+  s.containerScale = t != nullptr ? t->node().localScale() : Vec3{1, 1, 1};
+  s.containerSize = BoxSize();
+  s.prevRotationZ = node().localRotation();
+  s.prevColor = TextColor();
+  s.font = Font();
+  s.fontStyle = FontStyleValue();
+  s.text = ParsedText();
+  s.isNonLatin = IsNonLatin() ? 1 : 0;
+  s.chosenFontMotherBackgroundImage = fontMotherBackgroundImage;
+  s.sortingOrder = SortingOrder();
+  return s;
+}
+
+Routine TextObject::CreateUndoStackObject() {
+  const Vec3 noted = node().localPosition();
+  co_await NextFrame();
+  co_await NextFrame();
+  temporaryUndoStackObject = snapshotWith(noted);
+  snapshotTaken_ = true;
+}
+
+Routine TextObject::CreateUndoStackObjectAndSetAsLastSibling(bool pInstantiating) {
+  const Vec3 noted = node().localPosition();
+  co_await NextFrame();
+  co_await NextFrame();
+  if (!pInstantiating) {
+    temporaryUndoStackObject = snapshotWith(noted);
+    snapshotTaken_ = true;
+  }
+  if (Node* layer = node().parent()) SortingOrder(static_cast<int>(layer->childCount()) - 1);
+}
+
+bool TextObject::KeepUndoStackObject() {
+  if (!snapshotTaken_) return false;
+  const TextUndoStackObject& s = temporaryUndoStackObject;
+  const Vec3 now = node().localPosition();
+  const RectTransform* t = ToolsetRect();
+  const Vec3 scale = t != nullptr ? t->node().localScale() : Vec3{1, 1, 1};
+  const bool same = s.prevPosition.x == now.x && s.prevPosition.y == now.y &&
+                    s.prevRotationZ == node().localRotation() &&
+                    sqrDistance(s.containerScale, scale) < 1e-10f &&
+                    sqrDistance(s.containerSize, BoxSize()) < 1e-10f &&
+                    s.prevColor == TextColor() && s.font == Font() &&
+                    s.fontStyle == FontStyleValue() && s.text == ParsedText() &&
+                    (s.isNonLatin == 1) == IsNonLatin() && s.sortingOrder == SortingOrder();
+  if (same) return false;
+  if (DrawerMain* dm = DrawerMain::Instance())
+    dm->addToUndoStack(UndoStackObject(&node(), UndoAction::ChangeText, s));
+  return true;
+}
+
+void TextObject::SetTextContainerLocalPositionOnUndo(Vec3 pPreviousPosition) {
+  node().setLocalPosition(pPreviousPosition);
+}
+
+void TextObject::ApplyUndoChange(const UndoStackObject& r) {
+  StopDeselectAnimation();
+  SetTextContainerLocalPositionOnUndo(r.prevPosition);
+  if (Node* t = toolset.get()) t->setLocalScale(r.containerScale);
+  SetBoxSize(r.containerSize);
+  node().setLocalRotation(r.prevRotationZ);
+  SortingOrder(r.sortingOrder);
+  SetFontMode(r.isNonLatin != 1);
+  UndoFontMotherBackground(r.chosenFontMotherBackgroundImage.get());
+  TextColor(r.prevColor);
+  TextManager* m = manager();
+  SetFontAsset(m != nullptr ? m->GetFont(r.font, IsNonLatin()) : r.font, FontMaterial::Normal);
+  UndoFontStyle("Previous", r.fontStyle);
+  Text(r.text);
+  startRoutine(OnUndoTextAdjustment());
+}
+
+// ---- moving ----
+
+std::array<Vec2, 4> TextObject::borderDetectors() const {
+  return rect().worldCorners();
+}
+
+void TextObject::SetTextContainerPosition(Vec3 pPosition, bool pUsingFinger) {
+  if (world().input().touchCount() > 1) return;
+  const Vec3 prev = node().position();
+  previousContainerPosition = prev;
+  Vec3 p = pPosition;
+  if (pUsingFinger) {
+    p.x += fingerAndTextContainerDifference.x;
+    p.y += fingerAndTextContainerDifference.y;
+  }
+  UpdateColoringPageBorder();
+  const auto [left, bottom, right, top] = coloringPageBorder;
+  bool blockX = false, blockY = false;
+  for (const Vec2 b : borderDetectors()) {
+    const float x = p.x - prev.x + b.x;
+    const float y = p.y - prev.y + b.y;
+    blockX = blockX || x < left || x > right;
+    blockY = blockY || y < bottom || y > top;
+  }
+  node().setPosition({blockX ? prev.x : p.x, blockY ? prev.y : p.y, 0});
+}
+
+// ---- turning and resizing ----
+
+Vec2 TextObject::GetVectorFromTextToMouse() const {
+  return world().input().mousePosition().xy() - node().position().xy();
+}
+
+void TextObject::OnClickTextRotateResizeHandle(Node& pFrame) {
+  usingRotateResizeTool = true;
+  autoSizeText(true);
+  // The handle's place around the box, in the box's own frame.
+  const auto corners = rectOf(pFrame).worldCorners();
+  const Vec2 at = (corners[0] + corners[2]) * 0.5f;
+  const Vec2 local = at - node().position().xy();
+  const float turn = -node().localRotation() / RadiansToDegrees;
+  const Vec2 unturned{local.x * std::cos(turn) - local.y * std::sin(turn),
+                      local.x * std::sin(turn) + local.y * std::cos(turn)};
+  rotateResizeToolAngle = std::atan2(unturned.y, unturned.x) * RadiansToDegrees;
+  clickDifference = GetVectorFromTextToMouse();
+  ShowExtendBar(false);
+  logAction("RotatedResized");
+}
+
+void TextObject::OnReleaseTextRotateResizeHandle() {
+  usingRotateResizeTool = false;
+  autoSizeText(false);
+}
+
+bool TextObject::IsMouseWithinResizeBoundaries() const {
+  const float z = zoomScale(), s = ToolsetScaleDownValue;
+  const float r = resizeDifference.length();
+  const float margin = Vec2{0.1f * screenW(), 0.1f * screenH()}.length();
+  return r >= 0.5f * z * minSize.length() && r <= 0.5f * z * (maxSize.length() + 2 * s * margin);
+}
+
+void TextObject::HandleRotatingAndResizing() {
+  if (!usingRotateResizeTool || world().input().touchCount() > 1) return;
+  const Vec2 v = GetVectorFromTextToMouse();
+  node().setLocalRotation(std::atan2(v.y, v.x) * RadiansToDegrees - rotateResizeToolAngle);
+  resizeDifference = v;
+  if (sqrDistance(v, clickDifference) < 1e-10f || !IsMouseWithinResizeBoundaries()) return;
+  startRoutine(OnResize());
+  clickDifference = resizeDifference;
+}
+
+Routine TextObject::OnResize() {
+  const float before = clickDifference.length();
+  if (before <= 0) co_return;
+  const float k = resizeDifference.length() / before;
+  const Vec2 box = BoxSize();
+  temporarySize = {std::clamp(box.x * k, minSize.x, maxSize.x),
+                   std::clamp(box.y * k, minSize.y, maxSize.y)};
+  CheckAndSetResizeBoundaries();
+  SetBoxSize(temporarySize);
+  SetToolsetSizeDeltaToTextContainerRectSizeDelta();
+  co_await NextFrame();
+  SetRaycastCatcherSizeDeltaToRenderedValues();
+}
+
+void TextObject::CheckAndSetResizeBoundaries() {
+  const Vec2 t = temporarySize;
+  if (t.x == maxSize.x) maxSize.y = t.y;
+  if (t.x < maxSize.x) maxSize.y = originalMaxSize.y;
+  if (t.y == maxSize.y) maxSize.x = t.x;
+  if (t.y < maxSize.y) maxSize.x = originalMaxSize.x;
+  if (t.x == minSize.x) minSize.y = t.y;
+  if (t.x > minSize.x) minSize.y = originalMinSize.y;
+  if (t.y == minSize.y) minSize.x = t.x;
+  if (t.y > minSize.y) minSize.x = originalMinSize.x;
+}
+
+// ---- the button bar ----
+
+std::array<Vec2, 4> TextObject::buttonBarBorderDetectors() const {
+  Node* bar = ButtonsParent.get();
+  if (bar == nullptr) return {};
+  const auto c = rectOf(*bar).worldCorners();  // bottom-left, bottom-right, top-right, top-left
+  return {c[3], c[2], c[1], c[0]};
+}
+
+std::array<bool, 2> TextObject::CheckIfButtonBarIsOverBorder() const {
+  const float w = screenW(), h = screenH();
+  const auto d = buttonBarBorderDetectors();
+  const auto out = [&](Vec2 p) { return p.y < 0.3f * h || p.y > h || p.x < 0 || p.x > w; };
+  const bool top = out(d[0]) && out(d[1]);
+  const int bottomOut = (out(d[2]) ? 1 : 0) + (out(d[3]) ? 1 : 0);
+  return {top, bottomOut == 2};
+}
+
+namespace {
+
+// The bar on the other side of the box: its offset mirrored and its anchors following.
+void flipBar(RectTransform& bar) {
+  const Vec2 p = bar.anchoredPosition();
+  const Vec2 flipped{-p.x, -p.y};
+  const float y = flipped.y < 0 ? 0.0f : 1.0f;
+  bar.setAnchors({0.5f, y}, {0.5f, y});
+  bar.setAnchoredPosition(flipped);
+}
+
+}  // namespace
+
+bool TextObject::IsOppositeButtonBarPositionInView() {
+  Node* bar = ButtonsParent.get();
+  if (bar == nullptr) return false;
+  RectTransform& r = rectOf(*bar);
+  const Vec2 aMin = r.anchorMin(), aMax = r.anchorMax(), p = r.anchoredPosition();
+  flipBar(r);
+  const auto crossed = CheckIfButtonBarIsOverBorder();
+  r.setAnchors(aMin, aMax);
+  r.setAnchoredPosition(p);
+  return !(crossed[0] && crossed[1]);
+}
+
+void TextObject::ShouldButtonBarAnimationStart(float duration) {
+  if (!usingRotateResizeTool && !dragable_) return;
+  if (node().position() == previousContainerPosition) return;
+  if (world().time().realtimeSinceStartup < timeWhenButtonBarAnimationBecomesExecutable) return;
+  const auto crossed = CheckIfButtonBarIsOverBorder();
+  if (!crossed[0] && !crossed[1]) return;
+  if (!IsOppositeButtonBarPositionInView()) return;
+  ButtonBarAnimationStarted(duration, crossed[0], crossed[1]);
+}
+
+void TextObject::ButtonBarAnimationStarted(float duration, bool pTopCrossedBorder,
+                                           bool pBottomCrossedBorder) {
+  Node* bar = ButtonsParent.get();
+  if (bar == nullptr) return;
+  RectTransform& r = rectOf(*bar);
+  float target = 0;
+  if (pTopCrossedBorder && !pBottomCrossedBorder) {
+    target = 0;
+  } else if (pBottomCrossedBorder && !pTopCrossedBorder) {
+    target = 1;
+  } else if (r.anchorMin().y == 1 && r.anchorMax().y == 1) {
+    target = 0;
+  } else if (r.anchorMin().y == 0 && r.anchorMax().y == 0) {
+    target = 1;
+  } else {
+    return;
+  }
+  const Vec2 p = r.anchoredPosition();
+  r.setAnchoredPosition({-p.x, -p.y});
+  tween::anchors(r, {0.5f, target}, {0.5f, target}, duration);
+  timeWhenButtonBarAnimationBecomesExecutable = world().time().realtimeSinceStartup + duration;
+}
+
+// ---- typing, fonts and styles ----
+
+void TextObject::OnDoubleClickHandleKeyboard() {
+  const double now = world().time().realtimeSinceStartup;
+  if (clickedOnceToOpenKeyboard && now - firstClickTimeToOpenKeyboard <=
+                                       static_cast<double>(doubleClickLimitToOpenKeyboard) + 1e-9) {
+    clickedOnceToOpenKeyboard = false;
+    if (TextManager* m = manager()) m->OpenKeyBoard();
+    return;
+  }
+  clickedOnceToOpenKeyboard = true;
+  firstClickTimeToOpenKeyboard = now;
+}
+
+void TextObject::SetFontMode(bool pLatin) {
+  fontMode = pLatin ? FontSelectionMode::Latin : FontSelectionMode::NonLatin;
+  if (TextManager* m = manager()) m->lastTextFontMode = fontMode;
+}
+
+void TextObject::SetFontStyleFromButton(const std::string& pButtonName) {
+  startRoutine(SetFontStyleRoutine(pButtonName, -1));
+}
+
+void TextObject::UndoFontStyle(const std::string& pButtonName, int pPrevFontStyle) {
+  startRoutine(SetFontStyleRoutine(pButtonName, pPrevFontStyle));
+}
+
+void TextObject::ApplyFontStyle(int style) {
+  if (Label* l = textField.get()) l->setFontStyle(style);
+  TextManager* m = manager();
+  const Color off = m != nullptr ? m->styleButtonInactiveColor : Color::clear();
+  const Color on = m != nullptr ? m->styleButtonActiveColor : Color::white();
+  const auto show = [&](const Ref<Image>& button, bool active) {
+    if (Image* i = button.get()) i->setColor(active ? on : off);
+  };
+  show(boldButtonImage, (style & 1) != 0);
+  show(italicButtonImage, (style & 2) != 0);
+  show(underlineButtonImage, (style & 4) != 0);
+}
+
+void TextObject::ToggleFontButtonBackground(bool pBool) {
+  if (Node* bg = fontMotherBackgroundImage.get()) bg->setActive(pBool);
+}
+
+void TextObject::SetNewFontButtonBackground(Node* image) {
+  ToggleFontButtonBackground(false);
+  if (image == nullptr) return;
+  fontMotherBackgroundImage = image->ref();
+  image->setActive(true);
+}
+
+void TextObject::UndoFontMotherBackground(Node* image) {
+  ToggleFontButtonBackground(false);
+  fontMotherBackgroundImage = image != nullptr ? image->ref() : Ref<Node>();
+  if (image != nullptr) image->setActive(false);
+}
+
+void TextObject::SetFontOutlineWidth(float pWidth) {
+  if (Label* l = textField.get()) l->setOutlineWidth(pWidth);
+}
+
+Routine TextObject::OnTypeText() {
+  TextManager* m = manager();
+  if (!ParsedText().empty() && m != nullptr) {
+    const bool wasNonLatin = IsNonLatin();
+    SetFontMode(m->IsFontSelectionAllowed());
+    if (wasNonLatin && !IsNonLatin()) {
+      co_await OnFontChangeTextAdjustment(previousLatinFontName);
+      m->ToggleFontPanelContent();
+      SetNewFontButtonBackground(m->GetFontTemplateBackground(previousLatinFontName));
+    } else if (!wasNonLatin && IsNonLatin()) {
+      previousLatinFontName = Font();
+      ToggleFontButtonBackground(false);
+      co_await OnFontChangeTextAdjustment(m->NonLatinFont());
+      m->ToggleFontPanelContent();
+    }
+  }
+  co_await NextFrame();
+  const Vec2 r = RenderedValues();
+  if (r.x > maxSize.x) {
+    SetBoxSize({maxSize.x, BoxSize().y});
+    autoSizeText(true);
+    co_await NextFrame();
+    SetTextContainerRectSizeDeltaToRenderedValues();
+  } else if (r.x > minSize.x && r.x < maxSize.x) {
+    autoSizeText(false);
+    SetTextContainerRectSizeDeltaToRenderedValues();
+  } else if (r.x < minSize.x) {
+    autoSizeText(false);
+    SetBoxSize({minSize.x, r.y > 0 ? r.y : minSize.y});
+  }
+  SetRaycastCatcherSizeDeltaToRenderedValues();
+  SetToolsetSizeDeltaToTextContainerRectSizeDelta();
+  temporarySize = BoxSize();
+  CheckAndSetResizeBoundaries();
+}
+
+Routine TextObject::OnFontChangeTextAdjustment(std::string pFontAssetName) {
+  autoSizeText(false);
+  TextManager* m = manager();
+  SetFontAsset(m != nullptr ? m->GetFont(pFontAssetName, IsNonLatin()) : pFontAssetName,
+               FontMaterial::Outline);
+  co_await NextFrame();
+  SetTextContainerRectSizeDeltaToRenderedValues();
+  SetRaycastCatcherSizeDeltaToRenderedValues();
+  if (RenderedValues().x > maxSize.x) {
+    autoSizeText(true);
+    SetBoxSize({maxSize.x, BoxSize().y});
+    co_await NextFrame();
+    SetTextContainerRectSizeDeltaToRenderedValues();
+    SetRaycastCatcherSizeDeltaToRenderedValues();
+  } else if (RenderedValues().x < minSize.x) {
+    SetBoxSize({minSize.x, BoxSize().y});
+  }
+  const float rh = RenderedValues().y;
+  if (rh > maxSize.y || rh < minSize.y) {
+    autoSizeText(true);
+    SetBoxSize({BoxSize().x, rh > maxSize.y ? maxSize.y : minSize.y});
+    co_await NextFrame();
+    SetTextContainerRectSizeDeltaToRenderedValues();
+    SetRaycastCatcherSizeDeltaToRenderedValues();
+  }
+  const Vec2 box = BoxSize();
+  SetBoxSize({std::max(box.x, minSize.x), std::max(box.y, minSize.y)});
+  SetToolsetSizeDeltaToTextContainerRectSizeDelta();
+  temporarySize = BoxSize();
+  CheckAndSetResizeBoundaries();
+  autoSizeText(false);
+}
+
+Routine TextObject::SetFontStyleRoutine(std::string pButtonName, int pPrevFontStyle) {
+  autoSizeText(false);
+  if (TextManager* m = manager()) m->SetFontStyle(pButtonName, this, pPrevFontStyle);
+  co_await NextFrame();
+  const Vec2 r = RenderedValues();
+  if (r.x > maxSize.x) {
+    SetBoxSize(maxSize);
+    autoSizeText(true);
+    co_await NextFrame();
+    SetTextContainerRectSizeDeltaToRenderedValues();
+  } else if (r.x < minSize.x) {
+    SetBoxSize({minSize.x, BoxSize().y});
+    autoSizeText(true);
+    co_await NextFrame();
+    SetBoxSize({minSize.x, RenderedValues().y});
+  } else if (r.x > minSize.x && r.x < maxSize.x) {
+    autoSizeText(false);
+    co_await NextFrame();
+    SetBoxSize({RenderedValues().x, BoxSize().y});
+  }
+  SetRaycastCatcherSizeDeltaToRenderedValues();
+  SetToolsetSizeDeltaToTextContainerRectSizeDelta();
+  temporarySize = BoxSize();
+  CheckAndSetResizeBoundaries();
+}
+
+Routine TextObject::OnUndoTextAdjustment() {
+  const Vec2 noted = BoxSize();
+  co_await NextFrame();
+  const bool wasAuto = autoSizeText();
+  autoSizeText(true);
+  SetBoxSize(noted);
+  co_await NextFrame();
+  SetRaycastCatcherSizeDeltaToRenderedValues();
+  SetToolsetSizeDeltaToTextContainerRectSizeDelta();
+  temporarySize = BoxSize();
+  autoSizeText(wasAuto);
+}
+
+}  // namespace cb
