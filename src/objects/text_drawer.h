@@ -19,7 +19,9 @@ class TextDrawer : public Component, public IDrawer {
 
   // The highlight of the font button pressed last.
   Node* FontBackground() const { return fontBackground_.get(); }
-  void FontBackground(Node* image) { fontBackground_ = image != nullptr ? image->ref() : Ref<Node>(); }
+  void FontBackground(Node* image) {
+    fontBackground_ = image != nullptr ? image->ref() : Ref<Node>();
+  }
 
   const std::string& SortingLayer() const override { return sortingLayer_; }
   void SortingLayer(const std::string& layer) override { sortingLayer_ = layer; }

@@ -65,8 +65,16 @@ TextObject* TextManager::makeText() {
   const float s = h > 900 ? 1.0f : std::clamp(h / 900, 0.5f, 1.0f);
   text->ToolsetScaleDownValue = s;
   const float unit = f * h / s;
+  // Icons at half the size of what carries them.
+  const auto iconSize = [](Node& n, float side) {
+    if (Node* glyph = n.find("icon"))
+      if (auto* l = glyph->getComponent<Label>()) l->setFontSize(static_cast<int>(side * 0.5f));
+  };
   for (const Ref<Node>& handle : text->ToolsetHandles)
-    if (Node* n = handle.get()) rectOf(*n).setSizeDelta({unit, unit});
+    if (Node* n = handle.get()) {
+      rectOf(*n).setSizeDelta({unit, unit});
+      iconSize(*n, unit);
+    }
   if (Node* bar = text->ButtonsParent.get()) {
     Node* row = bar->children().empty() ? nullptr : bar->children().front();
     const size_t n = row != nullptr ? row->childCount() : 0;
@@ -74,10 +82,16 @@ TextObject* TextManager::makeText() {
     RectTransform& r = rectOf(*bar);
     r.setSizeDelta({width, unit});
     r.setAnchoredPosition({0, unit * 0.66f});
+    // A pill: ends as round as the bar is high.
+    if (auto* rim = bar->getComponent<Image>()) rim->setRounded(unit / 2);
+    if (row != nullptr)
+      if (auto* face = row->getComponent<Image>()) face->setRounded(unit / 2 - 3);
     const float button = unit * 0.66f;
     for (size_t i = 0; row != nullptr && i < n; ++i) {
       const float x = (static_cast<float>(i) + 1) * width / static_cast<float>(n + 1);
-      rectOf(*row->children()[i]).set({0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {x, 0}, {button, button});
+      Node* b = row->children()[i];
+      rectOf(*b).set({0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {x, 0}, {button, button});
+      iconSize(*b, button * 1.2f);
     }
   }
   return text;
@@ -279,7 +293,10 @@ bool TextManager::IsSpecialCharacter(char32_t c) const {
 bool TextManager::IsFontSelectionAllowed() const {
   const TextObject* text = textInEditMode.get();
   if (text == nullptr) return true;
-  const FontPtr current = Font::find(text->Font());
+  // A non-Latin text is asked about the Latin font it would return to: its own font holds
+  // every script, so asking it would switch the text back to Latin at every key.
+  const FontPtr current =
+      Font::find(text->IsNonLatin() ? text->previousLatinFontName : text->Font());
   const FontPtr firstLatin = latinFonts.empty() ? nullptr : Font::find(latinFonts.front());
   bool unsupported = false;
   for (char32_t c : decodeUtf8(text->ParsedText())) {

@@ -24,7 +24,7 @@ namespace {
 
 // The toolset's look: the colouring screen's ink and accent.
 constexpr Color kFrame{0.36f, 0.42f, 0.95f, 0.9f};
-constexpr Color kButton{1, 1, 1, 0.97f};
+constexpr Color kButton{1, 1, 1, 1};
 constexpr Color kInk{0.24f, 0.25f, 0.36f, 1};
 constexpr Color kDelete{0.93f, 0.33f, 0.36f, 1};
 constexpr Color kDone{0.3f, 0.7f, 0.42f, 1};
@@ -115,35 +115,37 @@ TextObject* TextObject::Create(World& world, Node* parent) {
   edge("frameLeft", {0, 0}, {0, 1}, {4, 0});
   edge("frameRight", {1, 0}, {1, 1}, {4, 0});
 
-  Button* handle = iconButton(world, "TextRotateResizeHandle", frame, "refresh", kFrame,
-                              Color::white());
-  rectOf(handle->node()).set({1, 0}, {1, 0}, {0.5f, 0.5f}, {0, 0}, {60, 60});
-  auto* grip = handle->node().addComponent<EventTrigger>();
-  Node* handleNode = &handle->node();
-  grip->pointerDown.add([text, handleNode](PointerEvent&) {
-    text->OnClickTextRotateResizeHandle(*handleNode);
-  });
+  // The handle takes its press and release itself, so it is no button.
+  Node* handleNode = child(world, "TextRotateResizeHandle", frame);
+  rectOf(*handleNode).set({1, 0}, {1, 0}, {0.5f, 0.5f}, {0, 0}, {60, 60});
+  auto* knob = handleNode->addComponent<Image>();
+  knob->setRounded(1000);
+  knob->setColor(kFrame);
+  Node* turn = child(world, "icon", handleNode);
+  rectOf(*turn).stretch();
+  makeIcon(*turn, "refresh", 30, Color::white());
+  auto* grip = handleNode->addComponent<EventTrigger>();
+  grip->pointerDown.add(
+      [text, handleNode](PointerEvent&) { text->OnClickTextRotateResizeHandle(*handleNode); });
   grip->pointerUp.add([text](PointerEvent&) { text->OnReleaseTextRotateResizeHandle(); });
   text->ToolsetHandles.push_back(handleNode->ref());
 
-  Button* remove = iconButton(world, "TextDelete", frame, "delete", kDelete, Color::white());
-  rectOf(remove->node()).set({0, 1}, {0, 1}, {0.5f, 0.5f}, {0, 0}, {60, 60});
-  remove->onClick.add([text] { text->DeleteActiveText(); });
-  Button* done = iconButton(world, "TextDone", frame, "check", kDone, Color::white());
-  rectOf(done->node()).set({1, 1}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {60, 60});
-  done->onClick.add([text] { text->DeactivateEditMode(); });
-  text->ToolsetHandles.push_back(remove->node().ref());
-  text->ToolsetHandles.push_back(done->node().ref());
-
-  // The button bar: above the box, or below it when the top would leave the screen.
+  // The button bar: above the box, or below it when the top would leave the screen. Delete
+  // and done stand at its ends.
   Node* bar = child(world, "ButtonsParent", frame);
   rectOf(*bar).set({0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, 40}, {300, 60});
-  auto* barBg = bar->addComponent<Image>();
-  barBg->setRounded(1000);
-  barBg->setColor(kButton);
+  auto* rim = bar->addComponent<Image>();
+  rim->setRounded(1000);
+  rim->setColor({kFrame.r, kFrame.g, kFrame.b, 0.45f});
   text->ButtonsParent = bar->ref();
   Node* row = child(world, "buttons", bar);
-  rectOf(*row).stretch();
+  rectOf(*row).stretch(3, 3, 3, 3);
+  auto* face = row->addComponent<Image>();
+  face->setRounded(1000);
+  face->setColor(kButton);
+  face->setRaycastTarget(false);
+  Button* remove = iconButton(world, "TextDelete", row, "delete", Color::clear(), kDelete);
+  remove->onClick.add([text] { text->DeleteActiveText(); });
   const auto styleButton = [&](const char* name, const char* icon, const char* style) {
     Button* b = iconButton(world, name, row, icon, Color::clear(), kInk);
     b->onClick.add([text, s = std::string(style)] { text->SetFontStyleFromButton(s); });
@@ -158,6 +160,8 @@ TextObject* TextObject::Create(World& world, Node* parent) {
   font->onClick.add([text] { text->OnClickFontButtonInButtonsBar(); });
   Button* keys = iconButton(world, "TextKeyboard", row, "keyboard", Color::clear(), kInk);
   keys->onClick.add([text] { text->OpenKeyboard(); });
+  Button* done = iconButton(world, "TextDone", row, "check", kDone, Color::white());
+  done->onClick.add([text] { text->DeactivateEditMode(); });
   return text;
 }
 
@@ -521,8 +525,8 @@ void TextObject::DoDeselectAnimation() {
   if (l == nullptr) return;
   StopDeselectAnimation();
   const Vec3 own = l->node().localScale();
-  tween::punchScale(l->node(), {-own.x * punchAmount.x, -own.y * punchAmount.y, 0},
-                    punchDuration, punchVibrato, punchElasticity);
+  tween::punchScale(l->node(), {-own.x * punchAmount.x, -own.y * punchAmount.y, 0}, punchDuration,
+                    punchVibrato, punchElasticity);
 }
 
 void TextObject::StopDeselectAnimation() {
@@ -573,13 +577,12 @@ bool TextObject::KeepUndoStackObject() {
   const Vec3 now = node().localPosition();
   const RectTransform* t = ToolsetRect();
   const Vec3 scale = t != nullptr ? t->node().localScale() : Vec3{1, 1, 1};
-  const bool same = s.prevPosition.x == now.x && s.prevPosition.y == now.y &&
-                    s.prevRotationZ == node().localRotation() &&
-                    sqrDistance(s.containerScale, scale) < 1e-10f &&
-                    sqrDistance(s.containerSize, BoxSize()) < 1e-10f &&
-                    s.prevColor == TextColor() && s.font == Font() &&
-                    s.fontStyle == FontStyleValue() && s.text == ParsedText() &&
-                    (s.isNonLatin == 1) == IsNonLatin() && s.sortingOrder == SortingOrder();
+  const bool same =
+      s.prevPosition.x == now.x && s.prevPosition.y == now.y &&
+      s.prevRotationZ == node().localRotation() && sqrDistance(s.containerScale, scale) < 1e-10f &&
+      sqrDistance(s.containerSize, BoxSize()) < 1e-10f && s.prevColor == TextColor() &&
+      s.font == Font() && s.fontStyle == FontStyleValue() && s.text == ParsedText() &&
+      (s.isNonLatin == 1) == IsNonLatin() && s.sortingOrder == SortingOrder();
   if (same) return false;
   if (DrawerMain* dm = DrawerMain::Instance())
     dm->addToUndoStack(UndoStackObject(&node(), UndoAction::ChangeText, s));

@@ -7,10 +7,9 @@
 
 namespace cb {
 
-TextSaveObject::TextSaveObject(float pPosX, float pPosY, float pWidth, float pHeight,
-                               float pRotZ, Color pColor, std::string pFont,
-                               std::string pFontStyle, std::string pText, bool pIsNonLatin,
-                               int32_t pSortingOrder) {
+TextSaveObject::TextSaveObject(float pPosX, float pPosY, float pWidth, float pHeight, float pRotZ,
+                               Color pColor, std::string pFont, std::string pFontStyle,
+                               std::string pText, bool pIsNonLatin, int32_t pSortingOrder) {
   posX = pPosX;
   posY = pPosY;
   width = pWidth;
@@ -41,8 +40,8 @@ namespace {
 std::string floatText(float v) {
   // The general format with 7 significant digits, as the default float text gives it.
   std::array<char, 32> buf{};
-  auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), v,
-                                 std::chars_format::general, 7);
+  auto [end, ec] =
+      std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::general, 7);
   if (ec != std::errc()) return "0";
   return std::string(buf.data(), end);
 }
@@ -81,9 +80,8 @@ std::optional<Color> ParseTextColor(std::string_view text) {
   for (size_t i = 0; i < 4; ++i) {
     const size_t slash = text.find('/', at);
     if ((i < 3) != (slash != std::string_view::npos)) return std::nullopt;
-    const std::string_view part = text.substr(at, slash == std::string_view::npos
-                                                      ? std::string_view::npos
-                                                      : slash - at);
+    const std::string_view part =
+        text.substr(at, slash == std::string_view::npos ? std::string_view::npos : slash - at);
     const auto v = parsePart(part);
     if (!v) return std::nullopt;
     parts[i] = *v;

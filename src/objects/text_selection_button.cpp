@@ -64,8 +64,7 @@ void TextSelectionButton::update() {
   if (d.x * d.x + d.y * d.y <= kTapRadius * kTapRadius && m != nullptr) {
     if (!m->IsTextInEditMode()) {
       if (TextDrawer* drawer = textDrawer.get()) drawer->DrawBegin({0, 0, 0}, 0);
-      if (TextObject* text = m->TextInEditMode())
-        text->startRoutine(text->CreateUndoStackObject());
+      if (TextObject* text = m->TextInEditMode()) text->startRoutine(text->CreateUndoStackObject());
       if (dm != nullptr) dm->boolCanvasClear = false;
       startRoutine(OpenKeyBoardAfterInstantiated());
     } else {

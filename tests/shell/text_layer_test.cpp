@@ -4,6 +4,9 @@
 #include <memory>
 
 #include "drawing/drawer_main.h"
+#include "drawing/zoom_container.h"
+#include "objects/stamp_manager.h"
+#include "objects/stamp_object.h"
 #include "objects/text_manager.h"
 #include "objects/text_object.h"
 #include "platform/core/log.h"
@@ -12,6 +15,7 @@
 #include "platform/io/preferences.h"
 #include "platform/io/resources.h"
 #include "platform/render/graphics.h"
+#include "platform/ui/image.h"
 #include "platform/ui/keyboard.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
@@ -36,6 +40,7 @@ class TextLayer : public ::testing::Test {
     w.findObjectOfType<WindowManager>(true)->ActivateDrawingToolButton("Text", false);
     frames(10);
     texts = TextManager::Instance();
+    dm = DrawerMain::Instance();
   }
   ~TextLayer() override {
     w.destroyAll();
@@ -76,38 +81,313 @@ class TextLayer : public ::testing::Test {
     w.stepFixed();
     frames(4);
   }
+  // A new text from a tap on the first font, typed into and finished.
+  TextObject* newText(const std::string& typed) {
+    press(texts->latinFonts.front());
+    frames(3);
+    TextObject* text = texts->TextInEditMode();
+    if (text == nullptr) return nullptr;
+    if (!typed.empty()) type(typed);
+    key("return");
+    return text;
+  }
+  size_t textCount() const {
+    size_t n = 0;
+    for (Node* c : texts->TextContainerParent()->children())
+      if (c->getComponent<TextObject>() != nullptr) ++n;
+    return n;
+  }
 
   TempDir dir;
   World w;
   std::unique_ptr<GraphicsDevice> device;
   TextManager* texts = nullptr;
+  DrawerMain* dm = nullptr;
 };
 
-TEST_F(TextLayer, ATapOnAFontMakesATextThatTakesTypingAndStyles) {
+// A tap on a font button makes a text at (W/2, 2·(H/3)); its first box is 0.4 W by H (within
+// the limits), and it shrinks to the text once the font size is fitted. The keyboard opens for
+// it once.
+TEST_F(TextLayer, ANewTextStartsAtItsPlaceInItsFirstBoxAndShrinksToTheText) {
   ASSERT_NE(texts, nullptr);
+  TextObject* made = texts->InstantiateText({0, 0, 0}, Color::black(), nullptr);
+  ASSERT_NE(made, nullptr);
+  frames(1);
+  EXPECT_FLOAT_EQ(made->BoxSize().x, 432);
+  EXPECT_FLOAT_EQ(made->BoxSize().y, 0.3f * 1920);  // H, held to the largest height
+  frames(3);
+  EXPECT_TRUE(made->DoneInitializing());
+  EXPECT_LT(made->BoxSize().x, 433);
+  EXPECT_LT(made->BoxSize().y, 200);
+  EXPECT_FLOAT_EQ(made->BoxSize().x, made->RenderedValues().x);
+  texts->UndoCreate(&made->node());
+  frames(1);
+
   press("Comic Neue");
-  frames(4);
+  frames(3);
   TextObject* text = texts->TextInEditMode();
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->ContainerRectPositionX(), 540);
   EXPECT_EQ(text->ContainerRectPositionY(), 1280);
-  type("Hallo 123");
+  EXPECT_EQ(text->ParsedText(), TextObject::kPlaceholder);
+  EXPECT_NE(OnScreenKeyboard::current(w), nullptr);
+  EXPECT_TRUE(text->toolset.get()->activeSelf());
+  // A tap on another font with the text selected changes its font and makes nothing.
+  press("Lobster Two");
+  frames(3);
+  EXPECT_EQ(textCount(), 1u);
+  EXPECT_EQ(text->Font(), "Lobster Two");
+  EXPECT_TRUE(text->FontMotherBackgroundImage()->activeSelf());
+  EXPECT_EQ(text->FontMotherBackgroundImage()->parent()->name(), "Lobster Two");
+}
+
+TEST_F(TextLayer, TypingFillsTheTextAndAnEmptyTextShowsThePlaceholder) {
+  press("Comic Neue");
+  frames(3);
+  TextObject* text = texts->TextInEditMode();
+  ASSERT_NE(text, nullptr);
+  type("Hallo");
+  type(" 123");
   EXPECT_EQ(text->ParsedText(), "Hallo 123");
+  // The box follows the text.
+  EXPECT_NEAR(text->BoxSize().x, text->RenderedValues().x, 0.5f);
   key("return");
+  EXPECT_EQ(OnScreenKeyboard::current(w), nullptr);
+  EXPECT_EQ(text->ParsedText(), "Hallo 123");
+
+  texts->OpenKeyBoard();
+  auto kb = OnScreenKeyboard::current(w);
+  ASSERT_NE(kb, nullptr);
+  kb->setText("   ");
+  frames(2);
+  key("return");
+  EXPECT_EQ(text->ParsedText(), TextObject::kPlaceholder);
+}
+
+// Bold flips bit 1, italic bit 2: bold on an italic text gives 3, italic then gives bold; the
+// buttons show what is on.
+TEST_F(TextLayer, TheStyleButtonsStepThroughTheStyles) {
+  TextObject* text = newText("Style");
+  ASSERT_NE(text, nullptr);
+  const char* steps[][2] = {{"TextItalic", "Italic"},  {"TextBold", "3"},
+                            {"TextItalic", "Bold"},    {"TextUnderline", "5"},
+                            {"TextBold", "Underline"}, {"TextUnderline", "Normal"}};
+  for (const auto& [button, style] : steps) {
+    press(button);
+    frames(3);
+    EXPECT_EQ(text->FontStyle(), style) << button;
+  }
   press("TextBold");
-  frames(4);
-  EXPECT_EQ(text->FontStyle(), "Bold");
-  tap({300, 500});
-  frames(4);
-  EXPECT_EQ(texts->TextInEditMode(), nullptr);
-  EXPECT_EQ(text->FontStyle(), "Bold");
+  frames(3);
+  EXPECT_EQ(text->boldButtonImage.get()->color(), texts->styleButtonActiveColor);
+  EXPECT_EQ(text->italicButtonImage.get()->color(), texts->styleButtonInactiveColor);
+}
+
+// A character no Latin font holds switches the text to the non-Latin font and the bar to its
+// non-Latin content; a Latin letter brings back the Latin font it had. Digits, spaces and plus
+// signs decide nothing.
+TEST_F(TextLayer, TypingAnotherScriptSwitchesTheFontAndALatinLetterSwitchesBack) {
+  press("Comic Neue");
+  frames(3);
+  TextObject* text = texts->TextInEditMode();
+  ASSERT_NE(text, nullptr);
+  press("Lobster Two");
+  frames(3);
+  type("12 + 3");
+  EXPECT_FALSE(text->IsNonLatin());
+  type("中文");
+  EXPECT_TRUE(text->IsNonLatin());
+  EXPECT_EQ(text->Font(), texts->NonLatinFont());
+  EXPECT_TRUE(texts->FontPanelContentNonLatin()->activeSelf());
+  EXPECT_FALSE(texts->FontPanelContentLatin()->activeSelf());
+  type(" 4+");
+  EXPECT_TRUE(text->IsNonLatin());
+  type("a");
+  EXPECT_FALSE(text->IsNonLatin());
+  EXPECT_EQ(text->Font(), "Lobster Two");
+  EXPECT_TRUE(texts->FontPanelContentLatin()->activeSelf());
+  EXPECT_EQ(text->FontMotherBackgroundImage()->parent()->name(), "Lobster Two");
+
+  // The next new text starts in the mode of the text edited last.
+  key("backspace");
+  frames(2);
+  EXPECT_TRUE(text->IsNonLatin());
+  key("return");
+  texts->DeactivateTextEditMode(false);
+  TextObject* next = newText("");
+  ASSERT_NE(next, nullptr);
+  EXPECT_TRUE(next->IsNonLatin());
+}
+
+// Two presses at most 0.3 s apart open the keyboard; 0.31 s apart the second is a new first.
+TEST_F(TextLayer, ADoubleTapOpensTheKeyboardOnlyWithinItsLimit) {
+  TextObject* text = newText("Tap");
+  ASSERT_NE(text, nullptr);
+  ASSERT_EQ(OnScreenKeyboard::current(w), nullptr);
+  const auto pressAfter = [&](double seconds) {
+    w.step(seconds, w.time().realtimeSinceStartup + seconds);
+    text->OnDoubleClickHandleKeyboard();
+    return OnScreenKeyboard::current(w) != nullptr;
+  };
+  EXPECT_FALSE(pressAfter(1));
+  EXPECT_FALSE(pressAfter(0.31));
+  EXPECT_TRUE(pressAfter(0.3));
+}
+
+// At zoom 1 a text dragged upwards stops where a corner would pass 0.3 H above the page's
+// centre, and still moves sideways.
+TEST_F(TextLayer, ADraggedTextStopsAtThePageBorderPerAxis) {
+  TextObject* text = newText("Up");
+  ASSERT_NE(text, nullptr);
+  const float top = ZoomContainer::Instance()->node().position().y + 0.3f * 1920;
+  float x = 540;
+  for (float y = 1280; y < 1900; y += 20) {
+    x += 2;
+    text->SetTextContainerPosition({x, y, 0}, false);
+  }
+  const auto corners = rectOf(text->node()).worldCorners();
+  EXPECT_LE(corners[2].y, top);
+  EXPECT_GT(corners[2].y, top - 21);
+  EXPECT_FLOAT_EQ(text->ContainerRectPositionX(), x);
+}
+
+// Once the width reaches its limit the height it has becomes the height limit, until the
+// width drops below the limit again.
+TEST_F(TextLayer, AWidthAtItsLimitHoldsTheHeightAsTheNewLimit) {
+  TextObject* text = newText("Limits");
+  ASSERT_NE(text, nullptr);
+  const Vec2 max = text->originalMaxSize;
+  text->temporarySize = {max.x, 150};
+  text->CheckAndSetResizeBoundaries();
+  EXPECT_FLOAT_EQ(text->maxSize.y, 150);
+  text->temporarySize = {max.x - 1, 150};
+  text->CheckAndSetResizeBoundaries();
+  EXPECT_FLOAT_EQ(text->maxSize.y, max.y);
+  EXPECT_FLOAT_EQ(text->maxSize.x, max.x);
+}
+
+// Turning and resizing with the handle: the text turns towards the finger and grows with it,
+// and its font size follows the box.
+TEST_F(TextLayer, TheHandleTurnsAndResizesTheText) {
+  TextObject* text = newText("Turn me");
+  ASSERT_NE(text, nullptr);
+  Node* handle = text->ToolsetHandles.front().get();
+  const Rect h = rectOf(*handle).screenBounds();
+  const Vec2 from{h.x + h.width / 2, h.y + h.height / 2};
+  const Vec2 centre = text->node().position().xy();
+  const Vec2 to = centre + (from - centre) * 1.3f;
+  const float before = text->BoxSize().x;
+  const int sizeBefore = text->TextField()->effectiveFontSize();
+  w.input().beginFrame();
+  w.input().touchDown(0, from);
+  w.stepFixed();
+  ASSERT_TRUE(text->UsingRotateResizeTool());
+  for (int i = 1; i <= 10; ++i) {
+    w.input().beginFrame();
+    w.input().touchMove(0, from + (to - from) * (static_cast<float>(i) / 10));
+    w.stepFixed();
+  }
+  w.input().beginFrame();
+  w.input().touchUp(0);
+  w.stepFixed();
+  frames(2);
+  EXPECT_FALSE(text->UsingRotateResizeTool());
+  EXPECT_NEAR(text->BoxSize().x, before * 1.3f, before * 0.05f);
+  EXPECT_GT(text->TextField()->effectiveFontSize(), sizeBefore);
+  EXPECT_NEAR(text->ContainerRectRotationZ(), 0, 0.5f);
+}
+
+TEST_F(TextLayer, EveryChangeInEditModeAndADeleteUndoStepByStep) {
+  TextObject* text = newText("Undo");
+  ASSERT_NE(text, nullptr);
+  texts->DeactivateTextEditMode(false);
+  frames(2);
+  const Vec3 at = text->node().position();
+  const std::string font = text->Font();
+  const Vec2 box = text->BoxSize();
+
   texts->ActivateTextEditMode(text, false);
   frames(3);
-  for (const char* n : {"toolset", "frameBottom", "frameTop", "frameLeft", "frameRight"}) {
-    Node* e = std::string(n) == "toolset" ? text->toolset.get() : text->toolset.get()->find(n);
-    const Rect r = rectOf(*e).screenBounds();
-    std::printf("%s %.0f %.0f %.0f %.0f ap %.1f %.1f sd %.1f %.1f\n", n, r.x, r.y, r.width, r.height, rectOf(*e).anchoredPosition().x, rectOf(*e).anchoredPosition().y, rectOf(*e).sizeDelta().x, rectOf(*e).sizeDelta().y);
-  }
+  text->SetTextContainerPosition(at + Vec3{60, -40, 0}, false);
+  press("Quicksand");
+  frames(3);
+  press("TextItalic");
+  frames(3);
+  texts->DeactivateTextEditMode(false);
+  frames(2);
+  EXPECT_EQ(text->Font(), "Quicksand");
+  dm->UndoLastDraw();
+  frames(3);
+  EXPECT_EQ(text->node().position(), at);
+  EXPECT_EQ(text->Font(), font);
+  EXPECT_EQ(text->FontStyle(), "Normal");
+  EXPECT_NEAR(text->BoxSize().x, box.x, 1);
+  EXPECT_EQ(text->ParsedText(), "Undo");
+
+  // Delete, then undo: the text is back unchanged.
+  texts->ActivateTextEditMode(text, false);
+  frames(3);
+  press("TextDelete");
+  frames(2);
+  EXPECT_FALSE(text->node().activeSelf());
+  dm->UndoLastDraw();
+  frames(2);
+  EXPECT_TRUE(text->node().activeSelf());
+  EXPECT_EQ(text->node().position(), at);
+  EXPECT_EQ(text->ParsedText(), "Undo");
+}
+
+// A text behind a stamp comes in front when selected; undo after deselecting puts it back.
+TEST_F(TextLayer, SelectingATextBehindAStampBringsItInFrontUndoably) {
+  TextObject* text = newText("Behind");
+  ASSERT_NE(text, nullptr);
+  texts->DeactivateTextEditMode(false);
+  auto red = Texture::create(4, 4);
+  StampManager* stamps = StampManager::Instance();
+  stamps->InstantiateStamp(Sprite::create(red, {0.5f, 0.5f}, 1, "red"), {540, 1280, 0});
+  frames(3);
+  stamps->DeactivateStampEditMode(false);
+  const int behind = text->SortingOrder();
+  texts->ActivateTextEditMode(text, false);
+  frames(3);
+  EXPECT_GT(text->SortingOrder(), behind);
+  texts->DeactivateTextEditMode(false);
+  dm->UndoLastDraw();
+  frames(3);
+  EXPECT_EQ(text->SortingOrder(), behind);
+}
+
+// A saved text comes back in its colour, style and font; what cannot be read takes the
+// defaults, logged, and nothing else is lost.
+TEST_F(TextLayer, SavedTextsComeBackAndBadFieldsTakeTheDefaults) {
+  TextSaveObject red(300, 1000, 300, 90, 15, Color{1, 0, 0, 1}, "Quicksand", "Bold", "Hello", false,
+                     0);
+  TextSaveObject bad(700, 1000, 300, 90, 0, Color::black(), "No Such Font", "Heavy", "Bad", false,
+                     1);
+  bad.color = "red";
+  LogCapture logged;
+  TextObject* a = texts->InstantiateText(red);
+  TextObject* b = texts->InstantiateText(bad);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  frames(4);
+  EXPECT_EQ(a->TextColor(), (Color{1, 0, 0, 1}));
+  EXPECT_EQ(a->FontStyle(), "Bold");
+  EXPECT_EQ(a->boldButtonImage.get()->color(), texts->styleButtonActiveColor);
+  EXPECT_EQ(a->Font(), "Quicksand");
+  EXPECT_EQ(a->ParsedText(), "Hello");
+  EXPECT_NEAR(a->ContainerRectRotationZ(), 15, 1e-3);
+  EXPECT_NEAR(a->BoxSize().x, a->RenderedValues().x, 0.5f);
+  EXPECT_EQ(b->Font(), texts->latinFonts.front());
+  EXPECT_EQ(b->FontStyle(), "Normal");
+  EXPECT_EQ(b->TextColor(), Color::black());
+  EXPECT_EQ(b->ParsedText(), "Bad");
+  EXPECT_EQ(logged.count("\"red\""), 1u);
+  // The record written back is the one read.
+  const TextSaveObject again = a->ToSaveObject(0);
+  EXPECT_EQ(again.color, "1/0/0/1");
+  EXPECT_EQ(again.fontStyle, "Bold");
+  EXPECT_EQ(again.text, "Hello");
 }
 
 }  // namespace
