@@ -37,16 +37,17 @@ struct Page {
     DrawerMain* dm = DrawerMain::Instance();
     for (int i = 0; i < 100; ++i) {
       dm->ChangeCurColor(Color{static_cast<float>(i % 7) / 7, static_cast<float>(i % 5) / 5,
-                      static_cast<float>(i % 3) / 3, 1});
-      tap({60.0f + static_cast<float>((i * 97) % 960), 500.0f + static_cast<float>((i * 61) % 1200)});
+                               static_cast<float>(i % 3) / 3, 1});
+      tap({60.0f + static_cast<float>((i * 97) % 960),
+           500.0f + static_cast<float>((i * 61) % 1200)});
     }
     if (objects) {
       StampManager* stamps = StampManager::Instance();
       const auto pictures = resources().sheet("Stampsheet/Common");
       for (int i = 0; i < 50 && !pictures.empty(); ++i) {
-        stamps->InstantiateStamp(
-            pictures[static_cast<size_t>(i) % pictures.size()],
-            {100.0f + static_cast<float>((i * 131) % 880), 500.0f + static_cast<float>((i * 71) % 1200), 0});
+        stamps->InstantiateStamp(pictures[static_cast<size_t>(i) % pictures.size()],
+                                 {100.0f + static_cast<float>((i * 131) % 880),
+                                  500.0f + static_cast<float>((i * 71) % 1200), 0});
         steps(1);
         stamps->DeactivateStampEditMode(false);
       }
@@ -54,9 +55,9 @@ struct Page {
       steps(2);
       TextManager* texts = TextManager::Instance();
       for (int i = 0; i < 20; ++i) {
-        TextObject* t = texts->InstantiateText(
-            {200.0f + static_cast<float>((i * 113) % 680), 500.0f + static_cast<float>((i * 89) % 1200), 0},
-            Color::black(), nullptr);
+        TextObject* t = texts->InstantiateText({200.0f + static_cast<float>((i * 113) % 680),
+                                                500.0f + static_cast<float>((i * 89) % 1200), 0},
+                                               Color::black(), nullptr);
         t->Text("Text number " + std::to_string(i));
         steps(4);
         texts->DeactivateTextEditMode(false);
@@ -128,7 +129,8 @@ void BM_RefitA200CharacterText(benchmark::State& state) {
   Page page(false);
   page.world.findObjectOfType<WindowManager>(true)->ActivateDrawingToolButton("Text", false);
   page.steps(2);
-  TextObject* text = TextManager::Instance()->InstantiateText({540, 1200, 0}, Color::black(), nullptr);
+  TextObject* text =
+      TextManager::Instance()->InstantiateText({540, 1200, 0}, Color::black(), nullptr);
   std::string typed;
   for (int i = 0; typed.size() < 199; ++i)
     typed += (i % 6 == 5) ? ' ' : static_cast<char>('a' + i % 26);

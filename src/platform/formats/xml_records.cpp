@@ -331,6 +331,11 @@ std::optional<std::vector<Record>> readRecordList(const RecordType& type, std::s
     if (node.type() != pugi::node_element || recordName != node.name()) continue;
     Record rec(type.fields.size());
     std::vector<bool> seen(type.fields.size());
+    // A field that cannot be read keeps its default; the record and the others still load.
+    std::string damage;
+    const auto damaged = [&](const std::string& reason) {
+      if (damage.empty()) damage = reason;
+    };
     for (size_t i = 0; i < type.fields.size(); ++i) {
       switch (type.fields[i].type) {
         case FieldType::Float:
@@ -359,37 +364,45 @@ std::optional<std::vector<Record>> readRecordList(const RecordType& type, std::s
           "field " + std::string(f.name) + " of record " + std::to_string(out.size());
       if (isNil(e)) {
         if (f.type != FieldType::OptionalFloat && f.type != FieldType::Text)
-          return refuse(where + " is nil");
+          damaged(where + " is nil");
         continue;
       }
       const std::optional<std::string> value = fieldText(e);
-      if (!value) return refuse(where + " holds elements");
-      if (!isValidUtf8(*value)) return refuse(where + " is not UTF-8");
+      if (!value) {
+        damaged(where + " holds elements");
+        continue;
+      }
+      if (!isValidUtf8(*value)) {
+        damaged(where + " is not UTF-8");
+        continue;
+      }
       switch (f.type) {
         case FieldType::Float:
         case FieldType::OptionalFloat:
           if (auto x = parseFloat(*value))
             rec[i] = *x;
           else
-            return refuse(where + " is not a float: \"" + *value + "\"");
+            damaged(where + " is not a float: \"" + *value + "\"");
           break;
         case FieldType::Int:
           if (auto x = parseInt(*value))
             rec[i] = *x;
           else
-            return refuse(where + " is not an integer: \"" + *value + "\"");
+            damaged(where + " is not an integer: \"" + *value + "\"");
           break;
         case FieldType::Bool:
           if (auto x = parseBool(*value))
             rec[i] = *x;
           else
-            return refuse(where + " is not a boolean: \"" + *value + "\"");
+            damaged(where + " is not a boolean: \"" + *value + "\"");
           break;
         case FieldType::Text:
           rec[i] = *value;
           break;
       }
     }
+    if (!damage.empty())
+      logWarning("XML records: " + what + ": " + damage + "; the record keeps its defaults there");
     out.push_back(std::move(rec));
   }
   return out;

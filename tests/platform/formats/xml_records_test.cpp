@@ -192,16 +192,7 @@ TEST(XmlRecords, Refusals) {
       {"not closed", head + "<posX>1</posX>", "not well-formed"},
       {"other root", "<ArrayOfStampSaveObject/>", "root element is not ArrayOfTextSaveObject"},
       {"root in a namespace", "<ArrayOfTextSaveObject xmlns=\"urn:x\"/>", "namespace"},
-      {"float with a comma", head + "<posX>1,5</posX>" + tail,
-       "field posX of record 0 is not a float"},
-      {"integer out of range", head + "<sortingOrder>2147483648</sortingOrder>" + tail,
-       "not an integer"},
-      {"boolean", head + "<isNonLatin>yes</isNonLatin>" + tail, "not a boolean"},
-      {"nil for a plain float", head + "<rotZ xsi:nil=\"true\"/>" + tail,
-       "rotZ of record 0 is nil"},
-      {"field holding elements", head + "<text><b>bold</b></text>" + tail, "holds elements"},
       {"bytes not UTF-8", head + "<text>\xC3\x28</text>" + tail, "not UTF-8"},
-      {"reference to a surrogate", head + "<text>&#xD800;</text>" + tail, "not UTF-8"},
       {"UTF-16", std::string("\xFF\xFE<\0A\0", 6), "not UTF-8"},
   };
   setLogEcho(false);
@@ -212,6 +203,47 @@ TEST(XmlRecords, Refusals) {
     EXPECT_FALSE(readTextRecords(c.doc, &error));
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     EXPECT_EQ(log.count("XML records: "), 1u);
+  }
+  setLogEcho(true);
+}
+
+// A field that cannot be read keeps its default, with one line logged for its record; the
+// record and the others of the file still load.
+TEST(XmlRecords, ADamagedFieldKeepsItsDefaultAndTheOtherRecordsLoad) {
+  const std::string head =
+      "<?xml version=\"1.0\"?><ArrayOfTextSaveObject "
+      "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><TextSaveObject>"
+      "<posY>7</posY><text>kept</text>";
+  const std::string tail =
+      "</TextSaveObject><TextSaveObject><posX>3</posX><text>next</text></TextSaveObject>"
+      "</ArrayOfTextSaveObject>";
+  struct Case {
+    const char* name;
+    std::string field;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"float with a comma", "<posX>1,5</posX>", "field posX of record 0 is not a float"},
+      {"integer out of range", "<sortingOrder>2147483648</sortingOrder>", "not an integer"},
+      {"boolean", "<isNonLatin>yes</isNonLatin>", "not a boolean"},
+      {"nil for a plain float", "<rotZ xsi:nil=\"true\"/>", "rotZ of record 0 is nil"},
+      {"field holding elements", "<font><b>bold</b></font>", "holds elements"},
+      {"reference to a surrogate", "<font>&#xD800;</font>", "not UTF-8"},
+  };
+  setLogEcho(false);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LogCapture log;
+    const auto got = readTextRecords(head + c.field + tail);
+    ASSERT_TRUE(got);
+    ASSERT_EQ(got->size(), 2u);
+    EXPECT_EQ((*got)[0].posX, 0);
+    EXPECT_EQ((*got)[0].posY, 7);
+    EXPECT_EQ((*got)[0].text, "kept");
+    EXPECT_EQ((*got)[0].font, "");
+    EXPECT_EQ((*got)[1].posX, 3);
+    EXPECT_EQ(log.count("XML records: "), 1u);
+    EXPECT_EQ(log.count(c.reason), 1u);
   }
   setLogEcho(true);
 }
