@@ -251,6 +251,44 @@ TEST_F(TextLayer, ADraggedTextStopsAtThePageBorderPerAxis) {
   EXPECT_FLOAT_EQ(text->ContainerRectPositionX(), x);
 }
 
+// Dragged towards the top of the zoomed page, the button bar flips below the box once its top
+// detectors leave the screen, and back above once its bottom ones do, but not sooner than 0.25 s
+// after a flip.
+TEST_F(TextLayer, TheButtonBarFlipsBelowTheBoxAtTheTopOfTheScreen) {
+  TextObject* text = newText("Flip");
+  ASSERT_NE(text, nullptr);
+  // Zoomed in, the page reaches beyond the top of the screen.
+  ZoomContainer* zoom = ZoomContainer::Instance();
+  zoom->node().setLocalScale({2, 2, 1});
+  zoom->OnZoomChanged();
+  frames(2);
+  RectTransform& bar = rectOf(*text->ButtonsParent.get());
+  ASSERT_EQ(bar.anchorMin().y, 1);
+  text->IsDragable(true);
+  const auto moveTo = [&](float y) {
+    w.input().beginFrame();
+    text->SetTextContainerPosition({540, y, 0}, false);
+    w.stepFixed();
+  };
+  float y = 1280;
+  while (text->timeWhenButtonBarAnimationBecomesExecutable == 0 && y < 2400)
+    moveTo(y += 20);
+  const double flipped = text->timeWhenButtonBarAnimationBecomesExecutable;
+  ASSERT_GT(flipped, 0);
+  EXPECT_LT(bar.anchoredPosition().y, 0);  // heading below the box
+  // Straight down to the bottom of the page at once: it stays below until 0.25 s have passed.
+  moveTo(600);
+  moveTo(300);
+  EXPECT_EQ(text->timeWhenButtonBarAnimationBecomesExecutable, flipped);
+  for (int i = 0; i < 12 && text->timeWhenButtonBarAnimationBecomesExecutable == flipped; ++i)
+    moveTo(300 + static_cast<float>(i % 2));
+  const double back = text->timeWhenButtonBarAnimationBecomesExecutable - 0.25;
+  EXPECT_GE(back, flipped - 1e-6);
+  frames(10);
+  EXPECT_EQ(bar.anchorMin().y, 1);
+  EXPECT_GT(bar.anchoredPosition().y, 0);
+}
+
 // Once the width reaches its limit the height it has becomes the height limit, until the
 // width drops below the limit again.
 TEST_F(TextLayer, AWidthAtItsLimitHoldsTheHeightAsTheNewLimit) {
