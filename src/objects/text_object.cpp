@@ -94,7 +94,11 @@ TextObject* TextObject::Create(World& world, Node* parent) {
   text->raycastCatcher = catcher->ref();
   auto* trigger = catcher->addComponent<EventTrigger>();
   trigger->pointerDown.add([text](PointerEvent& e) {
-    text->OnClickTextObject({e.position.x, e.position.y, 0}, text->world().input().touchCount());
+    const int touches = text->world().input().touchCount();
+    // The touch's drag target: a quick eraser tap hides the text.
+    if (DrawerMain* dm = DrawerMain::Instance(); dm != nullptr && touches < 2)
+      dm->SetDragTarget(&text->node());
+    text->OnClickTextObject({e.position.x, e.position.y, 0}, touches);
     text->ActivateEditMode();
   });
   trigger->pointerUp.add([text](PointerEvent&) { text->OnReleaseTextObject(); });

@@ -395,6 +395,22 @@ TEST_F(TextLayer, SelectingATextBehindAStampBringsItInFrontUndoably) {
   EXPECT_EQ(text->SortingOrder(), behind);
 }
 
+// A quick eraser tap on a text hides it, undoably.
+TEST_F(TextLayer, AQuickEraserTapHidesATextAndUndoShowsIt) {
+  TextObject* text = newText("Erase me");
+  ASSERT_NE(text, nullptr);
+  texts->DeactivateTextEditMode(false);
+  w.findObjectOfType<WindowManager>(true)->ActivateDrawingToolButton("Eraser", false);
+  frames(3);
+  tap(text->node().position().xy());
+  frames(2);
+  EXPECT_FALSE(text->node().activeSelf());
+  dm->UndoLastDraw();
+  frames(2);
+  EXPECT_TRUE(text->node().activeSelf());
+  EXPECT_EQ(text->ParsedText(), "Erase me");
+}
+
 // A saved text comes back in its colour, style and font; what cannot be read takes the
 // defaults, logged, and nothing else is lost.
 TEST_F(TextLayer, SavedTextsComeBackAndBadFieldsTakeTheDefaults) {
