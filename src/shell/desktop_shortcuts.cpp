@@ -11,6 +11,7 @@
 #include "drawing/zoom_container.h"
 #include "platform/core/world.h"
 #include "platform/ui/button.h"
+#include "platform/ui/keyboard.h"
 #include "platform/ui/toggle.h"
 #include "shell/layout_values.h"
 #include "shell/window_manager.h"
@@ -48,6 +49,8 @@ void DesktopShortcuts::update() {
   DrawerMain* dm = DrawerMain::Instance();
   LineDrawer* brush = world().findObjectOfType<LineDrawer>(true);
   if (dm == nullptr) return;
+  // Keys typed into a text are not shortcuts.
+  if (OnScreenKeyboard::current(world()) != nullptr) return;
 
   // Tools and brushes go through the tool bar, so its toggles always show the active one.
   WindowManager* wm = WindowManager::instance();

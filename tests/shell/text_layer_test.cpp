@@ -132,6 +132,9 @@ TEST_F(TextLayer, ANewTextStartsAtItsPlaceInItsFirstBoxAndShrinksToTheText) {
   EXPECT_EQ(text->ParsedText(), TextObject::kPlaceholder);
   EXPECT_NE(OnScreenKeyboard::current(w), nullptr);
   EXPECT_TRUE(text->toolset.get()->activeSelf());
+  // Keys typed into the text are no shortcuts ("e" would take the eraser).
+  key("e");
+  EXPECT_EQ(dm->ActiveDrawingMode(), DrawingModes::text);
   // A tap on another font with the text selected changes its font and makes nothing.
   press("Lobster Two");
   frames(3);
