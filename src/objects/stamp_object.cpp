@@ -50,7 +50,11 @@ StampObject* StampObject::Create(World& world, Node* parent) {
   // The trigger lives on a child of the stamp, so the stamp outlives every call.
   auto* trigger = picture->addComponent<EventTrigger>();
   trigger->pointerDown.add([stamp](PointerEvent& e) {
-    stamp->OnClickStampObject({e.position.x, e.position.y, 0}, stamp->world().input().touchCount());
+    const int touches = stamp->world().input().touchCount();
+    // The touch's drag target: a quick eraser tap hides the stamp.
+    if (DrawerMain* dm = DrawerMain::Instance(); dm != nullptr && touches < 2)
+      dm->SetDragTarget(&stamp->node());
+    stamp->OnClickStampObject({e.position.x, e.position.y, 0}, touches);
     stamp->ActivateEditMode();
   });
   stamp->buildToolset(world);

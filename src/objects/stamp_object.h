@@ -52,6 +52,7 @@ class StampObject : public Component {
   Vec2 clickDifference;   // stamp centre to finger, at the last resize step
 
   // Builds a stamp object under `parent`, as its last child: container, image, toolset.
+  // A press on the picture reports the stamp as the touch's drag target (the eraser's tap).
   static StampObject* Create(World& world, Node* parent);
 
   bool LoadedFromSave() const { return loadedFromSave_; }

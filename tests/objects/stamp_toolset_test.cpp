@@ -1,5 +1,5 @@
 // The edited stamp's toolset: finger-sized controls that keep off the picture and each other
-// on every screen.
+// on every screen, and the picture reporting itself as the touch's drag target.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -122,6 +122,27 @@ TEST(StampToolset, EveryIconIsInTheIconFont) {
     EXPECT_TRUE(icons->hasCharacters(glyph)) << icon;
   }
   EXPECT_TRUE(ToolsetIconGlyph("no_such_icon").empty());
+}
+
+// A finger down and up within one frame on the picture, with the eraser: the stamp is the
+// touch's drag target before the eraser begins, however the scene was put together.
+TEST(StampToolset, AOneFrameEraserTapHidesTheStampWhicheverWayTheSceneWasBuilt) {
+  for (const bool eventsFirst : {true, false}) {
+    SCOPED_TRACE(eventsFirst);
+    ToolsetScene scene({1080, 1920, 0}, eventsFirst);
+    StampObject* s = scene.stamp();
+    ASSERT_NE(s, nullptr);
+    scene.dm->ChangeDrawingModeToEraser(true);
+    scene.dm->clearUndoStack();
+    const Vec2 at{s->node().position().x, s->node().position().y};
+    scene.w.input().beginFrame();
+    scene.w.input().touchDown(0, at);
+    scene.w.input().touchUp(0);
+    scene.w.stepFixed();
+    EXPECT_FALSE(s->node().activeSelf());
+    ASSERT_EQ(scene.dm->undoStack.size(), 1u);
+    EXPECT_EQ(scene.dm->undoStack.back().action, UndoAction::RemoveStamp);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Stamps in the colouring scene: drawn over the page and under the interface, edited with
-// the toolset's controls.
+// the toolset's controls, and tapped away with the eraser.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -244,6 +244,56 @@ TEST_F(StampLayer, DraggingTheHandleTurnsAndResizesTheStampAtEveryZoom) {
     DrawerMain::Instance()->ClearCanvas();
     frames(1);
   }
+}
+
+// With the eraser, a quick tap on a stamp's picture hides the stamp (undo shows it), a press
+// held while moving paints over the page and keeps the stamp, and a tap beside it paints a dot.
+TEST_F(StampLayer, TheEraserTapsAStampAwayAndPaintsWhenHeld) {
+  StampObject* s = placeStamp();
+  ASSERT_NE(s, nullptr);
+  press("StampDone");
+  press("EraserButton");
+  DrawerMain* dm = DrawerMain::Instance();
+  ASSERT_EQ(dm->ActiveDrawingMode(), DrawingModes::erase);
+  dm->clearUndoStack();
+  const Vec2 at{s->node().position().x, s->node().position().y};
+
+  // A tap held a frame, and one whose finger goes down and up within a frame.
+  for (const bool oneFrame : {false, true}) {
+    SCOPED_TRACE(oneFrame);
+    if (oneFrame) {
+      frame([&](Input& in) {
+        in.touchDown(0, at);
+        in.touchUp(0);
+      });
+    } else {
+      frame([&](Input& in) { in.touchDown(0, at); });
+      EXPECT_EQ(dm->DragTarget(), &s->node());
+      EXPECT_FALSE(dm->boolBeginOverGui);
+      frames(1);
+      frame([](Input& in) { in.touchUp(0); });
+    }
+    EXPECT_FALSE(s->node().activeSelf());
+    EXPECT_EQ(dm->DragTarget(), nullptr);
+    ASSERT_EQ(dm->undoStack.size(), 1u);
+    EXPECT_EQ(dm->undoStack.back().action, UndoAction::RemoveStamp);
+    press("UndoButton");
+    EXPECT_TRUE(s->node().activeSelf());
+    EXPECT_TRUE(dm->undoStack.empty());
+  }
+
+  // Over a third of a second of moving: a stroke from where the finger was at 0.2 s.
+  dragFinger(at, at + Vec2{300, 0}, 12);
+  EXPECT_TRUE(s->node().activeSelf());
+  ASSERT_EQ(dm->undoStack.size(), 1u);
+  EXPECT_EQ(dm->undoStack.back().action, UndoAction::CreateObject);
+
+  // Beside the stamp: a white dot on the page.
+  const Vec2 beside = at + Vec2{-350, -350};
+  tapAt(beside);
+  ASSERT_EQ(dm->undoStack.size(), 2u);
+  EXPECT_EQ(dm->undoStack.back().action, UndoAction::CreateObject);
+  EXPECT_TRUE(s->node().activeSelf());
 }
 
 }  // namespace
