@@ -214,6 +214,7 @@ void StampObject::InitializeStampObject() {
   if (flipYOnLoad) FlipOnYAxis();
   temporarySizeDelta = LoadedFromSave() ? loadedSizeDelta : Vec2{0.1f * h, 0.1f * h} / zoomScale();
   OnZoomContainerChanged();
+  if (toolsetWanted_) ToggleToolset(true);
 }
 
 void StampObject::onDestroy() {
@@ -273,6 +274,9 @@ void StampObject::StopDeselectAnimation() {
 }
 
 void StampObject::ToggleToolset(bool pBool) {
+  toolsetWanted_ = pBool;
+  // A stamp that has not come alive has no size yet: its toolset waits for it.
+  if (pBool && !alive_) return;
   if (pBool) keepControlsUpright();
   if (Node* frame = toolset.get()) frame->setActive(pBool);
 }

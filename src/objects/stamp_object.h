@@ -122,6 +122,7 @@ class StampObject : public Component {
   bool loadedFromSave_ = false;
   bool snapshotTaken_ = false;
   bool alive_ = false;
+  bool toolsetWanted_ = false;
   uint64_t zoomListener_ = 0;
   struct ToolsetControl {
     Ref<Node> node;

@@ -113,6 +113,18 @@ TEST(StampToolset, TheControlsAreFingerSizedAndKeepOffThePictureAndEachOther) {
   }
 }
 
+// Before its first frame a stamp has no size; its toolset waits for it.
+TEST(StampToolset, ANewStampShowsItsToolsetOnceItHasItsSize) {
+  ToolsetScene scene({1080, 1920, 0});
+  auto texture = Texture::create(4, 4);
+  StampObject* s = scene.manager->InstantiateStamp(Sprite::create(texture), {540, 1000, 0});
+  ASSERT_NE(s, nullptr);
+  EXPECT_FALSE(s->toolset->activeSelf());
+  scene.w.stepFixed();
+  EXPECT_TRUE(s->toolset->activeSelf());
+  EXPECT_FLOAT_EQ(s->ContainerRectSizeDeltaX(), 192);
+}
+
 TEST(StampToolset, EveryIconIsInTheIconFont) {
   const FontPtr icons = Font::find("Material Icons");
   ASSERT_NE(icons, nullptr);
