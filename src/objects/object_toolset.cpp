@@ -17,7 +17,7 @@ namespace cb {
 namespace {
 
 constexpr Color kShadow{0.2f, 0.15f, 0.35f, 0.2f};
-constexpr Color kHalo{1, 1, 1, 0.9f};
+constexpr Color kHalo{1, 1, 1, 0.75f};
 constexpr float kSqrt2 = 1.41421356f;
 
 // A white rounded outline: corner radius r, line t thick, over a (2r + 4)-square texture whose
