@@ -215,7 +215,7 @@ TEST_F(StampLayer, TheToolsetButtonsFlipFinishAndDeleteAtEveryZoom) {
 }
 
 // The handle, held and carried twice as far from the centre and then a quarter round: the
-// stamp doubles its size and turns with it, and does not move.
+// stamp doubles its size and turns with it, and does not move; its controls stay upright.
 TEST_F(StampLayer, DraggingTheHandleTurnsAndResizesTheStampAtEveryZoom) {
   for (const float zoom : {1.0f, 2.0f}) {
     SCOPED_TRACE(zoom);
@@ -236,6 +236,8 @@ TEST_F(StampLayer, DraggingTheHandleTurnsAndResizesTheStampAtEveryZoom) {
     frame([](Input& in) { in.touchUp(0); });
     EXPECT_FALSE(s->usingRotateResizeTool);
     EXPECT_NEAR(s->ContainerRectRotationZ(), 90, 0.01);
+    const float done = std::fmod(w.find("StampDone")->rotation() + 360, 360);
+    EXPECT_NEAR(std::min(done, 360 - done), 0, 0.01);
     EXPECT_NEAR(s->ContainerRectSizeDeltaX() / zoom, 2 * before, 0.01);
     EXPECT_NEAR(s->ContainerRectSizeDeltaY() / zoom, 2 * before, 0.01);
     EXPECT_EQ(s->node().position().x, at.x);
