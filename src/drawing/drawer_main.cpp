@@ -58,6 +58,8 @@ void DrawerMain::start() {
 // ---- per-frame arbitration ----
 
 void DrawerMain::update() {
+  // Pointer handlers run first, so a touch's drag target is known before a tool reads it.
+  if (EventSystem* events = EventSystem::current(world())) events->process();
   const Input& in = world().input();
   const Vec3 finger = in.mousePosition();
   const float minY = static_cast<float>(CanvasBackground::Instance()->canvasMinY);

@@ -158,7 +158,8 @@ void StampManager::DeactivateStampEditMode(bool /*pTappedGreenButtonInToolset*/)
 
 bool StampManager::IsStampDragable() const {
   const StampObject* stamp = stampInEditMode.get();
-  return isStampInEditMode && stamp != nullptr && !stamp->usingRotateResizeTool;
+  return isStampInEditMode && stamp != nullptr && !stamp->usingRotateResizeTool &&
+         !stamp->ToolsetButtonHeld();
 }
 
 bool StampManager::UsingRotateResizeTool() const {

@@ -67,6 +67,7 @@ class StampManager : public Singleton<StampManager>, public ICanvasObjectManager
 
   void ActivateStampEditMode(StampObject* pStamp, bool pInstantiating);
   void DeactivateStampEditMode(bool pTappedGreenButtonInToolset);
+  // In edit mode, and neither its handle nor one of its toolset buttons is held.
   bool IsStampDragable() const;
   // Whether a stamp's picture lies under the pointer; that stamp becomes stampUnderRaycast.
   bool IsStampUnderRaycast();

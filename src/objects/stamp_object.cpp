@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <optional>
 
 #include "drawing/drawer_main.h"
 #include "drawing/zoom_container.h"
 #include "objects/stamp_manager.h"
+#include "objects/text_manager.h"
+#include "objects/text_object.h"
 #include "platform/core/world.h"
+#include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -47,16 +52,81 @@ StampObject* StampObject::Create(World& world, Node* parent) {
   // The trigger lives on a child of the stamp, so the stamp outlives every call.
   auto* trigger = picture->addComponent<EventTrigger>();
   trigger->pointerDown.add([stamp](PointerEvent& e) {
-    stamp->OnClickStampObject({e.position.x, e.position.y, 0}, stamp->world().input().touchCount());
+    const int touches = stamp->world().input().touchCount();
+    // The touch's drag target: a quick eraser tap hides the stamp.
+    if (DrawerMain* dm = DrawerMain::Instance(); dm != nullptr && touches < 2)
+      dm->SetDragTarget(&stamp->node());
+    stamp->OnClickStampObject({e.position.x, e.position.y, 0}, touches);
     stamp->ActivateEditMode();
   });
-
-  // The frame around the stamp while it is edited; 30 pixels beyond the container.
-  Node* frame = world.createNode("toolset", container);
-  rectOf(*frame).stretch(-30, -30, -30, -30);
-  frame->setActive(false);
-  stamp->toolset = frame->ref();
+  stamp->buildToolset(world);
   return stamp;
+}
+
+void StampObject::buildToolset(World& world) {
+  using namespace toolset_look;
+  const Screen& screen = world.screen();
+  const float h = static_cast<float>(screen.height);
+  // Small screens shrink the toolset; its anchors reach out so it still surrounds the stamp.
+  const float s = h <= 800 ? std::clamp(h / 800, 0.5f, 1.0f) : 1.0f;
+  const float size = ToolsetHandleFraction(screen) * h / s;
+  Node* frame = MakeToolsetFrame(world, &node(), kToolsetMargin);
+  frame->setLocalScale({s, s, s});
+  RectTransform& frameRect = rectOf(*frame);
+  frameRect.setAnchors({s - 1, s - 1}, {2 - s, 2 - s});
+  frameRect.setOffsetMin({-kToolsetMargin, -kToolsetMargin});
+  frameRect.setOffsetMax({kToolsetMargin, kToolsetMargin});
+  toolset = frame->ref();
+
+  StampObject* self = this;
+  // `follows`: the icon turns with the stamp by that much more (a flip shows the stamp's own
+  // axis, the handle's arrows point from its centre); otherwise it stays upright.
+  const auto button = [&](const char* name, Vec2 at, const char* icon, ToolsetControlLook look,
+                          std::optional<float> follows, std::function<void()> onClick) {
+    Button* b = MakeToolsetButton(world, frame, name, {at}, size, icon, look);
+    b->onClick.add(std::move(onClick));
+    toolsetButtons_.push_back(b->ref<Button>());
+    toolsetControls_.push_back({b->node().ref(), {at}, follows});
+  };
+  button("StampDelete", {0, 1}, "delete", {kFace, kDanger}, std::nullopt,
+         [self] { self->DeleteActiveStamp(); });
+  button("StampDone", {1, 1}, "check", {kConfirm, kFace}, std::nullopt,
+         [self] { self->DeactivateEditMode(); });
+  button("StampFlipX", {0, 0}, "flip", {}, 0.0f, [self] { self->FlipOnXAxis(false); });
+  button("StampFlipY", {0.5f, 0}, "flip", {}, 90.0f, [self] { self->FlipOnYAxis(); });
+
+  EventTrigger* handle = MakeToolsetHandle(world, frame, "StampRotateResizeHandle", {{1, 0}}, size,
+                                           "open_in_full", {kAccent, kFace});
+  Node* grip = &handle->node();
+  handle->pointerDown.add(
+      [self, grip](PointerEvent&) { self->OnClickStampRotateResizeHandle(*grip); });
+  handle->pointerUp.add([self](PointerEvent&) { self->OnReleaseStampRotateResizeHandle(); });
+  ToolsetHandles.push_back(grip->ref());
+  toolsetControls_.push_back({grip->ref(), {{1, 0}}, 90.0f});
+  keepControlsUpright();
+}
+
+void StampObject::layoutToolset() {
+  for (const ToolsetControl& c : toolsetControls_)
+    if (Node* n = c.node.get()) PlaceToolsetControl(*n, c.place, kToolsetMargin);
+}
+
+// The discs and their shadows stay upright however the stamp is turned.
+void StampObject::keepControlsUpright() {
+  const float turn = node().localRotation();
+  for (const ToolsetControl& c : toolsetControls_) {
+    Node* n = c.node.get();
+    if (n == nullptr) continue;
+    n->setLocalRotation(-turn);
+    if (Node* icon = ToolsetControlIcon(*n))
+      icon->setLocalRotation(c.follows ? turn + *c.follows : 0);
+  }
+}
+
+bool StampObject::ToolsetButtonHeld() const {
+  for (const Ref<Button>& b : toolsetButtons_)
+    if (const Button* button = b.get(); button != nullptr && button->isPressed()) return true;
+  return false;
 }
 
 RectTransform& StampObject::rect() const {
@@ -146,6 +216,7 @@ void StampObject::InitializeStampObject() {
   if (flipYOnLoad) FlipOnYAxis();
   temporarySizeDelta = LoadedFromSave() ? loadedSizeDelta : Vec2{0.1f * h, 0.1f * h} / zoomScale();
   OnZoomContainerChanged();
+  if (toolsetWanted_) ToggleToolset(true);
 }
 
 void StampObject::onDestroy() {
@@ -169,6 +240,7 @@ void StampObject::OnZoomContainerChanged() {
   node().setLocalScale({1 / z, 1 / z, 1});
   rect().setSizeDelta({std::clamp(temporarySizeDelta.x * z, minHeight * z, maxHeight * z),
                        std::clamp(temporarySizeDelta.y * z, minHeight * z, maxHeight * z)});
+  layoutToolset();
 }
 
 void StampObject::FlipOnXAxis(bool pCalledOnLoad) {
@@ -204,6 +276,10 @@ void StampObject::StopDeselectAnimation() {
 }
 
 void StampObject::ToggleToolset(bool pBool) {
+  toolsetWanted_ = pBool;
+  // A stamp that has not come alive has no size yet: its toolset waits for it.
+  if (pBool && !alive_) return;
+  if (pBool) keepControlsUpright();
   if (Node* frame = toolset.get()) frame->setActive(pBool);
 }
 
@@ -216,8 +292,15 @@ void StampObject::ActivateEditMode() {
   if (world().input().touchCount() > 1) return;
   DrawerMain* dm = DrawerMain::Instance();
   if (dm == nullptr) return;
-  // Texts have no selection yet, so a press in text mode always changes to stamp mode.
-  if (dm->ActiveDrawingMode() == DrawingModes::text) dm->ChangeDrawingModeToStamp(true);
+  // In text mode a text under the finger (even one behind this stamp) is the one meant.
+  if (dm->ActiveDrawingMode() == DrawingModes::text) {
+    TextManager* texts = TextManager::Instance();
+    if (texts != nullptr && texts->IsTextUnderRaycast()) {
+      if (TextObject* text = texts->TextUnderRaycast()) text->ActivateEditMode();
+    } else {
+      dm->ChangeDrawingModeToStamp(true);
+    }
+  }
   if (dm->ActiveDrawingMode() != DrawingModes::stamp) return;
   if (StampManager* manager = StampManager::Instance()) manager->ActivateStampEditMode(this, false);
 }
@@ -250,6 +333,7 @@ void StampObject::HandleRotatingAndResizing() {
   if (!usingRotateResizeTool || world().input().touchCount() > 1) return;
   const Vec2 v = GetVectorFromStampToMouse();
   node().setLocalRotation(std::atan2(v.y, v.x) * RadiansToDegrees - toolAngle);
+  keepControlsUpright();
   resizeDifference = v;
   if (sqrDistance(v, clickDifference) < 1e-10f || !IsMouseWithinResizeBoundaries()) return;
   const float before = clickDifference.length();
@@ -341,6 +425,8 @@ void StampObject::ApplyUndoChange(const UndoStackObject& r) {
   SortingOrder(r.sortingOrder);
   // The next zoom change starts from the restored size.
   temporarySizeDelta = r.containerSize / zoomScale();
+  layoutToolset();
+  keepControlsUpright();
 }
 
 void StampObject::DeleteActiveStamp() {

@@ -3,8 +3,11 @@
 #pragma once
 
 #include <array>
+#include <optional>
+#include <vector>
 
 #include "drawing/undo_stack_object.h"
+#include "objects/object_toolset.h"
 #include "objects/stamp_save_object.h"
 #include "platform/core/node.h"
 #include "platform/core/routine.h"
@@ -12,6 +15,7 @@
 
 namespace cb {
 
+class Button;
 class Image;
 class RectTransform;
 
@@ -21,10 +25,13 @@ class StampObject : public Component {
   StampObject(const StampObject&) = default;
 
   static constexpr float RadiansToDegrees = 57.295776f;
+  // How far the toolset's frame reaches beyond the stamp, in the toolset's units.
+  static constexpr float kToolsetMargin = 30;
 
   Vec3 previousContainerPosition;
   StampUndoStackObject temporaryUndoStackObject;
   Ref<Node> toolset;
+  std::vector<Ref<Node>> ToolsetHandles;  // the rotate/resize handle
   Ref<Image> stampImage;
   bool usingRotateResizeTool = false;
   bool flipXOnLoad = false, flipYOnLoad = false;
@@ -45,6 +52,7 @@ class StampObject : public Component {
   Vec2 clickDifference;   // stamp centre to finger, at the last resize step
 
   // Builds a stamp object under `parent`, as its last child: container, image, toolset.
+  // A press on the picture reports the stamp as the touch's drag target (the eraser's tap).
   static StampObject* Create(World& world, Node* parent);
 
   bool LoadedFromSave() const { return loadedFromSave_; }
@@ -81,6 +89,8 @@ class StampObject : public Component {
   void ActivateEditMode();
   void OnClickStampRotateResizeHandle(const Node& pFrame);
   void OnReleaseStampRotateResizeHandle() { usingRotateResizeTool = false; }
+  // A button of the toolset is held: the finger must not drag the stamp meanwhile.
+  bool ToolsetButtonHeld() const;
   // While the handle is held: the stamp turns towards the finger and grows or shrinks with it.
   void HandleRotatingAndResizing();
   bool IsMouseWithinResizeBoundaries() const;
@@ -104,11 +114,23 @@ class StampObject : public Component {
   StampUndoStackObject snapshotWith(Vec3 notedLocalPosition);
   std::array<Vec2, 4> borderDetectors() const;
   Vec2 GetVectorFromStampToMouse() const;
+  void buildToolset(World& world);
+  // Puts the toolset's controls back on the frame after a change of the stamp's size.
+  void layoutToolset();
+  void keepControlsUpright();
 
   bool loadedFromSave_ = false;
   bool snapshotTaken_ = false;
   bool alive_ = false;
+  bool toolsetWanted_ = false;
   uint64_t zoomListener_ = 0;
+  struct ToolsetControl {
+    Ref<Node> node;
+    ToolsetPlace place;
+    std::optional<float> follows;  // how much more the icon turns with the stamp; none: upright
+  };
+  std::vector<ToolsetControl> toolsetControls_;
+  std::vector<Ref<Button>> toolsetButtons_;
 };
 
 }  // namespace cb

@@ -228,16 +228,19 @@ TEST_F(StampFixture, AMoveThatWouldLeaveThePageIsStoppedPerAxis) {
   }
 }
 
-// The handle is held at the top-right corner and the finger goes out, in, past the centre and
-// round; at zoom 1 the stamp keeps between minHeight and maxHeight of the screen height.
+// The handle is held at the bottom-right corner and the finger goes out, in, past the centre
+// and round; at zoom 1 the stamp keeps between minHeight and maxHeight of the screen height.
 TEST_F(StampFixture, TheHandleTurnsAndResizesWithinTheSizeLimits) {
   StampObject* s = tapStamp();
   s->node().setPosition({540, 1150, 0});
-  Node* handle = w.createNode("handle", s->toolset.get());
-  handle->setLocalPosition({126, 126, 0});
+  ASSERT_EQ(s->ToolsetHandles.size(), 1u);
+  Node* handle = s->ToolsetHandles.front().get();
+  ASSERT_NE(handle, nullptr);
+  EXPECT_GT(handle->localPosition().x, 0);
+  EXPECT_FLOAT_EQ(handle->localPosition().y, -handle->localPosition().x);
   const Vec2 centre{540, 1150};
   w.input().beginFrame();
-  w.input().touchDown(0, centre + Vec2{96, 96});
+  w.input().touchDown(0, centre + Vec2{96, -96});
   s->OnClickStampRotateResizeHandle(*handle);
   w.stepFixed();
   EXPECT_TRUE(manager->UsingRotateResizeTool());
@@ -248,11 +251,11 @@ TEST_F(StampFixture, TheHandleTurnsAndResizesWithinTheSizeLimits) {
     float size, rotation;
   };
   const Step steps[] = {
-      {{192, 192}, 384, 0},    // twice as far: twice the size
-      {{2000, 2000}, 768, 0},  // far out: the largest size
-      {{10, 10}, 768, 0},      // too near the centre: no resize
-      {{60, 60}, 96, 0},       // near: the smallest size
-      {{-60, 60}, 96, 90},     // a quarter round
+      {{192, -192}, 384, 0},    // twice as far: twice the size
+      {{2000, -2000}, 768, 0},  // far out: the largest size
+      {{10, -10}, 768, 0},      // too near the centre: no resize
+      {{60, -60}, 96, 0},       // near: the smallest size
+      {{60, 60}, 96, 90},       // a quarter round
   };
   for (const Step& st : steps) {
     w.input().beginFrame();
