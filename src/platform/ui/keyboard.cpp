@@ -277,9 +277,10 @@ void KeyboardField::update() {
     if (kb->active()) kb->setComposition(in.composition(), in.compositionCursor());
   }
   if (Label* l = label_.get()) {
-    std::string shown = kb->shownText();
-    if (kb->active()) shown.insert(kb->shownCaret(), "|");
-    l->setText(shown);
+    l->setText(kb->shownText());
+    l->setCaret(kb->active() ? std::optional<size_t>(kb->shownCaret()) : std::nullopt);
+    l->setUnderlined(kb->composition().empty() ? std::nullopt
+                                               : std::optional(kb->compositionRange()));
   }
   if (!kb->active()) {
     keyboard_.reset();
