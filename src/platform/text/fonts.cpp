@@ -79,7 +79,10 @@ FontPtr Font::find(std::string_view name) {
       }
     if (!paths[0].empty())
       font.reset(new Font(std::string(name), family, std::move(paths), std::move(indices)));
-    if (font && isBuiltIn(name)) font->fallback_ = find("WenQuanYi Zen Hei");
+    if (font && isBuiltIn(name)) font->fallback_ = find(kNonLatinFontFamily);
+    // The non-Latin face has no Arabic or Hebrew: one installed face has them all.
+    if (font && asciiLower(family) == asciiLower(kNonLatinFontFamily))
+      font->fallback_ = find("DejaVu Sans");
   }
   if (!font) logWarning("Font not installed: " + std::string(name));
   cache.emplace(std::string(name), font);

@@ -28,6 +28,10 @@ constexpr int Italic = 2;
 constexpr int Underline = 4;
 }  // namespace font_style
 
+// The one font for texts in other scripts than Latin: Chinese, Japanese, Korean, Cyrillic and
+// Greek of its own, Arabic and Hebrew through its fallback.
+constexpr const char* kNonLatinFontFamily = "WenQuanYi Zen Hei";
+
 // The two looks of every font: plain, or with an outline around the letters.
 enum class FontLook { Normal = 0, Outline = 1 };
 
@@ -65,8 +69,9 @@ class Font {
 
   // The installed font of that family ("Comic Neue", "Quicksand", "Lobster Two",
   // "DejaVu Sans", "WenQuanYi Zen Hei", "Material Icons"); "Arial.ttf" and "Arial" answer
-  // DejaVu Sans, with WenQuanYi Zen Hei for the characters it lacks. Nothing when the family
-  // is not installed. Loaded once, then shared.
+  // DejaVu Sans, with WenQuanYi Zen Hei for the characters it lacks. WenQuanYi Zen Hei, the
+  // non-Latin font, takes Arabic and Hebrew from DejaVu Sans. Nothing when the family is not
+  // installed. Loaded once, then shared.
   static std::shared_ptr<Font> find(std::string_view name);
 
   const std::string& name() const { return name_; }  // as asked for
