@@ -107,6 +107,14 @@ const char* rtlScript(char32_t c) {
 BidiParagraph resolveBidi(const std::vector<char32_t>& text) {
   const size_t n = text.size();
   BidiParagraph p;
+  // Without a right-to-left letter everything reads left to right: the common case, quickly.
+  if (std::none_of(text.begin(), text.end(), [](char32_t c) {
+        return c >= 0x0590 && (rtlScript(c) != nullptr || c == 0x200F || c == 0x061C);
+      })) {
+    p.levels.assign(n, 0);
+    p.scripts.assign(n, nullptr);
+    return p;
+  }
   std::vector<Kind> k(n);
   for (size_t i = 0; i < n; ++i) {
     k[i] = kindOf(text[i]);

@@ -352,36 +352,37 @@ std::vector<Font::Line> Font::layout(std::string_view utf8, const TextSettings& 
       emit(std::move(para), paraBegin);
     } else {
       // Greedy: words while they fit; a word wider than the box breaks between characters.
-      Glyphs cur;
+      // The line so far is always one stretch [from, to) of the paragraph, so a candidate is
+      // measured where it stands.
+      auto slice = [&](size_t a, size_t b) {
+        return Glyphs(para.begin() + static_cast<std::ptrdiff_t>(a),
+                      para.begin() + static_cast<std::ptrdiff_t>(b));
+      };
+      size_t from = 0, to = 0;
       size_t i = 0;
       while (i <= para.size()) {
         size_t j = i;
         while (j < para.size() && para[j].ch != " ")
           ++j;
-        Glyphs candidate = cur;
-        if (!cur.empty()) candidate.push_back(para[i - 1]);  // the space before the word
-        candidate.insert(candidate.end(), para.begin() + static_cast<std::ptrdiff_t>(i),
-                         para.begin() + static_cast<std::ptrdiff_t>(j));
-        if (fits(candidate, 0, candidate.size())) {
-          cur = std::move(candidate);
+        // With the space before the word when the line has something.
+        const size_t start = from < to ? from : i;
+        if (fits(para, start, j)) {
+          from = start;
+          to = j;
         } else {
-          if (!cur.empty()) emit(cur, paraBegin);
-          const Glyphs word(para.begin() + static_cast<std::ptrdiff_t>(i),
-                            para.begin() + static_cast<std::ptrdiff_t>(j));
-          size_t from = 0;
-          for (size_t k = from + 2; k <= word.size(); ++k)
-            if (!fits(word, from, k)) {
-              emit(Glyphs(word.begin() + static_cast<std::ptrdiff_t>(from),
-                          word.begin() + static_cast<std::ptrdiff_t>(k - 1)),
-                   paraBegin);
+          if (from < to) emit(slice(from, to), paraBegin);
+          from = i;
+          for (size_t k = from + 2; k <= j; ++k)
+            if (!fits(para, from, k)) {
+              emit(slice(from, k - 1), paraBegin);
               from = k - 1;
             }
-          cur.assign(word.begin() + static_cast<std::ptrdiff_t>(from), word.end());
+          to = j;
         }
         if (j >= para.size()) break;
         i = j + 1;
       }
-      emit(std::move(cur), paraBegin);
+      emit(slice(from, to), paraBegin);
     }
     if (q >= all.size()) break;
     paraBegin = all[q].at + 1;
