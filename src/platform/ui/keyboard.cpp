@@ -195,6 +195,9 @@ void KeyboardField::awake() {
   label->setFont("Quicksand");
   label->setFontSize(48);
   label->setWordWrap(false);
+  // A long text gets smaller rather than running under the Done button.
+  label->setAutoSize(true);
+  label->setAutoSizeRange(20, 48);
   label->setRichText(false);
   label->setAlignment(TextAnchor::MiddleLeft);
   label->setColor({0.2f, 0.2f, 0.28f, 1});
