@@ -191,6 +191,7 @@ float Label::barWidth() const {
 std::optional<Rect> Label::caretRect() const {
   if (!caret_) return std::nullopt;
   const TextGeometry& g = geometry();
+  if (g.lines.empty()) return std::nullopt;  // no font to place it with
   const Rect at = pictureRect();
   const float k = madeForScale_, bar = barWidth();
   const TextGeometry::Caret c = g.caretAt(*caret_);

@@ -92,6 +92,10 @@ TEST_F(LabelCaretTest, TheCaretFollowsLinesAlignmentAndDirection) {
   EXPECT_NEAR(empty->caretRect()->center().x, 200, 1);
   EXPECT_NEAR(empty->caretRect()->center().y, 150, 1);
   EXPECT_EQ(empty->caretIndexAt({0, 0}), 0u);
+  // Without an installed font there is nothing to place it with.
+  empty->setFont("No Such Font Family");
+  EXPECT_FALSE(empty->caretRect());
+  EXPECT_EQ(empty->caretIndexAt({10, 10}), 0u);
 }
 
 // The caret and the underline are drawn over the cached picture: moving them draws them
