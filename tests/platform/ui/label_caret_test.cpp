@@ -74,6 +74,13 @@ TEST_F(LabelCaretTest, TheCaretFollowsLinesAlignmentAndDirection) {
   const Rect next = *l->caretRect();
   EXPECT_LT(next.y, start.y - 30);
   EXPECT_NEAR(next.x, start.x, 1);
+  // Drawn at half the pixels, the caret keeps its place in the label's own units.
+  canvas->setScaleFactor(0.5f);
+  l->setCaret(5);
+  EXPECT_NEAR(l->caretRect()->x, afterHello.x, afterHello.x * 0.06f);
+  EXPECT_NEAR(l->caretRect()->height, afterHello.height, afterHello.height * 0.06f);
+  EXPECT_EQ(l->caretIndexAt(l->caretRect()->center()), 5u);
+  canvas->setScaleFactor(1);
 
   // Right to left: the first letter stands at the right, the end of the word at its left.
   Label* he = label("שלום", TextAnchor::MiddleRight);
