@@ -194,6 +194,23 @@ TEST_F(EventPumpTest, KeysTextWheelAndQuit) {
   EXPECT_EQ(in.textInput(), "é");
   EXPECT_FLOAT_EQ(in.wheelDelta(), -1.5f);
 
+  // An input method's composition lasts over frames until it is typed.
+  PumpEvent c;
+  c.kind = K::Editing;
+  c.text = "にほ";
+  c.cursor = utf8Offset(c.text, 1);
+  send(c);
+  world.input().beginFrame();
+  EXPECT_EQ(in.composition(), "にほ");
+  EXPECT_EQ(in.compositionCursor(), 3u);
+  t.text = "日本";
+  send(t);
+  EXPECT_EQ(in.composition(), "");
+  EXPECT_EQ(in.textInput(), "日本");
+  EXPECT_EQ(utf8Offset("aé中", 2), 3u);
+  EXPECT_EQ(utf8Offset("aé中", 9), 6u);
+  EXPECT_EQ(utf8Offset("abc", -1), 0u);
+
   EXPECT_FALSE(world.quitRequested());
   PumpEvent q;
   q.kind = K::Quit;

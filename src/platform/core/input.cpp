@@ -46,6 +46,17 @@ void Input::beginFrame() {
   text_.clear();
 }
 
+void Input::text(std::string_view t) {
+  text_ += t;
+  composition_.clear();
+  compositionCursor_ = 0;
+}
+
+void Input::compose(std::string_view t, size_t cursor) {
+  composition_ = t;
+  compositionCursor_ = std::min(cursor, composition_.size());
+}
+
 Touch* Input::find(int fingerId) {
   for (Touch& t : touches_)
     if (t.fingerId == fingerId && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled)

@@ -46,6 +46,10 @@ class Input {
   const std::vector<KeyPress>& keysDown() const { return keys_; }
   bool backKey() const { return keyDown("escape"); }
   const std::string& textInput() const { return text_; }  // text typed this frame
+  // The text an input method is composing and not yet typed, with its cursor (a byte index
+  // into it). It lasts from frame to frame until the method changes it or types it.
+  const std::string& composition() const { return composition_; }
+  size_t compositionCursor() const { return compositionCursor_; }
 
   // ---- what the backends call ----
   void beginFrame();  // ages last frame's state: ended touches go, Began becomes Stationary
@@ -58,7 +62,8 @@ class Input {
   void mouseUp(Vec2 p);
   void wheel(float delta) { wheel_ += delta; }
   void key(KeyPress k) { keys_.push_back(std::move(k)); }
-  void text(std::string_view t) { text_ += t; }
+  void text(std::string_view t);  // typed: a composition ends in it
+  void compose(std::string_view t, size_t cursor);
   bool anyFingerDown() const;
   bool hasFinger(int fingerId) const;
   // Lifts everything (focus lost): no gesture survives.
@@ -76,6 +81,8 @@ class Input {
   float wheel_ = 0;
   std::vector<KeyPress> keys_;
   std::string text_;
+  std::string composition_;
+  size_t compositionCursor_ = 0;
 };
 
 enum class NetworkReachability {

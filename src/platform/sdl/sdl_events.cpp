@@ -66,6 +66,16 @@ std::string canonicalKeyName(std::string_view name) {
   return asciiLower(SDL_GetKeyName(key));
 }
 
+size_t utf8Offset(std::string_view text, int chars) {
+  size_t i = 0;
+  for (; i < text.size() && chars > 0; --chars) {
+    ++i;
+    while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
+      ++i;
+  }
+  return i;
+}
+
 // ---- the pump ----
 
 PumpEvent translateSdlEvent(const SDL_Event& e, uint32_t windowId) {
@@ -160,6 +170,14 @@ PumpEvent translateSdlEvent(const SDL_Event& e, uint32_t windowId) {
       p.kind = K::Text;
       p.text = e.text.text;
       break;
+    case SDL_TEXTEDITING:
+    case SDL_TEXTEDITING_EXT: {
+      p.kind = K::Editing;
+      const bool ext = e.type == SDL_TEXTEDITING_EXT;
+      p.text = ext ? (e.editExt.text != nullptr ? e.editExt.text : "") : e.edit.text;
+      p.cursor = utf8Offset(p.text, ext ? e.editExt.start : e.edit.start);
+      break;
+    }
     default:
       break;
   }
@@ -168,8 +186,10 @@ PumpEvent translateSdlEvent(const SDL_Event& e, uint32_t windowId) {
 
 void EventPump::pump(World& world) {
   SDL_Event e;
-  while (SDL_PollEvent(&e) != 0)
+  while (SDL_PollEvent(&e) != 0) {
     handle(world, translateSdlEvent(e, device_.windowId()));
+    if (e.type == SDL_TEXTEDITING_EXT) SDL_free(e.editExt.text);  // ours to free
+  }
 }
 
 void EventPump::lift(World& world) {
@@ -258,6 +278,9 @@ void EventPump::handle(World& world, const PumpEvent& e) {
     }
     case K::Text:
       in.text(e.text);
+      break;
+    case K::Editing:
+      in.compose(e.text, e.cursor);
       break;
   }
 }

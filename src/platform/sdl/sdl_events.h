@@ -45,6 +45,10 @@ Vec2 touchToScreen(float x, float y, int screenWidth, int screenHeight);
 // when SDL knows no such key.
 std::string canonicalKeyName(std::string_view name);
 
+// The byte index of the character `chars` characters into UTF-8 text (its end when it has
+// fewer): SDL counts an input method's cursor in characters.
+size_t utf8Offset(std::string_view text, int chars);
+
 // What the pump takes from an SDL event, without SDL's types.
 struct PumpEvent {
   enum class Kind {
@@ -66,6 +70,7 @@ struct PumpEvent {
     FingerUp,
     Key,
     Text,
+    Editing,  // an input method's composition changed
   };
   Kind kind = Kind::None;
   // Mouse: the position in window points, the window's size in points, the button (1 is the
@@ -79,6 +84,7 @@ struct PumpEvent {
   std::string key;  // SDL's name of the key
   bool ctrl = false, shift = false, alt = false, repeat = false;
   std::string text;
+  size_t cursor = 0;  // Editing: the composition's cursor, a byte index into the text
 };
 
 // The pump's reading of one SDL event (Kind::None for events it does not use or for another

@@ -46,6 +46,15 @@ class SdlFontFace final : public FontFace {
     if (TTF_GetFontStyle(font_) != style) TTF_SetFontStyle(font_, style);
     if (TTF_GetFontOutline(font_) != outline) TTF_SetFontOutline(font_, outline);
   }
+  void setDirection(bool rightToLeft, const char* script) override {
+    // "Zzzz" is HarfBuzz's unknown script: how every run was shaped before directions came.
+    const std::string tag = script != nullptr ? script : "Zzzz";
+    if (rightToLeft == rtl_ && tag == script_) return;
+    TTF_SetFontDirection(font_, rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+    TTF_SetFontScriptName(font_, tag.c_str());
+    rtl_ = rightToLeft;
+    script_ = tag;
+  }
   int textWidth(const std::string& utf8) override {
     int w = 0, h = 0;
     return TTF_SizeUTF8(font_, utf8.c_str(), &w, &h) == 0 ? w : 0;
@@ -77,6 +86,8 @@ class SdlFontFace final : public FontFace {
 
  private:
   TTF_Font* font_;
+  bool rtl_ = false;
+  std::string script_ = "Zzzz";
 };
 
 }  // namespace

@@ -32,6 +32,10 @@ class FontFace {
   // The style bits (font_style) the library must simulate, and the outline width in pixels,
   // for the calls that follow.
   virtual void setStyle(int syntheticStyle, int outline) = 0;
+  // The direction and script the runs that follow are shaped in: right to left with an
+  // ISO 15924 tag ("Arab", "Hebr"), or left to right with nullptr, the library's own guess.
+  // Widths and pictures of a run are the same only under the same setting.
+  virtual void setDirection(bool rightToLeft, const char* script) = 0;
   virtual int textWidth(const std::string& utf8) = 0;
   virtual int height() = 0;
   virtual int lineSkip() = 0;

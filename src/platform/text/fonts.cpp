@@ -10,6 +10,7 @@
 
 #include "platform/core/log.h"
 #include "platform/text/ascii_case.h"
+#include "platform/text/bidi.h"
 #include "platform/text/font_backend.h"
 
 namespace cb {
@@ -78,7 +79,10 @@ FontPtr Font::find(std::string_view name) {
       }
     if (!paths[0].empty())
       font.reset(new Font(std::string(name), family, std::move(paths), std::move(indices)));
-    if (font && isBuiltIn(name)) font->fallback_ = find("WenQuanYi Zen Hei");
+    if (font && isBuiltIn(name)) font->fallback_ = find(kNonLatinFontFamily);
+    // The non-Latin face has no Arabic or Hebrew: one installed face has them all.
+    if (font && asciiLower(family) == asciiLower(kNonLatinFontFamily))
+      font->fallback_ = find("DejaVu Sans");
   }
   if (!font) logWarning("Font not installed: " + std::string(name));
   cache.emplace(std::string(name), font);
@@ -296,93 +300,129 @@ std::vector<TextRun> parseMarkup(std::string_view text, int baseStyle, Color bas
 }
 
 std::vector<Font::Line> Font::layout(std::string_view utf8, const TextSettings& s) const {
-  // One glyph entry per character, with the style and colour of its run.
-  Line all;
-  const std::vector<TextRun> runs =
+  // One glyph entry per character, with the style and colour of its run and its place in
+  // the text as shown.
+  Glyphs all;
+  const std::vector<TextRun> markup =
       s.richText ? parseMarkup(utf8, s.style, s.color)
                  : std::vector<TextRun>{{std::string(utf8), s.style, s.color, false}};
-  for (const TextRun& r : runs) {
+  size_t shownAt = 0;
+  for (const TextRun& r : markup) {
     const auto starts = charStarts(r.text);
     for (size_t k = 0; k + 1 < starts.size(); ++k) {
       std::string ch = r.text.substr(starts[k], starts[k + 1] - starts[k]);
       if (ch == "\r") continue;
+      const auto cps = decodeUtf8(ch);
+      const char32_t c = cps.empty() ? 0xFFFD : cps[0];
       // Glyph by glyph: a character this font lacks is drawn by an installed font that has it.
-      const Font* by = this;
-      if (ch != "\n") {
-        const auto cps = decodeUtf8(ch);
-        if (!cps.empty()) by = fontFor(cps[0]);
-      }
-      all.push_back({std::move(ch), r.style, r.color, by == this ? nullptr : by});
+      const Font* by = ch == "\n" ? this : fontFor(c);
+      all.push_back(
+          {std::move(ch), r.style, r.color, by == this ? nullptr : by, shownAt + starts[k], c});
     }
+    shownAt += r.text.size();
   }
   std::vector<Line> lines;
   const float limit = s.wrapWidth;
-  auto fits = [&](const Line& l, size_t a, size_t b) {
+  auto fits = [&](const Glyphs& l, size_t a, size_t b) {
     return static_cast<float>(width(l, a, b, s.size)) <= limit;
   };
+  auto emit = [&](Glyphs g, size_t begin) {
+    if (!g.empty()) begin = g.front().at;
+    lines.push_back({std::move(g), begin});
+  };
   size_t p = 0;
+  size_t paraBegin = 0;
   for (;;) {
     size_t q = p;
     while (q < all.size() && all[q].ch != "\n")
       ++q;
-    const Line para(all.begin() + static_cast<std::ptrdiff_t>(p),
-                    all.begin() + static_cast<std::ptrdiff_t>(q));
+    Glyphs para(all.begin() + static_cast<std::ptrdiff_t>(p),
+                all.begin() + static_cast<std::ptrdiff_t>(q));
+    // Directions are a matter of the whole paragraph; lines then cut it.
+    std::vector<char32_t> cps;
+    cps.reserve(para.size());
+    for (const Glyph& g : para)
+      cps.push_back(g.c);
+    const BidiParagraph bidi = resolveBidi(cps);
+    for (size_t k = 0; k < para.size(); ++k) {
+      para[k].level = bidi.levels[k];
+      para[k].script = bidi.scripts[k];
+    }
     if (limit <= 0) {
-      lines.push_back(para);
+      emit(std::move(para), paraBegin);
     } else {
       // Greedy: words while they fit; a word wider than the box breaks between characters.
-      Line cur;
+      // The line so far is always one stretch [from, to) of the paragraph, so a candidate is
+      // measured where it stands.
+      auto slice = [&](size_t a, size_t b) {
+        return Glyphs(para.begin() + static_cast<std::ptrdiff_t>(a),
+                      para.begin() + static_cast<std::ptrdiff_t>(b));
+      };
+      size_t from = 0, to = 0;
       size_t i = 0;
       while (i <= para.size()) {
         size_t j = i;
         while (j < para.size() && para[j].ch != " ")
           ++j;
-        Line candidate = cur;
-        if (!cur.empty()) candidate.push_back(para[i - 1]);  // the space before the word
-        candidate.insert(candidate.end(), para.begin() + static_cast<std::ptrdiff_t>(i),
-                         para.begin() + static_cast<std::ptrdiff_t>(j));
-        if (fits(candidate, 0, candidate.size())) {
-          cur = std::move(candidate);
+        // With the space before the word when the line has something.
+        const size_t start = from < to ? from : i;
+        if (fits(para, start, j)) {
+          from = start;
+          to = j;
         } else {
-          if (!cur.empty()) lines.push_back(cur);
-          const Line word(para.begin() + static_cast<std::ptrdiff_t>(i),
-                          para.begin() + static_cast<std::ptrdiff_t>(j));
-          size_t from = 0;
-          for (size_t k = from + 2; k <= word.size(); ++k)
-            if (!fits(word, from, k)) {
-              lines.emplace_back(word.begin() + static_cast<std::ptrdiff_t>(from),
-                                 word.begin() + static_cast<std::ptrdiff_t>(k - 1));
+          if (from < to) emit(slice(from, to), paraBegin);
+          from = i;
+          for (size_t k = from + 2; k <= j; ++k)
+            if (!fits(para, from, k)) {
+              emit(slice(from, k - 1), paraBegin);
               from = k - 1;
             }
-          cur.assign(word.begin() + static_cast<std::ptrdiff_t>(from), word.end());
+          to = j;
         }
         if (j >= para.size()) break;
         i = j + 1;
       }
-      lines.push_back(cur);
+      emit(slice(from, to), paraBegin);
     }
     if (q >= all.size()) break;
+    paraBegin = all[q].at + 1;
     p = q + 1;
   }
   return lines;
 }
 
-int Font::width(const Line& line, size_t from, size_t to, int size) const {
-  int total = 0;
+Font::Face* Font::runFace(const Glyph& first, int size, int outline) const {
+  int synthetic = 0;
+  Face* f = drawing(first).face(size, first.style, &synthetic);
+  if (f == nullptr) return nullptr;
+  f->font->setStyle(synthetic, outline);
+  f->font->setDirection((first.level & 1) != 0, first.script);
+  return f;
+}
+
+std::vector<Font::Run> Font::runs(const Glyphs& line, size_t from, size_t to, int size) const {
+  std::vector<Run> out;
   size_t i = from;
   while (i < to) {
-    // A run of one style in one font.
-    std::string run;
-    const int style = line[i].style;
-    const Font& font = drawing(line[i]);
-    while (i < to && line[i].style == style && &drawing(line[i]) == &font)
-      run += line[i++].ch;
-    int synthetic = 0;
-    Face* f = font.face(size, style, &synthetic);
-    if (f == nullptr) continue;
-    f->font->setStyle(synthetic, 0);
-    total += f->font->textWidth(run);
+    Run r;
+    r.from = i;
+    const Glyph& g = line[i];
+    r.level = g.level;
+    while (i < to && line[i].style == g.style && line[i].color == g.color &&
+           &drawing(line[i]) == &drawing(g) && line[i].level == g.level &&
+           line[i].script == g.script)
+      r.text += line[i++].ch;
+    r.to = i;
+    if (Face* f = runFace(g, size, 0)) r.width = f->font->textWidth(r.text);
+    out.push_back(std::move(r));
   }
+  return out;
+}
+
+int Font::width(const Glyphs& line, size_t from, size_t to, int size) const {
+  int total = 0;
+  for (const Run& r : runs(line, from, to, size))
+    total += r.width;
   return total;
 }
 
@@ -390,7 +430,7 @@ std::vector<std::string> Font::layoutLines(std::string_view utf8, const TextSett
   std::vector<std::string> out;
   for (const Line& l : layout(utf8, s)) {
     std::string t;
-    for (const Glyph& g : l)
+    for (const Glyph& g : l.glyphs)
       t += g.ch;
     out.push_back(std::move(t));
   }
@@ -404,7 +444,7 @@ Vec2 Font::measure(std::string_view utf8, const TextSettings& s) const {
   const auto lines = layout(utf8, s);
   int w = 0;
   for (const auto& l : lines)
-    w = std::max(w, width(l, 0, l.size(), s.size));
+    w = std::max(w, width(l.glyphs, 0, l.glyphs.size(), s.size));
   const float skip = static_cast<float>(f->font->lineSkip()) * s.lineSpacing;
   const float h =
       static_cast<float>(f->font->height()) + skip * static_cast<float>(lines.size() - 1);
@@ -470,6 +510,28 @@ void blit(const GlyphCoverage& s, Texture& dst, int x, int yTop, Color color) {
 
 }  // namespace
 
+int Font::outlinePixels(const TextSettings& s) {
+  return s.look == FontLook::Outline ? static_cast<int>(std::lround(std::max(0.0f, s.outlineWidth)))
+                                     : 0;
+}
+
+std::vector<uint8_t> Font::levelsOf(const std::vector<Run>& runs) {
+  std::vector<uint8_t> out;
+  out.reserve(runs.size());
+  for (const Run& r : runs)
+    out.push_back(r.level);
+  return out;
+}
+
+int Font::lineStart(const std::vector<Run>& runs, int pictureWidth, int outline, TextHAlign align) {
+  int w = 0;
+  for (const Run& r : runs)
+    w += r.width;
+  if (align == TextHAlign::Center) return (pictureWidth - w) / 2;
+  if (align == TextHAlign::Right) return pictureWidth - outline - w;
+  return outline;
+}
+
 TexturePtr Font::render(std::string_view utf8, const TextSettings& s) const {
   if (utf8.empty()) return nullptr;
   int synthetic = 0;
@@ -482,44 +544,82 @@ TexturePtr Font::render(std::string_view utf8, const TextSettings& s) const {
   const int H = static_cast<int>(std::clamp(std::ceil(size.y), 1.0f, kMaxSide));
   auto tex = Texture::create(W, H);
   tex->setName("text");
-  const auto lines = layout(utf8, s);
-  const int outline = s.look == FontLook::Outline
-                          ? static_cast<int>(std::lround(std::max(0.0f, s.outlineWidth)))
-                          : 0;
+  const int outline = outlinePixels(s);
   const float skip = static_cast<float>(base->font->lineSkip()) * s.lineSpacing;
   GlyphCoverage drawn;
+  const auto lines = layout(utf8, s);
   for (size_t li = 0; li < lines.size(); ++li) {
-    const Line& line = lines[li];
+    const Glyphs& line = lines[li].glyphs;
     if (line.empty()) continue;
-    const int w = width(line, 0, line.size(), s.size);
-    int x = outline;
-    if (s.align == TextHAlign::Center) x = (W - w) / 2;
-    if (s.align == TextHAlign::Right) x = W - outline - w;
+    const auto rs = runs(line, 0, line.size(), s.size);
+    int x = lineStart(rs, W, outline, s.align);
     const int y = outline + static_cast<int>(std::lround(skip * static_cast<float>(li)));
-    size_t i = 0;
-    while (i < line.size()) {
-      // A run of one style and one colour in one font.
-      std::string run;
-      const int style = line[i].style;
-      const Color color = line[i].color;
-      const Font& font = drawing(line[i]);
-      while (i < line.size() && line[i].style == style && line[i].color == color &&
-             &drawing(line[i]) == &font)
-        run += line[i++].ch;
-      Face* f = font.face(s.size, style, &synthetic);
-      if (f == nullptr) continue;
-      if (outline > 0) {
-        f->font->setStyle(synthetic, outline);
-        if (f->font->render(run, drawn))
+    for (size_t k : visualOrder(levelsOf(rs))) {
+      const Run& r = rs[k];
+      const Glyph& first = line[r.from];
+      if (outline > 0)
+        if (Face* f = runFace(first, s.size, outline); f && f->font->render(r.text, drawn))
           blit(drawn, *tex, x - outline, y - outline, s.outlineColor);
-      }
-      f->font->setStyle(synthetic, 0);
-      if (f->font->render(run, drawn)) blit(drawn, *tex, x, y, color);
-      x += f->font->textWidth(run);
+      if (Face* f = runFace(first, s.size, 0); f && f->font->render(r.text, drawn))
+        blit(drawn, *tex, x, y, first.color);
+      x += r.width;
     }
   }
   tex->apply();
   return tex;
+}
+
+TextGeometry Font::geometry(std::string_view utf8, const TextSettings& s) const {
+  TextGeometry g;
+  int synthetic = 0;
+  Face* base = face(s.size, s.style, &synthetic);
+  if (base == nullptr) return g;
+  g.size = measure(utf8, s);
+  // The picture's width as render() makes it; an empty text has none.
+  const int W = utf8.empty() ? 0 : static_cast<int>(std::max(1.0f, std::ceil(g.size.x)));
+  const int outline = outlinePixels(s);
+  const float skip = static_cast<float>(base->font->lineSkip()) * s.lineSpacing;
+  const float height = static_cast<float>(base->font->height());
+  const auto lines = layout(utf8, s);
+  for (size_t li = 0; li < lines.size(); ++li) {
+    const Line& line = lines[li];
+    const auto rs = runs(line.glyphs, 0, line.glyphs.size(), s.size);
+    int x = lineStart(rs, W, outline, s.align);
+    TextGeometry::Line out;
+    out.begin = out.end = line.begin;
+    if (!line.glyphs.empty()) out.end = line.glyphs.back().at + line.glyphs.back().ch.size();
+    out.top =
+        static_cast<float>(outline + static_cast<int>(std::lround(skip * static_cast<float>(li))));
+    out.height = height;
+    out.start = static_cast<float>(x);
+    g.lines.push_back(out);
+    const size_t firstChar = g.chars.size();
+    for (size_t k : visualOrder(levelsOf(rs))) {
+      const Run& r = rs[k];
+      const bool rtl = (r.level & 1) != 0;
+      Face* f = runFace(line.glyphs[r.from], s.size, 0);
+      // Each character's edges from the widths of the run's beginnings: shaping may join
+      // letters differently in a part, so the edges are as near as the parts allow.
+      std::string part;
+      int before = 0;
+      for (size_t i = r.from; i < r.to; ++i) {
+        const Glyph& gl = line.glyphs[i];
+        part += gl.ch;
+        const int upTo =
+            i + 1 == r.to ? r.width : std::clamp(f ? f->font->textWidth(part) : 0, before, r.width);
+        TextGeometry::Char c{gl.at, gl.ch.size(), static_cast<int>(li), 0, 0, rtl};
+        c.left = static_cast<float>(rtl ? x + r.width - upTo : x + before);
+        c.right = static_cast<float>(rtl ? x + r.width - before : x + upTo);
+        g.chars.push_back(c);
+        before = upTo;
+      }
+      x += r.width;
+    }
+    // Reading order within the line.
+    std::sort(g.chars.begin() + static_cast<std::ptrdiff_t>(firstChar), g.chars.end(),
+              [](const TextGeometry::Char& a, const TextGeometry::Char& b) { return a.at < b.at; });
+  }
+  return g;
 }
 
 std::string stripMarkup(std::string_view text) {

@@ -5,6 +5,7 @@
 // boxes while some font on the system can draw it.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "platform/core/math.h"
 #include "platform/render/texture.h"
+#include "platform/text/text_geometry.h"
 
 namespace cb {
 
@@ -25,6 +27,10 @@ constexpr int Bold = 1;
 constexpr int Italic = 2;
 constexpr int Underline = 4;
 }  // namespace font_style
+
+// The one font for texts in other scripts than Latin: Chinese, Japanese, Korean, Cyrillic and
+// Greek of its own, Arabic and Hebrew through its fallback.
+constexpr const char* kNonLatinFontFamily = "WenQuanYi Zen Hei";
 
 // The two looks of every font: plain, or with an outline around the letters.
 enum class FontLook { Normal = 0, Outline = 1 };
@@ -63,8 +69,9 @@ class Font {
 
   // The installed font of that family ("Comic Neue", "Quicksand", "Lobster Two",
   // "DejaVu Sans", "WenQuanYi Zen Hei", "Material Icons"); "Arial.ttf" and "Arial" answer
-  // DejaVu Sans, with WenQuanYi Zen Hei for the characters it lacks. Nothing when the family
-  // is not installed. Loaded once, then shared.
+  // DejaVu Sans, with WenQuanYi Zen Hei for the characters it lacks. WenQuanYi Zen Hei, the
+  // non-Latin font, takes Arabic and Hebrew from DejaVu Sans. Nothing when the family is not
+  // installed. Loaded once, then shared.
   static std::shared_ptr<Font> find(std::string_view name);
 
   const std::string& name() const { return name_; }  // as asked for
@@ -88,8 +95,12 @@ class Font {
   int fitSize(std::string_view utf8, Vec2 box, const TextSettings& s, int minSize,
               int maxSize) const;
   // The text drawn into an RGBA32 texture (bottom row first) sized by measure(); nothing for
-  // an empty text.
+  // an empty text. Right-to-left runs are shaped and the runs of a line put in visual order
+  // (bidi.h).
   TexturePtr render(std::string_view utf8, const TextSettings& s) const;
+  // Where each character of the text stands in the picture render() draws (for an empty
+  // text: the one empty line a caret stands on).
+  TextGeometry geometry(std::string_view utf8, const TextSettings& s) const;
 
  private:
   struct Face;
@@ -103,10 +114,35 @@ class Font {
     int style;
     Color color;
     const Font* font = nullptr;  // the font that draws it when not this one
+    size_t at = 0;               // its first byte in the text as shown
+    char32_t c = 0;
+    uint8_t level = 0;             // its direction (bidi.h): odd reads right to left
+    const char* script = nullptr;  // the script its right-to-left run is shaped in
   };
-  using Line = std::vector<Glyph>;
+  using Glyphs = std::vector<Glyph>;
+  struct Line {
+    Glyphs glyphs;
+    size_t begin = 0;  // its first byte in the text as shown, also when it is empty
+  };
+  // A stretch of one line that the font library shapes in one go: one font, style, colour,
+  // direction and script.
+  struct Run {
+    size_t from = 0, to = 0;  // glyphs of the line
+    std::string text;
+    uint8_t level = 0;
+    int width = 0;
+  };
   std::vector<Line> layout(std::string_view utf8, const TextSettings& s) const;
-  int width(const Line& line, size_t from, size_t to, int size) const;
+  // The runs of glyphs [from, to) in reading order, each measured.
+  std::vector<Run> runs(const Glyphs& line, size_t from, size_t to, int size) const;
+  int width(const Glyphs& line, size_t from, size_t to, int size) const;
+  // The face that draws a run, set up for it; nullptr when it cannot be opened.
+  struct Face* runFace(const Glyph& first, int size, int outline) const;
+  static int outlinePixels(const TextSettings& s);
+  static std::vector<uint8_t> levelsOf(const std::vector<Run>& runs);
+  // Where a line of these runs starts in a picture of that width.
+  static int lineStart(const std::vector<Run>& runs, int pictureWidth, int outline,
+                       TextHAlign align);
 
   std::string name_, family_;
   // Regular, bold, italic, bold italic ("" when the family has no such file).

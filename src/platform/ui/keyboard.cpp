@@ -1,5 +1,8 @@
 #include "platform/ui/keyboard.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/core/world.h"
 #include "platform/render/graphics.h"
 #include "platform/ui/button.h"
@@ -21,35 +24,125 @@ KeyboardField* fieldOf(World& world, bool create) {
   return root->addComponent<KeyboardField>();
 }
 
+bool continuation(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
 }  // namespace
 
+void OnScreenKeyboard::setText(std::string t) {
+  text_ = std::move(t);
+  caret_ = text_.size();
+}
+
 void OnScreenKeyboard::finish() {
-  if (status_ == Status::Visible) status_ = Status::Done;
+  if (status_ != Status::Visible) return;
+  status_ = Status::Done;
+  closed();
 }
 
 void OnScreenKeyboard::cancel() {
-  if (status_ == Status::Visible) status_ = Status::Canceled;
+  if (status_ != Status::Visible) return;
+  status_ = Status::Canceled;
+  closed();
+}
+
+void OnScreenKeyboard::closed() {
+  // What was being composed is dropped with the keyboard, as a phone does.
+  composition_.clear();
+  compositionCursor_ = 0;
+}
+
+void OnScreenKeyboard::setCaret(size_t index) {
+  index = std::min(index, text_.size());
+  while (index > 0 && index < text_.size() && continuation(text_[index]))
+    --index;
+  caret_ = index;
+}
+
+void OnScreenKeyboard::moveCaret(int characters) {
+  for (; characters < 0 && caret_ > 0; ++characters) {
+    --caret_;
+    while (caret_ > 0 && continuation(text_[caret_]))
+      --caret_;
+  }
+  for (; characters > 0 && caret_ < text_.size(); --characters) {
+    ++caret_;
+    while (caret_ < text_.size() && continuation(text_[caret_]))
+      ++caret_;
+  }
+}
+
+void OnScreenKeyboard::setComposition(std::string text, size_t cursor) {
+  if (status_ != Status::Visible) return;
+  composition_ = std::move(text);
+  compositionCursor_ = std::min(cursor, composition_.size());
+}
+
+std::string OnScreenKeyboard::shownText() const {
+  if (composition_.empty()) return text_;
+  std::string out = text_;
+  out.insert(caret_, composition_);
+  return out;
+}
+
+void OnScreenKeyboard::setInputArea(Rect screenRect) {
+  inputArea_ = screenRect;
+  if (KeyboardField* f = field_.get()) f->refresh();
+}
+
+void OnScreenKeyboard::setShowsTextItself(bool on) {
+  showsTextItself_ = on;
+  if (KeyboardField* f = field_.get()) f->refresh();
+}
+
+void OnScreenKeyboard::insert(std::string_view utf8) {
+  text_.insert(caret_, utf8);
+  caret_ += utf8.size();
 }
 
 void OnScreenKeyboard::typeText(std::string_view utf8) {
   if (status_ != Status::Visible) return;
+  std::string kept;
   for (char c : utf8) {
     // Line breaks end the text; other control characters are dropped.
     if (c == '\n' || c == '\r') {
+      insert(kept);
       finish();
       return;
     }
-    if (static_cast<unsigned char>(c) < 0x20) continue;
-    text_ += c;
+    if (static_cast<unsigned char>(c) >= 0x20) kept += c;
   }
+  insert(kept);
+}
+
+void OnScreenKeyboard::paste(std::string_view utf8) {
+  if (status_ != Status::Visible) return;
+  std::string kept;
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    const char c = utf8[i];
+    if (c == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n') continue;
+    if (c == '\n' || c == '\r' || c == '\t')
+      kept += ' ';  // a text on the drawing is one line
+    else if (static_cast<unsigned char>(c) >= 0x20)
+      kept += c;
+  }
+  insert(kept);
 }
 
 void OnScreenKeyboard::backspace() {
-  if (status_ != Status::Visible || text_.empty()) return;
-  size_t i = text_.size() - 1;
-  while (i > 0 && (static_cast<unsigned char>(text_[i]) & 0xC0) == 0x80)
-    --i;
-  text_.resize(i);
+  if (status_ != Status::Visible || caret_ == 0) return;
+  const size_t end = caret_;
+  moveCaret(-1);
+  text_.erase(caret_, end - caret_);
+}
+
+void OnScreenKeyboard::deleteForward() {
+  if (status_ != Status::Visible || caret_ >= text_.size()) return;
+  size_t end = caret_ + 1;
+  while (end < text_.size() && continuation(text_[end]))
+    ++end;
+  text_.erase(caret_, end - caret_);
 }
 
 std::shared_ptr<OnScreenKeyboard> OnScreenKeyboard::open(World& world, std::string text,
@@ -57,10 +150,13 @@ std::shared_ptr<OnScreenKeyboard> OnScreenKeyboard::open(World& world, std::stri
   KeyboardField* field = fieldOf(world, true);
   if (field->keyboard_) field->keyboard_->cancel();
   auto kb = std::make_shared<OnScreenKeyboard>();
-  kb->text_ = std::move(text);
+  kb->setText(std::move(text));
   kb->type_ = type;
+  kb->field_ = field->ref<KeyboardField>();
   field->keyboard_ = kb;
   field->openedFrame_ = world.time().frameCount;
+  // Whatever an input method was composing before belongs to no one now.
+  world.input().compose({}, 0);
   field->show(true);
   return kb;
 }
@@ -99,6 +195,9 @@ void KeyboardField::awake() {
   label->setFont("Quicksand");
   label->setFontSize(48);
   label->setWordWrap(false);
+  // A long text gets smaller rather than running under the Done button.
+  label->setAutoSize(true);
+  label->setAutoSizeRange(20, 48);
   label->setRichText(false);
   label->setAlignment(TextAnchor::MiddleLeft);
   label->setColor({0.2f, 0.2f, 0.28f, 1});
@@ -122,23 +221,38 @@ void KeyboardField::awake() {
   show(false);
 }
 
+RectInt KeyboardField::inputRect() const {
+  // Input methods put their candidate window next to the text (window y runs down).
+  Rect r;
+  if (keyboard_ && keyboard_->inputArea())
+    r = *keyboard_->inputArea();
+  else if (Node* p = panel_.get())
+    r = rectOf(*p).screenBounds();
+  return {static_cast<int>(std::lround(r.x)),
+          world().screen().height - static_cast<int>(std::lround(r.yMax())),
+          static_cast<int>(std::lround(r.width)), static_cast<int>(std::lround(r.height))};
+}
+
 void KeyboardField::show(bool on) {
-  if (Node* p = panel_.get()) p->setActive(on);
+  if (Node* p = panel_.get()) p->setActive(on && keyboard_ && !keyboard_->showsTextItself());
   if (!windowed()) return;
-  if (on && !textInputStarted_) {
-    // Input methods put their candidate window next to the field (window y runs down).
-    RectInt area;
-    if (Node* p = panel_.get()) {
-      const Rect r = rectOf(*p).screenBounds();
-      area = {static_cast<int>(r.x), world().screen().height - static_cast<int>(r.yMax()),
-              static_cast<int>(r.width), static_cast<int>(r.height)};
+  if (on) {
+    const RectInt area = inputRect();
+    if (!textInputStarted_) {
+      SystemTextInput::start(area);
+      textInputStarted_ = true;
+    } else if (!(area == inputRect_)) {
+      SystemTextInput::setArea(area);
     }
-    SystemTextInput::start(area);
-    textInputStarted_ = true;
-  } else if (!on && textInputStarted_) {
+    inputRect_ = area;
+  } else if (textInputStarted_) {
     SystemTextInput::stop();
     textInputStarted_ = false;
   }
+}
+
+void KeyboardField::refresh() {
+  show(keyboard_ && keyboard_->active());
 }
 
 void KeyboardField::update() {
@@ -147,22 +261,30 @@ void KeyboardField::update() {
   if (kb->active()) {
     const Input& in = world().input();
     const bool fresh = openedFrame_ == world().time().frameCount;
+    // While an input method composes, the keys are its own.
+    const bool composing = !in.composition().empty();
     for (const KeyPress& k : in.keysDown()) {
+      if (composing || !kb->active()) break;
       if (k.key == "backspace") kb->backspace();
+      if (k.key == "delete") kb->deleteForward();
+      if (k.key == "left") kb->moveCaret(-1);
+      if (k.key == "right") kb->moveCaret(1);
+      if (k.key == "home") kb->caretToStart();
+      if (k.key == "end") kb->caretToEnd();
       if (k.key == "return" || k.key == "keypad enter") kb->finish();
       if (k.key == "escape") kb->cancel();
-      if (k.key == "v" && k.ctrl && windowed()) {
-        if (const std::string clip = SystemTextInput::clipboardText(); !clip.empty())
-          kb->typeText(clip);
-      }
+      if (k.key == "v" && k.ctrl && windowed()) kb->paste(SystemTextInput::clipboardText());
     }
     // Text of the frame the keyboard opened in was meant for something else.
-    if (!fresh && !in.textInput().empty()) {
-      kb->typeText(in.textInput());
-      if (!windowed()) kb->finish();  // a script's `type` line is the whole entry
-    }
+    if (!fresh && !in.textInput().empty()) kb->typeText(in.textInput());
+    if (kb->active()) kb->setComposition(in.composition(), in.compositionCursor());
   }
-  if (Label* l = label_.get()) l->setText(kb->text() + (kb->active() ? "|" : ""));
+  if (Label* l = label_.get()) {
+    l->setText(kb->shownText());
+    l->setCaret(kb->active() ? std::optional<size_t>(kb->shownCaret()) : std::nullopt);
+    l->setUnderlined(kb->composition().empty() ? std::nullopt
+                                               : std::optional(kb->compositionRange()));
+  }
   if (!kb->active()) {
     keyboard_.reset();
     show(false);

@@ -135,6 +135,8 @@ void Label::rebuild() const {
   baked_ = bake;
   picture_ = font_ ? font_->render(shown, s) : nullptr;
   pictureSize_ = font_ && !shown.empty() ? font_->measure(shown, s) / k : Vec2{};
+  madeWith_ = s;
+  geometry_.reset();
   ++redraws_;
   dirty_ = false;
   madeForBox_ = box;
@@ -152,21 +154,75 @@ Vec2 Label::renderedSize() const {
   return pictureSize_;
 }
 
-void Label::populate(const UIDrawContext& ctx) const {
+const TextGeometry& Label::geometry() const {
   rebuild();
-  if (!picture_) return;
+  if (!geometry_) geometry_ = font_ ? font_->geometry(text_, madeWith_) : TextGeometry{};
+  return *geometry_;
+}
+
+Rect Label::pictureRect() const {
   const Rect r = rectTransform().rect();
   const float k = madeForScale_;
-  const float w = static_cast<float>(picture_->width()) / k;
-  const float h = static_cast<float>(picture_->height()) / k;
+  float w = 0, h = 0;
+  if (picture_) {
+    w = static_cast<float>(picture_->width()) / k;
+    h = static_cast<float>(picture_->height()) / k;
+  } else if (caret_) {
+    h = geometry().size.y / k;  // an empty text still has a line for the caret
+  }
   const int col = static_cast<int>(alignment_) % 3, row = static_cast<int>(alignment_) / 3;
   const float x = col == 0 ? r.x : col == 1 ? r.x + (r.width - w) / 2 : r.xMax() - w;
   const float y = row == 0 ? r.yMax() - h : row == 1 ? r.y + (r.height - h) / 2 : r.y;
   // Whole screen pixels keep the glyphs sharp.
-  const Rect at{std::round(x * k) / k, std::round(y * k) / k, w, h};
-  const Color st = stateTint();
-  const Color tint = baked_ ? st : tintedColor();
-  ctx.quad(picture_.get(), at, {0, 0, 1, 1}, tint);
+  return {std::round(x * k) / k, std::round(y * k) / k, w, h};
+}
+
+size_t Label::caretIndexAt(Vec2 localPoint) const {
+  rebuild();
+  const Rect at = pictureRect();
+  const float k = madeForScale_;
+  return geometry().indexAt({(localPoint.x - at.x) * k, (at.yMax() - localPoint.y) * k});
+}
+
+float Label::barWidth() const {
+  return std::max(1.0f, std::round(static_cast<float>(madeWith_.size) / 20.0f)) / madeForScale_;
+}
+
+std::optional<Rect> Label::caretRect() const {
+  if (!caret_) return std::nullopt;
+  const TextGeometry& g = geometry();
+  if (g.lines.empty()) return std::nullopt;  // no font to place it with
+  const Rect at = pictureRect();
+  const float k = madeForScale_, bar = barWidth();
+  const TextGeometry::Caret c = g.caretAt(*caret_);
+  const float x = std::round((at.x + c.x / k - bar / 2) * k) / k;
+  return Rect{x, at.yMax() - (c.top + c.height) / k, bar, c.height / k};
+}
+
+std::vector<Rect> Label::underlineRects() const {
+  std::vector<Rect> out;
+  if (!underlined_) return out;
+  const TextGeometry& g = geometry();
+  const Rect at = pictureRect();
+  const float k = madeForScale_;
+  for (const TextGeometry::Span& sp : g.spans(underlined_->first, underlined_->second)) {
+    const TextGeometry::Line& line = g.lines[static_cast<size_t>(sp.line)];
+    out.push_back({at.x + sp.left / k, at.yMax() - (line.top + line.height) / k,
+                   (sp.right - sp.left) / k, barWidth()});
+  }
+  return out;
+}
+
+void Label::populate(const UIDrawContext& ctx) const {
+  rebuild();
+  if (picture_) {
+    const Color tint = baked_ ? stateTint() : tintedColor();
+    ctx.quad(picture_.get(), pictureRect(), {0, 0, 1, 1}, tint);
+  }
+  // In the text's colour, over the picture, so moving them redraws nothing.
+  for (const Rect& r : underlineRects())
+    ctx.quad(nullptr, r, {0, 0, 1, 1}, tintedColor());
+  if (const auto c = caretRect()) ctx.quad(nullptr, *c, {0, 0, 1, 1}, tintedColor());
 }
 
 Label& makeIcon(Node& node, std::string_view iconName, int size, Color color) {

@@ -1,8 +1,12 @@
 // Text labels: a string drawn with an installed font into the label's rectangle. The
-// rendered picture is cached and redrawn only when the text or its look changes.
+// rendered picture is cached and redrawn only when the text or its look changes; a caret and
+// an underlined stretch are drawn over it, so moving them redraws nothing.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/text/fonts.h"
 #include "platform/ui/ui_canvas.h"
@@ -65,6 +69,21 @@ class Label : public Graphic {
   // How often the text picture was made (it is cached between changes).
   int redrawCount() const { return redraws_; }
 
+  // A caret before byte `index` of the text as shown (parsedText()): a thin bar of the text's
+  // colour, one line high, where wrapping, alignment and right-to-left runs put it.
+  std::optional<size_t> caret() const { return caret_; }
+  void setCaret(std::optional<size_t> index) { caret_ = index; }
+  // An underlined stretch [first, second) of the text as shown, such as what an input method
+  // is composing.
+  std::optional<std::pair<size_t, size_t>> underlined() const { return underlined_; }
+  void setUnderlined(std::optional<std::pair<size_t, size_t>> range) { underlined_ = range; }
+  // The caret index nearest a point of the label's rectangle (the local units rect() uses),
+  // for a tap on the text.
+  size_t caretIndexAt(Vec2 localPoint) const;
+  // Where the caret's bar and the underline are drawn, in those units; nothing without them.
+  std::optional<Rect> caretRect() const;
+  std::vector<Rect> underlineRects() const;
+
   void populate(const UIDrawContext& ctx) const override;
 
  private:
@@ -72,6 +91,12 @@ class Label : public Graphic {
   void invalidate() { dirty_ = true; }
   void rebuild() const;
   float pixelScale() const;
+  // Where the picture stands in the rectangle (local units), also for an empty text.
+  Rect pictureRect() const;
+  // Where the characters stand in the picture, found when first asked after a redraw.
+  const TextGeometry& geometry() const;
+  // The bars' thickness: about a twentieth of the font size, in whole screen pixels.
+  float barWidth() const;
 
   std::string text_;
   std::string fontName_ = "Quicksand";
@@ -98,6 +123,11 @@ class Label : public Graphic {
   mutable bool baked_ = false;  // the colour is in the picture
   mutable int fittedSize_ = 0;
   mutable int redraws_ = 0;
+  mutable TextSettings madeWith_;
+  mutable std::optional<TextGeometry> geometry_;
+
+  std::optional<size_t> caret_;
+  std::optional<std::pair<size_t, size_t>> underlined_;
 };
 
 // A Material icon drawn as a label of the icon font; an unknown name shows nothing.

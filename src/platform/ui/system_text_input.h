@@ -11,8 +11,10 @@ namespace cb {
 
 class SystemTextInput {
  public:
-  // `area`: the field in window pixels, y running down from the top.
+  // `area`: where the text shows, in screen pixels, y running down from the top.
   static void start(const RectInt& area);
+  // Moves the candidate window's place while text input is on.
+  static void setArea(const RectInt& area);
   static void stop();
   // "" when the clipboard holds no text.
   static std::string clipboardText();

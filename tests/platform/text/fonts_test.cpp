@@ -286,3 +286,32 @@ TEST(BuiltInFont, DrawsChineseThroughItsFallback) {
 
 }  // namespace
 }  // namespace cb::test
+
+namespace cb::test {
+namespace {
+
+// The non-Latin font holds Chinese, Japanese, Korean, Cyrillic and Greek itself; Arabic and
+// Hebrew come from DejaVu Sans, so they measure as they do there.
+TEST(NonLatinFont, DrawsEveryScriptOfTheTexts) {
+  const FontPtr f = Font::find(kNonLatinFontFamily);
+  ASSERT_TRUE(f);
+  const std::string text = "中文 日本語 한국어 Русский Ελληνικά العربية עברית";
+  EXPECT_TRUE(f->missingCharacters(text).empty());
+  for (const char* own : {"中文", "日本語", "ひらがな", "한국어", "Русский", "Ελληνικά"})
+    EXPECT_TRUE(f->hasCharacters(own)) << own;
+  EXPECT_FALSE(f->hasCharacter(U'ع'));
+  const TextSettings s{.size = 40};
+  const FontPtr dejavu = Font::find("DejaVu Sans");
+  for (const char* borrowed : {"العربية", "עברית"})
+    EXPECT_EQ(f->measure(borrowed, s).x, dejavu->measure(borrowed, s).x) << borrowed;
+  const TexturePtr t = f->render(text, s);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->width(), static_cast<int>(std::ceil(f->measure(text, s).x)));
+  int ink = 0;
+  for (const Color32& p : t->getPixels32())
+    ink += p.a > 128;
+  EXPECT_GT(ink, 2000);
+}
+
+}  // namespace
+}  // namespace cb::test
