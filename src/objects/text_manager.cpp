@@ -246,10 +246,15 @@ void TextManager::ShowContainer() {
 void TextManager::OpenKeyBoard() {
   TextObject* text = textInEditMode.get();
   if (text == nullptr) return;
+  // Already typing into it: the keyboard stays as it is.
+  if (inputKeyboard && inputKeyboard->active()) return;
   // The placeholder is a hint, not something to type after.
   std::string start = text->ParsedText();
   if (start == TextObject::kPlaceholder) start.clear();
   inputKeyboard = OnScreenKeyboard::open(world(), start);
+  // The text shows in its own box, where an input method's window then opens too.
+  inputKeyboard->setShowsTextItself(true);
+  inputKeyboard->setInputArea(rectOf(text->node()).screenBounds());
   keyboardSeen_ = start;
 }
 
@@ -262,19 +267,45 @@ void TextManager::OpenKeyBoardAfterInstantiated() {
 void TextManager::HandleKeyboardInput() {
   TextObject* text = textInEditMode.get();
   if (!inputKeyboard || text == nullptr) return;
+  Label* field = text->TextField();
   if (inputKeyboard->active()) {
-    if (inputKeyboard->text() != keyboardSeen_) {
-      keyboardSeen_ = inputKeyboard->text();
-      text->Text(keyboardSeen_);
+    // What is typed, with what an input method still composes at the caret.
+    const std::string shown = inputKeyboard->shownText();
+    if (shown != keyboardSeen_) {
+      keyboardSeen_ = shown;
+      text->Text(shown);
       text->startRoutine(text->OnTypeText());
+    }
+    inputKeyboard->setInputArea(rectOf(text->node()).screenBounds());
+    if (field != nullptr) {
+      // The placeholder shows until the first key, with the caret before it.
+      const bool placeholder = text->ParsedText() == TextObject::kPlaceholder && shown.empty();
+      field->setCaret(placeholder ? size_t{0} : inputKeyboard->shownCaret());
+      if (inputKeyboard->composition().empty()) {
+        field->setUnderlined(std::nullopt);
+      } else {
+        field->setUnderlined(inputKeyboard->compositionRange());
+      }
     }
     return;
   }
-  const bool done = inputKeyboard->done();
-  if (done && inputKeyboard->text() != keyboardSeen_) text->Text(inputKeyboard->text());
+  if (field != nullptr) {
+    field->setCaret(std::nullopt);
+    field->setUnderlined(std::nullopt);
+  }
+  if (inputKeyboard->done() && inputKeyboard->text() != text->ParsedText())
+    text->Text(inputKeyboard->text());
   inputKeyboard.reset();
   if (ContainsOnlySpaceCharacter()) text->Text(TextObject::kPlaceholder);
   text->startRoutine(text->OnTypeText());
+}
+
+void TextManager::MoveCaretTo(Vec2 screenPoint) {
+  TextObject* text = textInEditMode.get();
+  if (!inputKeyboard || !inputKeyboard->active() || text == nullptr) return;
+  Label* field = text->TextField();
+  if (field == nullptr || !inputKeyboard->composition().empty() || keyboardSeen_.empty()) return;
+  inputKeyboard->setCaret(field->caretIndexAt(rectOf(field->node()).screenToLocal(screenPoint)));
 }
 
 bool TextManager::ContainsOnlySpaceCharacter() const {

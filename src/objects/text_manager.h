@@ -95,6 +95,8 @@ class TextManager : public Singleton<TextManager>, public ICanvasObjectManager {
   void OpenKeyBoard();
   void OpenKeyBoardAfterInstantiated();
   void HandleKeyboardInput();
+  // A tap on the text being typed puts the caret there.
+  void MoveCaretTo(Vec2 screenPoint);
   bool ContainsOnlySpaceCharacter() const;
   bool IsFontSelectionAllowed() const;
   bool IsSpecialCharacter(char32_t c) const;

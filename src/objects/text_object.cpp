@@ -14,6 +14,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
+#include "platform/ui/keyboard.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/tween.h"
@@ -99,7 +100,11 @@ TextObject* TextObject::Create(World& world, Node* parent) {
     if (DrawerMain* dm = DrawerMain::Instance(); dm != nullptr && touches < 2)
       dm->SetDragTarget(&text->node());
     text->OnClickTextObject({e.position.x, e.position.y, 0}, touches);
+    TextManager* m = manager();
+    const bool typing = m != nullptr && m->TextInEditMode() == text && m->inputKeyboard &&
+                        m->inputKeyboard->active();
     text->ActivateEditMode();
+    if (typing) m->MoveCaretTo(e.position);
   });
   trigger->pointerUp.add([text](PointerEvent&) { text->OnReleaseTextObject(); });
 

@@ -167,6 +167,50 @@ TEST_F(TextLayer, TypingFillsTheTextAndAnEmptyTextShowsThePlaceholder) {
   EXPECT_EQ(text->ParsedText(), TextObject::kPlaceholder);
 }
 
+// The text is edited in place: a caret the keys and a tap move, Delete and Backspace at it,
+// and what an input method composes shown underlined at the caret until it is typed.
+TEST_F(TextLayer, TheTextIsEditedInPlaceAtItsCaret) {
+  press("Comic Neue");
+  frames(3);
+  TextObject* text = texts->TextInEditMode();
+  ASSERT_NE(text, nullptr);
+  Label* field = text->TextField();
+  EXPECT_EQ(field->caret(), std::optional<size_t>(0));  // before the placeholder
+  type("Hallo");
+  key("home");
+  type("X");
+  key("end");
+  key("left");
+  type("Y");
+  EXPECT_EQ(text->ParsedText(), "XHallYo");
+  key("delete");
+  key("backspace");
+  EXPECT_EQ(text->ParsedText(), "XHall");
+  EXPECT_EQ(field->caret(), std::optional<size_t>(5));
+
+  w.input().beginFrame();
+  w.input().compose("ni", 2);
+  w.stepFixed();
+  frames(2);
+  EXPECT_EQ(text->ParsedText(), "XHallni");
+  EXPECT_EQ(field->underlined(), (std::optional<std::pair<size_t, size_t>>({5, 7})));
+  w.input().beginFrame();
+  w.input().text("你");
+  w.stepFixed();
+  frames(3);
+  EXPECT_EQ(text->ParsedText(), "XHall你");
+  EXPECT_EQ(field->underlined(), std::nullopt);
+
+  // A tap on the text's left end puts the caret at its start.
+  const Rect shown = rectOf(*text->raycastCatcher.get()).screenBounds();
+  tap({shown.x + 2, shown.y + shown.height / 2});
+  EXPECT_EQ(OnScreenKeyboard::current(w)->caret(), 0u);
+  type("Z");
+  EXPECT_EQ(text->ParsedText(), "ZXHall你");
+  key("return");
+  EXPECT_EQ(field->caret(), std::nullopt);
+}
+
 // Bold flips bit 1, italic bit 2: bold on an italic text gives 3, italic then gives bold; the
 // buttons show what is on.
 TEST_F(TextLayer, TheStyleButtonsStepThroughTheStyles) {
@@ -217,9 +261,14 @@ TEST_F(TextLayer, TypingAnotherScriptSwitchesTheFontAndALatinLetterSwitchesBack)
   EXPECT_TRUE(text->IsNonLatin());
   key("return");
   texts->DeactivateTextEditMode(false);
-  TextObject* next = newText("");
+  // The bar still shows the non-Latin face, and the new text takes it.
+  press(texts->NonLatinFont());
+  frames(3);
+  TextObject* next = texts->TextInEditMode();
   ASSERT_NE(next, nullptr);
+  EXPECT_NE(next, text);
   EXPECT_TRUE(next->IsNonLatin());
+  EXPECT_EQ(next->Font(), texts->NonLatinFont());
 }
 
 // Two presses at most 0.3 s apart open the keyboard; 0.31 s apart the second is a new first.
