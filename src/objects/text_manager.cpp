@@ -18,8 +18,8 @@ namespace cb {
 
 namespace {
 
-// The marked text's outline: the toolset's blue, light enough to keep dark letters readable.
-constexpr Color kOutline{0.62f, 0.68f, 1, 1};
+// The edited text's outline: the toolset's purple, light enough to keep dark letters readable.
+constexpr Color kOutline{0.78f, 0.74f, 0.98f, 1};
 
 bool isZero(Vec3 p) {
   return p.x == 0 && p.y == 0 && p.z == 0;

@@ -5,6 +5,7 @@
 
 #include "drawing/drawer_main.h"
 #include "drawing/zoom_container.h"
+#include "objects/object_toolset.h"
 #include "objects/stamp_manager.h"
 #include "objects/stamp_object.h"
 #include "objects/text_manager.h"
@@ -24,7 +25,7 @@ namespace cb {
 namespace {
 
 // The toolset's look: the colouring screen's ink and accent.
-constexpr Color kFrame{0.36f, 0.42f, 0.95f, 0.9f};
+constexpr Color kFrame = toolset_look::kAccent;
 constexpr Color kButton{1, 1, 1, 1};
 constexpr Color kInk{0.24f, 0.25f, 0.36f, 1};
 constexpr Color kDelete{0.93f, 0.33f, 0.36f, 1};
@@ -113,27 +114,13 @@ TextObject* TextObject::Create(World& world, Node* parent) {
   rectOf(*frame);  // before its children, which anchor to it
   frame->setActive(false);
   text->toolset = frame->ref();
-  const auto edge = [&](const char* name, Vec2 aMin, Vec2 aMax, Vec2 size) {
-    Node* e = child(world, name, frame);
-    rectOf(*e).set(aMin, aMax, {0.5f, 0.5f}, {0, 0}, size);
-    e->addComponent<Image>()->setColor(kFrame);
-    e->getComponent<Image>()->setRaycastTarget(false);
-  };
-  edge("frameBottom", {0, 0}, {1, 0}, {0, 4});
-  edge("frameTop", {0, 1}, {1, 1}, {0, 4});
-  edge("frameLeft", {0, 0}, {0, 1}, {4, 0});
-  edge("frameRight", {1, 0}, {1, 1}, {4, 0});
-
-  // The handle takes its press and release itself, so it is no button.
-  Node* handleNode = child(world, "TextRotateResizeHandle", frame);
-  rectOf(*handleNode).set({1, 0}, {1, 0}, {0.5f, 0.5f}, {0, 0}, {60, 60});
-  auto* knob = handleNode->addComponent<Image>();
-  knob->setRounded(1000);
-  knob->setColor(kFrame);
-  Node* turn = child(world, "icon", handleNode);
-  rectOf(*turn).stretch();
-  makeIcon(*turn, "refresh", 30, Color::white());
-  auto* grip = handleNode->addComponent<EventTrigger>();
+  // The outline and the handle look as a stamp's do.
+  Node* outline = MakeToolsetFrame(world, frame, 0);
+  outline->setActive(true);
+  EventTrigger* grip =
+      MakeToolsetHandle(world, frame, "TextRotateResizeHandle", {{1, 0}}, 60, "open_in_full",
+                        {toolset_look::kAccent, toolset_look::kFace});
+  Node* handleNode = &grip->node();
   grip->pointerDown.add(
       [text, handleNode](PointerEvent&) { text->OnClickTextRotateResizeHandle(*handleNode); });
   grip->pointerUp.add([text](PointerEvent&) { text->OnReleaseTextRotateResizeHandle(); });
