@@ -1,5 +1,7 @@
 #include "drawing/drawer_main.h"
 
+#include <algorithm>
+
 #include "drawing/canvas_background.h"
 #include "drawing/zoom_container.h"
 #include "platform/core/log.h"
@@ -71,7 +73,13 @@ void DrawerMain::update() {
     if (!handlingSingleFingerDrawing && !handlingMultipleFingerInput && !handlingSingleFingerDrag)
       return;
   }
-  if (in.touchCount() == 0 && !in.mouseButton()) handleEndTouch();
+  // A touch in its last frame ends the gesture now, so a touch that begins in the next frame
+  // starts a new one rather than moving on from where this one was lifted.
+  const bool fingersLifted =
+      std::all_of(in.touches().begin(), in.touches().end(), [](const Touch& t) {
+        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+      });
+  if (fingersLifted && !in.mouseButton()) handleEndTouch();
 }
 
 bool DrawerMain::touchesBelongToCanvas(float y, float minY) const {

@@ -298,5 +298,20 @@ TEST_F(StampLayer, TheEraserTapsAStampAwayAndPaintsWhenHeld) {
   EXPECT_TRUE(s->node().activeSelf());
 }
 
+// A stamp dragged and lifted stays where it was lifted when the next touch, on a button of the
+// tool row, comes down in the very next frame: that touch starts a gesture of its own.
+TEST_F(StampLayer, ATouchRightAfterALiftDoesNotDragTheStampOn) {
+  StampObject* stamp = placeStamp();
+  ASSERT_NE(stamp, nullptr);
+  const Vec2 from = stamp->node().position().xy();
+  dragFinger(from, {300, 700}, 12);
+  const Vec3 lifted = stamp->node().position();
+  EXPECT_NEAR(lifted.x, 300, 1);
+  press("TextButton");
+  frames(2);
+  EXPECT_EQ(stamp->node().position().x, lifted.x);
+  EXPECT_EQ(stamp->node().position().y, lifted.y);
+}
+
 }  // namespace
 }  // namespace cb
