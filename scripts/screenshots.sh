@@ -20,4 +20,6 @@ while IFS='|' read -r session screen open; do
 done <<'SESSIONS'
 canvas-session.txt|540x960|--page heart1
 coloring-screen-session.txt|720x1280|--page heart1
+stamp-edit-session.txt|1080x1920|--page heart1
+text-edit-session.txt|1080x1920|--page heart1
 SESSIONS

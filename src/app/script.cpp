@@ -309,6 +309,14 @@ const std::array kCommands = {
                      return;
                    }
                    p.pressAt = rect->center();
+                   // A finger cannot reach what a bar has slid off the screen.
+                   const Screen& screen = p.world.screen();
+                   if (p.pressAt.x < 0 || p.pressAt.y < 0 ||
+                       p.pressAt.x >= static_cast<float>(screen.width) ||
+                       p.pressAt.y >= static_cast<float>(screen.height)) {
+                     p.error = "press: " + quoted(c.text) + " is off the screen";
+                     return;
+                   }
                  }
                  tapAt(p, p.pressAt);
                }},

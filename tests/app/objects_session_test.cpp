@@ -40,7 +40,9 @@ Patch colourful(const Texture& t, int cx, int cy, int r, Hue hue = Hue::Any) {
 // Pixels of the square that are colourful in one picture and not in the other.
 int differing(const Texture& a, const Texture& b, int cx, int cy, int r) {
   int n = 0;
-  const auto lit = [](Color32 c) { return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) >= 60; };
+  const auto lit = [](Color32 c) {
+    return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) >= 60;
+  };
   for (int y = cy - r; y < cy + r; ++y)
     for (int x = cx - r; x < cx + r; ++x)
       if (lit(a.getPixel32(x, y)) != lit(b.getPixel32(x, y))) ++n;
@@ -64,7 +66,7 @@ TEST_F(AppRunTest, StampsAndTextsArePlacedChangedAndUndoneByTheirControls) {
       "drag 669 1343 411 1343 12\nframes 2\n"  // the heart's handle, a quarter round
       "tap 348 1472\nframes 4\n"
       "drag 477 1343 455 1365 6\nframes 2\n"  // the sunflower's handle, inwards
-      "tap 700 1700\nframes 20\n"              // nothing selected
+      "tap 700 1700\nframes 20\n"             // nothing selected
       "shot edited.png\n"
       "tap 540 1472\nframes 4\n"
       "press StampDelete\nframes 20\n"
@@ -94,12 +96,13 @@ TEST_F(AppRunTest, StampsAndTextsArePlacedChangedAndUndoneByTheirControls) {
   // Moved, turned, made smaller.
   EXPECT_LT(colourful(*edited, 732, 1472, 95).count, 500);
   EXPECT_GT(colourful(*edited, 880, 560, 95).count, 8000);
-  EXPECT_LT(colourful(*edited, 348, 1472, 95).count, colourful(*placed, 348, 1472, 95).count * 8 / 10);
+  EXPECT_LT(colourful(*edited, 348, 1472, 95).count,
+            colourful(*placed, 348, 1472, 95).count * 8 / 10);
   const Patch heart = colourful(*placed, 540, 1472, 110, Hue::Purple);
   const Patch turned = colourful(*edited, 540, 1472, 110, Hue::Purple);
-  EXPECT_NEAR(turned.count, heart.count, heart.count / 4);  // the same size
+  EXPECT_NEAR(turned.count, heart.count, heart.count / 4);                  // the same size
   EXPECT_NEAR((turned.x0 + turned.x1) / 2, (heart.x0 + heart.x1) / 2, 12);  // in its place
-  EXPECT_GT(differing(*placed, *edited, 540, 1472, 110), heart.count / 3);   // turned
+  EXPECT_GT(differing(*placed, *edited, 540, 1472, 110), heart.count / 3);  // turned
 
   // Deleted; then back, turned as it was.
   EXPECT_LT(colourful(*deleted, 540, 1472, 110, Hue::Purple).count, 200);

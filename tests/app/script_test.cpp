@@ -354,6 +354,8 @@ TEST_F(ScriptPlayTest, PressTapsTheCentreOfTheNamedObject) {
 TEST_F(ScriptPlayTest, PressFailsOnAMissingOrHiddenObject) {
   world.createNode("Hidden")->setActive(false);
   world.createNode("Flat")->addComponent<Box>();
+  // Slid below the screen, as a lowered bar's buttons are.
+  world.createNode("Below")->addComponent<Box>()->rect = Rect{100, -80, 50, 40};
   struct Run {
     const char* script;
     const char* message;
@@ -362,6 +364,7 @@ TEST_F(ScriptPlayTest, PressFailsOnAMissingOrHiddenObject) {
       {"frames 1\npress Nothing\n", "play.txt:2: press: no active object named 'Nothing'"},
       {"press Hidden\n", "play.txt:1: press: no active object named 'Hidden'"},
       {"press Flat\n", "play.txt:1: press: 'Flat' has nothing on the screen to tap"},
+      {"press Below\n", "play.txt:1: press: 'Below' is off the screen"},
   };
   for (const Run& r : runs) {
     ScriptParse p = parseScript(r.script, "play.txt");
