@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real window under Xvfb, driven from outside: the brush toggle and a click leave a dot,
-# Ctrl+Z takes it away; the fill toggle, the red pencil and a click fill a region red.
+# Ctrl+Z takes it away; the fill toggle, the red pencil and a click fill a region red; a stamp
+# placed from the stamp bar is dragged with the mouse; a new text takes typed keys.
 # Usage: window_smoke.sh APP_BINARY
 set -euo pipefail
 
@@ -61,7 +62,8 @@ pixel() {
   timeout 10 import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
     sed -n 's/^0,0: *(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p'
 }
-# Waits up to 10 s for the pixel to be white, painted (not white), red or lit (a toggle on).
+# Waits up to 10 s for the pixel to be white, painted (not white), red, not red or lit (a
+# toggle on).
 wait_for() {
   local want=$1 x=$2 y=$3 c=""
   for _ in $(seq 50); do
@@ -72,6 +74,10 @@ wait_for() {
       red:*) if [ -n "$c" ]; then
           IFS=, read -r r g b <<<"$c"
           [ "$r" -gt 180 ] && [ "$g" -lt 100 ] && [ "$b" -lt 100 ] && return 0
+        fi ;;
+      notred:*) if [ -n "$c" ]; then
+          IFS=, read -r r g b <<<"$c"
+          { [ "$r" -le 180 ] || [ "$g" -ge 100 ] || [ "$b" -ge 100 ]; } && return 0
         fi ;;
       painted:*) if [ -n "$c" ]; then
           IFS=, read -r r g b <<<"$c"
@@ -137,6 +143,76 @@ wait_for red $((X + BADGE_X)) $((Y + BADGE_Y))
 click "$HX" "$HY"
 wait_for red $((X + HX)) $((Y + HY))
 
+# The stamp tool, the bar's first stamp (a heart) on the placement grid's first cell, and
+# a mouse drag that takes it to the white below the page.
+STAMP_X=110
+FIRST_STAMP_X=24
+BAR_Y=612
+CELL_X=116
+CELL_Y=150
+TO_X=180
+TO_Y=440
+click "$STAMP_X" "$TOOLS_Y"
+wait_for lit $((X + STAMP_X - 14)) $((Y + TOOLS_Y))
+wait_for white $((X + TO_X)) $((Y + TO_Y))
+# The stamp bar has slid up: the heart's tile shows.
+wait_for red $((X + FIRST_STAMP_X)) $((Y + BAR_Y))
+click "$FIRST_STAMP_X" "$BAR_Y"
+wait_for painted $((X + CELL_X)) $((Y + CELL_Y))
+timeout 10 xdotool mousemove --window "$WID" "$CELL_X" "$CELL_Y" mousedown 1
+for i in $(seq 1 12); do
+  timeout 10 xdotool mousemove --window "$WID" $((CELL_X + (TO_X - CELL_X) * i / 12)) \
+    $((CELL_Y + (TO_Y - CELL_Y) * i / 12))
+  sleep 0.05
+done
+timeout 10 xdotool mouseup 1
+wait_for painted $((X + TO_X)) $((Y + TO_Y))
+wait_for white $((X + CELL_X)) $((Y + CELL_Y))
+
+# The text tool and its first font: a new text at the default place, the keyboard open for it;
+# typed keys replace the placeholder, so the box's picture changes.
+TEXT_X=198
+FONT_X=61
+FONT_Y=616
+TEXT_BOX="80x40+$((X + 140))+$((Y + 194))"
+click "$TEXT_X" "$TOOLS_Y"
+wait_for lit $((X + TEXT_X - 14)) $((Y + TOOLS_Y))
+# The font bar slides up where the stamp bar was; a click that comes while it still moves may
+# miss its button, so the click is repeated until the new text's done button shows.
+DONE_X=308
+DONE_Y=133
+wait_for notred $((X + FIRST_STAMP_X)) $((Y + BAR_Y))
+made=""
+for _ in $(seq 5); do
+  click "$FONT_X" "$FONT_Y"
+  for _ in $(seq 10); do
+    c=$(pixel $((X + DONE_X)) $((Y + DONE_Y)) || true)
+    [ -n "$c" ] && [ "$c" != "255,255,255" ] && { made=yes; break; }
+    sleep 0.2
+  done
+  [ -n "$made" ] && break
+done
+[ -n "$made" ] || fail "no text was made from the font bar"
+# The placeholder settles once the text has come alive: two equal pictures in a row.
+timeout 10 import -window root -crop "$TEXT_BOX" "$WORK/placeholder.png"
+for _ in $(seq 50); do
+  timeout 10 import -window root -crop "$TEXT_BOX" "$WORK/again.png"
+  same=$(compare -metric AE "$WORK/placeholder.png" "$WORK/again.png" null: 2>&1 || true)
+  [ "${same%% *}" = "0" ] && break
+  mv "$WORK/again.png" "$WORK/placeholder.png"
+done
+timeout 10 xdotool windowfocus --sync "$WID" || true
+timeout 10 xdotool type --delay 60 "Hi"
+typed=""
+for _ in $(seq 50); do
+  timeout 10 import -window root -crop "$TEXT_BOX" "$WORK/typed.png"
+  diff=$(compare -metric AE "$WORK/placeholder.png" "$WORK/typed.png" null: 2>&1 || true)
+  if [ "${diff%% *}" -gt 200 ] 2>/dev/null; then typed=yes; break; fi
+  sleep 0.2
+done
+[ -n "$typed" ] || fail "the text did not change when keys were typed"
+timeout 10 xdotool key Return
+
 kill -0 "$APP_PID" 2>/dev/null || fail "the app exited early"
 
 # Asked to stop, the app leaves its loop and exits cleanly.
@@ -154,4 +230,4 @@ grep -qxF "App: stopped in order: writes finished, preferences closed" "$WORK/ap
   fail "the app did not end in order"
 [ ! -e "$WORK/data/preferences.sqlite-wal" ] && [ ! -e "$WORK/data/preferences.sqlite-shm" ] ||
   fail "the preferences were left open"
-echo "window smoke: tool toggles, a dot, ctrl+z and a red fill seen, clean exit"
+echo "window smoke: tool toggles, a dot, ctrl+z, a red fill, a dragged stamp and a typed text seen, clean exit"
