@@ -7,6 +7,7 @@
 
 #include "drawing/drawer_main.h"
 #include "drawing/zoom_container.h"
+#include "objects/page_area.h"
 #include "objects/stamp_manager.h"
 #include "objects/text_manager.h"
 #include "objects/text_object.h"
@@ -226,12 +227,9 @@ void StampObject::onDestroy() {
 }
 
 void StampObject::UpdateColoringPageBorder() {
-  const float z = zoomScale();
-  const Vec3 at = zoomPosition();
-  const float w = static_cast<float>(world().screen().width);
-  const float h = static_cast<float>(world().screen().height);
-  coloringPageBorder = {at.x - z * w * 0.5f, at.y - z * (h * 0.33f), at.x + z * w * 0.5f,
-                        at.y + z * (h * 0.33f)};
+  const Screen& screen = world().screen();
+  coloringPageBorder = PageAreaAround(zoomPosition(), zoomScale(), static_cast<float>(screen.width),
+                                      static_cast<float>(screen.height), 0.33f);
 }
 
 void StampObject::OnZoomContainerChanged() {
@@ -358,15 +356,7 @@ void StampObject::SetStampContainerPosition(Vec3 pPosition, bool pUsingFinger) {
     p.y += fingerAndStampContainerDifference.y;
   }
   UpdateColoringPageBorder();
-  const auto [left, bottom, right, top] = coloringPageBorder;
-  bool blockX = false, blockY = false;
-  for (const Vec2 b : borderDetectors()) {
-    const float x = p.x - prev.x + b.x;
-    const float y = p.y - prev.y + b.y;
-    blockX = blockX || x < left || x > right;
-    blockY = blockY || y < bottom || y > top;
-  }
-  node().setPosition({blockX ? prev.x : p.x, blockY ? prev.y : p.y, 0});
+  node().setPosition(MoveWithinPageArea(prev, p, borderDetectors(), coloringPageBorder));
 }
 
 StampUndoStackObject StampObject::snapshotWith(Vec3 noted) {

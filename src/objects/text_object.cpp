@@ -6,6 +6,7 @@
 #include "drawing/drawer_main.h"
 #include "drawing/zoom_container.h"
 #include "objects/object_toolset.h"
+#include "objects/page_area.h"
 #include "objects/stamp_manager.h"
 #include "objects/stamp_object.h"
 #include "objects/text_manager.h"
@@ -413,11 +414,7 @@ void TextObject::SetRaycastCatcherSizeDeltaToRenderedValues() {
 }
 
 void TextObject::UpdateColoringPageBorder() {
-  const float z = zoomScale();
-  const Vec3 at = zoomPosition();
-  const float w = screenW(), h = screenH();
-  coloringPageBorder = {at.x - z * w * 0.5f, at.y - z * (h * 0.3f), at.x + z * w * 0.5f,
-                        at.y + z * (h * 0.3f)};
+  coloringPageBorder = PageAreaAround(zoomPosition(), zoomScale(), screenW(), screenH(), 0.3f);
 }
 
 void TextObject::SetToolsetSizeDeltaToTextContainerRectSizeDelta() {
@@ -622,15 +619,7 @@ void TextObject::SetTextContainerPosition(Vec3 pPosition, bool pUsingFinger) {
     p.y += fingerAndTextContainerDifference.y;
   }
   UpdateColoringPageBorder();
-  const auto [left, bottom, right, top] = coloringPageBorder;
-  bool blockX = false, blockY = false;
-  for (const Vec2 b : borderDetectors()) {
-    const float x = p.x - prev.x + b.x;
-    const float y = p.y - prev.y + b.y;
-    blockX = blockX || x < left || x > right;
-    blockY = blockY || y < bottom || y > top;
-  }
-  node().setPosition({blockX ? prev.x : p.x, blockY ? prev.y : p.y, 0});
+  node().setPosition(MoveWithinPageArea(prev, p, borderDetectors(), coloringPageBorder));
 }
 
 // ---- turning and resizing ----

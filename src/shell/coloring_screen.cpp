@@ -335,8 +335,14 @@ struct Builder {
 
   // The stamp bar: a scrolling row of stamp buttons that the stamp manager fills from the
   // stamp sheets; a tap places the stamp, a drag scrolls the bar.
-  Node* buildStampBar(Node* band) {
-    Node* bar = node("StampBar", band, {0, 0}, {1, 0}, {0.5f, 0}, {0, -kStripH - 20}, {0, kStripH});
+  // A bottom bar, lowered out of view, that scrolls sideways through a masked viewport.
+  struct ScrollingBar {
+    Node* bar;
+    ScrollView* scroll;
+    Node* viewport;
+  };
+  ScrollingBar scrollingBar(const std::string& name, Node* band) {
+    Node* bar = node(name, band, {0, 0}, {1, 0}, {0.5f, 0}, {0, -kStripH - 20}, {0, kStripH});
     image(bar, {0, 0, 0, 0});  // takes the drags between buttons
     auto* scroll = bar->addComponent<ScrollView>();
     scroll->setVertical(false);
@@ -344,12 +350,17 @@ struct Builder {
     Node* viewport = world.createNode("viewport", bar);
     rectOf(*viewport).stretch(6, 4, 6, 4);
     viewport->addComponent<RectMask>();
+    scroll->setViewport(&rectOf(*viewport));
+    return {bar, scroll, viewport};
+  }
+
+  Node* buildStampBar(Node* band) {
+    auto [bar, scroll, viewport] = scrollingBar("StampBar", band);
     // As high as the viewport; the stamp manager makes it 0.8 of that wide per stamp.
     Node* content = node("stampsPanel", viewport, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, kStripH - 8});
     auto* row = content->addComponent<LayoutGroup>(LayoutKind::Horizontal);
     row->setSpacing(kStampGap);
     row->setChildAlignment(3);
-    scroll->setViewport(&rectOf(*viewport));
     scroll->setContent(&rectOf(*content));
 
     // The template: a rounded tile whose first child shows the picture.
@@ -376,14 +387,7 @@ struct Builder {
   // The font bar: one button per Latin font, its name in its own face, or, while a non-Latin
   // text is edited, the one face that writes every other script.
   Node* buildFontBar(Node* band) {
-    Node* bar = node("FontBar", band, {0, 0}, {1, 0}, {0.5f, 0}, {0, -kStripH - 20}, {0, kStripH});
-    image(bar, {0, 0, 0, 0});  // takes the drags between buttons
-    auto* scroll = bar->addComponent<ScrollView>();
-    scroll->setVertical(false);
-    scroll->setMovementType(MovementType::Elastic);
-    Node* viewport = world.createNode("viewport", bar);
-    rectOf(*viewport).stretch(6, 4, 6, 4);
-    viewport->addComponent<RectMask>();
+    auto [bar, scroll, viewport] = scrollingBar("FontBar", band);
     Node* panel =
         node("fontPanel", viewport, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {kFontTileW * 6, kStripH - 8});
     Node* latin = node("fontPanelContentLatin", panel, {0, 0}, {0, 0}, {0, 0}, {0, 0},
@@ -394,7 +398,6 @@ struct Builder {
     row->setChildAlignment(3);
     Node* nonLatin = node("fontPanelContentNonLatin", panel, {0, 0}, {0, 0}, {0, 0}, {0, 0},
                           {kFontTileW * 2 + 24, kStripH - 8});
-    scroll->setViewport(&rectOf(*viewport));
     scroll->setContent(&rectOf(*panel));
 
     TextDrawer* drawer = world.findObjectOfType<TextDrawer>(true);

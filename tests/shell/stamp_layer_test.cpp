@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "colouring_scene.h"
 #include "drawing/canvas_background.h"
 #include "drawing/drawer_main.h"
 #include "drawing/zoom_container.h"
@@ -24,35 +25,13 @@
 #include "platform/ui/rect_transform.h"
 #include "shell/canvas_scene.h"
 #include "shell/window_manager.h"
-#include "temp_dir.h"
 
 namespace cb {
 namespace {
 
-// The colouring scene at 1080 × 1920 on heart1, placed and scanned.
-class StampLayer : public ::testing::Test {
+class StampLayer : public ColouringScene {
  protected:
-  StampLayer() : dir("cb-stamp-layer"), device(GraphicsDevice::createHeadless(1080, 1920)) {
-    setLogEcho(false);
-    setDataDirectory(dir.path);
-    resources().setRoot(CB_TEST_ASSET_DIR);
-    w.screen() = {1080, 1920, 0};
-    GraphicsDevice::setCurrent(device.get());
-    buildCanvasScene(w, {"heart1"});
-    frames(30);
-  }
-  ~StampLayer() override {
-    w.destroyAll();
-    GraphicsDevice::setCurrent(nullptr);
-    preferences().deleteAll();
-    setDataDirectory("");
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      w.input().beginFrame();
-      w.stepFixed();
-    }
-  }
+  StampLayer() : ColouringScene("cb-stamp-layer") {}
   void frame(const std::function<void(Input&)>& feed) {
     w.input().beginFrame();
     feed(w.input());
@@ -97,10 +76,6 @@ class StampLayer : public ::testing::Test {
     frames(1);
     return stamp;
   }
-
-  TempDir dir;
-  World w;
-  std::unique_ptr<GraphicsDevice> device;
 };
 
 TEST_F(StampLayer, AStampShowsOverThePageUnderTheToolBandAndRetiredPicturesStillLoad) {

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "colouring_scene.h"
 #include "drawing/drawer_main.h"
 #include "drawing/zoom_container.h"
 #include "objects/stamp_manager.h"
@@ -21,38 +22,18 @@
 #include "platform/ui/rect_transform.h"
 #include "shell/canvas_scene.h"
 #include "shell/window_manager.h"
-#include "temp_dir.h"
 
 namespace cb {
 namespace {
 
-// The colouring scene at 1080 × 1920 on heart1, in text mode.
-class TextLayer : public ::testing::Test {
+// In text mode.
+class TextLayer : public ColouringScene {
  protected:
-  TextLayer() : dir("cb-text-layer"), device(GraphicsDevice::createHeadless(1080, 1920)) {
-    setLogEcho(false);
-    setDataDirectory(dir.path);
-    resources().setRoot(CB_TEST_ASSET_DIR);
-    w.screen() = {1080, 1920, 0};
-    GraphicsDevice::setCurrent(device.get());
-    buildCanvasScene(w, {"heart1"});
-    frames(30);
+  TextLayer() : ColouringScene("cb-text-layer") {
     w.findObjectOfType<WindowManager>(true)->ActivateDrawingToolButton("Text", false);
     frames(10);
     texts = TextManager::Instance();
     dm = DrawerMain::Instance();
-  }
-  ~TextLayer() override {
-    w.destroyAll();
-    GraphicsDevice::setCurrent(nullptr);
-    preferences().deleteAll();
-    setDataDirectory("");
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      w.input().beginFrame();
-      w.stepFixed();
-    }
   }
   // A tap on the centre of the named active object.
   void press(const std::string& name) {
@@ -98,9 +79,6 @@ class TextLayer : public ::testing::Test {
     return n;
   }
 
-  TempDir dir;
-  World w;
-  std::unique_ptr<GraphicsDevice> device;
   TextManager* texts = nullptr;
   DrawerMain* dm = nullptr;
 };

@@ -1,0 +1,51 @@
+// The colouring scene as the app builds it, headless at 1080 × 1920 on heart1, placed and
+// scanned: the fixture of the tests of what lies on the drawing (stamps, texts).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/io/files.h"
+#include "platform/io/preferences.h"
+#include "platform/io/resources.h"
+#include "platform/render/graphics.h"
+#include "shell/canvas_scene.h"
+#include "temp_dir.h"
+
+namespace cb {
+
+class ColouringScene : public ::testing::Test {
+ protected:
+  explicit ColouringScene(const std::string& folder)
+      : dir(folder), device(GraphicsDevice::createHeadless(1080, 1920)) {
+    setLogEcho(false);
+    setDataDirectory(dir.path);
+    resources().setRoot(CB_TEST_ASSET_DIR);
+    w.screen() = {1080, 1920, 0};
+    GraphicsDevice::setCurrent(device.get());
+    buildCanvasScene(w, {"heart1"});
+    frames(30);
+  }
+  ~ColouringScene() override {
+    w.destroyAll();
+    GraphicsDevice::setCurrent(nullptr);
+    preferences().deleteAll();
+    setDataDirectory("");
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      w.input().beginFrame();
+      w.stepFixed();
+    }
+  }
+
+  TempDir dir;
+  World w;
+  std::unique_ptr<GraphicsDevice> device;
+};
+
+}  // namespace cb
