@@ -196,32 +196,68 @@ std::string temporaryPathFor(const std::string& path) {
          std::to_string(counter.fetch_add(1)) + std::string(kTempSuffix);
 }
 
-bool writeFileAtomic(const std::string& path, std::span<const uint8_t> bytes, std::string* error) {
-  if (path.empty() || path.back() == '/') return fail(error, "no file name in " + path);
+namespace {
+
+// The bytes in a fresh temporary file beside `path`, synced and closed; its path, or "".
+std::string writeSyncedTemporary(const std::string& path, std::span<const uint8_t> bytes,
+                                 std::string* error) {
+  if (path.empty() || path.back() == '/') {
+    fail(error, "no file name in " + path);
+    return {};
+  }
   const std::string tmp = temporaryPathFor(path);
   const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) return fail(error, errnoText("cannot create", tmp));
+  if (fd < 0) {
+    fail(error, errnoText("cannot create", tmp));
+    return {};
+  }
   if (!writeAll(fd, bytes.data(), bytes.size())) {
     fail(error, errnoText("cannot write", tmp));
     ::close(fd);
     ::unlink(tmp.c_str());
-    return false;
+    return {};
   }
   if (::fsync(fd) != 0) {
     fail(error, errnoText("cannot sync", tmp));
     ::close(fd);
     ::unlink(tmp.c_str());
-    return false;
+    return {};
   }
   if (::close(fd) != 0) {
     fail(error, errnoText("cannot close", tmp));
     ::unlink(tmp.c_str());
-    return false;
+    return {};
   }
+  return tmp;
+}
+
+}  // namespace
+
+bool writeFileAtomic(const std::string& path, std::span<const uint8_t> bytes, std::string* error) {
+  const std::string tmp = writeSyncedTemporary(path, bytes, error);
+  if (tmp.empty()) return false;
   if (::rename(tmp.c_str(), path.c_str()) != 0) {
     fail(error, errnoText("cannot replace", path));
     ::unlink(tmp.c_str());
     return false;
+  }
+  syncDirectory(parentOf(path));
+  return true;
+}
+
+bool writeNewFile(const std::string& path, std::span<const uint8_t> bytes, std::string* error,
+                  bool* taken) {
+  if (taken != nullptr) *taken = false;
+  const std::string tmp = writeSyncedTemporary(path, bytes, error);
+  if (tmp.empty()) return false;
+  // A hard link appears whole and never over a file that is there.
+  const bool linked = ::link(tmp.c_str(), path.c_str()) == 0;
+  const int err = errno;
+  ::unlink(tmp.c_str());
+  if (!linked) {
+    errno = err;
+    if (err == EEXIST && taken != nullptr) *taken = true;
+    return fail(error, errnoText("cannot create", path));
   }
   syncDirectory(parentOf(path));
   return true;

@@ -43,6 +43,11 @@ bool writeFileAtomic(const std::string& path, std::span<const uint8_t> bytes,
                      std::string* error = nullptr);
 bool writeFileAtomic(const std::string& path, std::string_view text, std::string* error = nullptr);
 
+// Writes a file that is not there yet, whole or not at all: false, with `taken` set, when a
+// file of that name exists (it is left as it was).
+bool writeNewFile(const std::string& path, std::span<const uint8_t> bytes,
+                  std::string* error = nullptr, bool* taken = nullptr);
+
 // Copies by reading the source whole and writing the target atomically.
 bool copyFile(const std::string& from, const std::string& to, std::string* error = nullptr);
 // Renames a file or folder (within one file system).

@@ -1,0 +1,88 @@
+#include "platform/io/photo_gallery.h"
+
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/core/log.h"
+#include "platform/formats/image_codec.h"
+#include "platform/io/files.h"
+#include "platform/render/texture.h"
+
+namespace cb {
+
+namespace {
+
+std::string& overriddenFolder() {
+  static std::string folder;
+  return folder;
+}
+
+std::string home() {
+  const char* h = std::getenv("HOME");
+  return h != nullptr ? std::string(h) : std::string();
+}
+
+// XDG_PICTURES_DIR="$HOME/Pictures" from user-dirs.dirs; "" when it is not set there.
+std::string picturesFromUserDirs() {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  const std::string base =
+      config != nullptr && config[0] == '/' ? std::string(config) : home() + "/.config";
+  std::ifstream in(base + "/user-dirs.dirs");
+  std::string line;
+  const std::string key = "XDG_PICTURES_DIR=\"";
+  while (std::getline(in, line)) {
+    if (line.rfind(key, 0) != 0 || line.size() < key.size() + 1 || line.back() != '"') continue;
+    std::string value = line.substr(key.size(), line.size() - key.size() - 1);
+    if (value.rfind("$HOME", 0) == 0) value = home() + value.substr(5);
+    // Only an absolute folder other than the home folder itself means pictures.
+    if (!value.empty() && value[0] == '/' && value != home() && value != home() + "/")
+      return value;
+  }
+  return {};
+}
+
+// A name that is one file name: no folder parts, nothing hidden.
+bool plainName(std::string_view name) {
+  return !name.empty() && name.find('/') == std::string_view::npos && name != "." &&
+         name != ".." && name.front() != '.';
+}
+
+}  // namespace
+
+std::string PhotoGallery::PicturesFolder() {
+  if (!overriddenFolder().empty()) return overriddenFolder();
+  if (std::string fromSettings = picturesFromUserDirs(); !fromSettings.empty())
+    return fromSettings;
+  return home() + "/Pictures";
+}
+
+void PhotoGallery::SetPicturesFolder(std::string_view folder) {
+  overriddenFolder() = std::string(folder);
+}
+
+std::string PhotoGallery::SaveImage(const Texture& picture, std::string_view album,
+                                    std::string_view fileName, std::string* savedPath) {
+  if (!plainName(album) || !plainName(fileName) || fileName.size() <= 4 ||
+      fileName.substr(fileName.size() - 4) != ".png")
+    return "not a plain album and PNG file name";
+  const std::string folder = PicturesFolder() + "/" + std::string(album);
+  std::string error;
+  if (!createDirectories(folder, &error)) return error;
+  const std::vector<uint8_t> png = encodePng(picture);
+  if (png.empty()) return "the picture could not be encoded";
+  const std::string stem(fileName.substr(0, fileName.size() - 4));
+  for (int n = 1; n < 10000; ++n) {
+    const std::string path =
+        folder + "/" + stem + (n == 1 ? std::string() : "-" + std::to_string(n)) + ".png";
+    bool taken = false;
+    if (writeNewFile(path, png, &error, &taken)) {
+      if (savedPath != nullptr) *savedPath = path;
+      log("PhotoGallery: saved " + path);
+      return {};
+    }
+    if (!taken) return error;
+  }
+  return "every name for " + stem + " is taken";
+}
+
+}  // namespace cb
