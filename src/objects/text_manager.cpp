@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "drawing/drawer_main.h"
+#include "objects/object_toolset.h"
 #include "objects/text_selection_button.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -58,10 +59,8 @@ TextObject* TextManager::makeText() {
   TextObject* text = TextObject::Create(world(), layer);
   // Handles and the button bar by the screen: larger on small screens, as on a phone.
   const Screen& screen = world().screen();
-  const float w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);
-  const float dpi = screen.dpi > 0 ? screen.dpi : 160.0f;
-  const float d = std::sqrt(w * w + h * h) / dpi;
-  const float f = std::clamp((10 - d) * 0.029999997f / 6.4f + 0.05f, 0.05f, 0.08f);
+  const float h = static_cast<float>(screen.height);
+  const float f = ToolsetHandleFraction(screen);
   const float s = h > 900 ? 1.0f : std::clamp(h / 900, 0.5f, 1.0f);
   text->ToolsetScaleDownValue = s;
   const float unit = f * h / s;
@@ -101,15 +100,15 @@ TextObject* TextManager::InstantiateText(Vec3 pPosition, Color pColor,
                                          Node* pFontMotherBackground) {
   TextObject* text = makeText();
   if (text == nullptr) return nullptr;
-  if (isZero(pPosition)) {
+  // A text made under the finger follows it; one from a tap goes to the default place.
+  const bool underFinger = !isZero(pPosition);
+  if (!underFinger) {
     const Screen& screen = world().screen();
     pPosition = {static_cast<float>(screen.width / 2), static_cast<float>(2 * (screen.height / 3)),
                  0};
-    text->SetDefaultValues(pPosition, pColor, pFontMotherBackground);
-    text->IsDragable(false);
-  } else {
-    text->SetDefaultValues(pPosition, pColor, pFontMotherBackground);
   }
+  text->SetDefaultValues(pPosition, pColor, pFontMotherBackground);
+  text->IsDragable(underFinger);
   if (DrawerMain* dm = DrawerMain::Instance())
     dm->addToUndoStack(UndoStackObject(&text->node(), UndoAction::CreateText));
   ActivateTextEditMode(text, true);

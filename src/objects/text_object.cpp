@@ -286,7 +286,6 @@ void TextObject::SetDefaultValues(Vec3 pPosition, Color pColor, Node* pFontMothe
   TextManager* m = manager();
   loadedFont = m != nullptr ? m->activeFont : std::string();
   loadedFromSave_ = false;
-  dragable_ = !(pPosition.x == 0 && pPosition.y == 0 && pPosition.z == 0);
   if (pFontMotherBackground != nullptr) fontMotherBackgroundImage = pFontMotherBackground->ref();
   node().setLocalScale({1, 1, 1});
   node().setPosition(pPosition);

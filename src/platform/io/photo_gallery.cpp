@@ -35,24 +35,22 @@ std::string picturesFromUserDirs() {
     std::string value = line.substr(key.size(), line.size() - key.size() - 1);
     if (value.rfind("$HOME", 0) == 0) value = home() + value.substr(5);
     // Only an absolute folder other than the home folder itself means pictures.
-    if (!value.empty() && value[0] == '/' && value != home() && value != home() + "/")
-      return value;
+    if (!value.empty() && value[0] == '/' && value != home() && value != home() + "/") return value;
   }
   return {};
 }
 
 // A name that is one file name: no folder parts, nothing hidden.
 bool plainName(std::string_view name) {
-  return !name.empty() && name.find('/') == std::string_view::npos && name != "." &&
-         name != ".." && name.front() != '.';
+  return !name.empty() && name.find('/') == std::string_view::npos && name != "." && name != ".." &&
+         name.front() != '.';
 }
 
 }  // namespace
 
 std::string PhotoGallery::PicturesFolder() {
   if (!overriddenFolder().empty()) return overriddenFolder();
-  if (std::string fromSettings = picturesFromUserDirs(); !fromSettings.empty())
-    return fromSettings;
+  if (std::string fromSettings = picturesFromUserDirs(); !fromSettings.empty()) return fromSettings;
   return home() + "/Pictures";
 }
 

@@ -58,9 +58,9 @@ TEST(PhotoGallery, AnExportNeverReplacesAFile) {
   auto blue = Texture::create(3, 2);
   blue->fill({0, 0, 255, 255});
   std::string first, second, third;
-  EXPECT_EQ(PhotoGallery::SaveImage(*red, "Coloring Book", "Coloring Book_09-30-00_23-12-26.png",
-                                    &first),
-            "");
+  EXPECT_EQ(
+      PhotoGallery::SaveImage(*red, "Coloring Book", "Coloring Book_09-30-00_23-12-26.png", &first),
+      "");
   const auto before = readFile(first);
   EXPECT_EQ(PhotoGallery::SaveImage(*blue, "Coloring Book", "Coloring Book_09-30-00_23-12-26.png",
                                     &second),
