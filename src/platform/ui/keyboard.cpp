@@ -16,12 +16,28 @@ namespace {
 
 constexpr const char* kFieldName = "OnScreenKeyboard";
 
+// The world's field, found once: asked every frame, a search of the scene would cost.
+struct FieldSlot {
+  Ref<KeyboardField> field;
+  bool searched = false;
+};
+
 KeyboardField* fieldOf(World& world, bool create) {
-  if (auto* f = world.findObjectOfType<KeyboardField>(true)) return f;
+  FieldSlot& slot = world.state<FieldSlot>();
+  if (KeyboardField* f = slot.field.get()) return f;
+  if (!slot.searched || create) {
+    slot.searched = true;
+    if (auto* f = world.findObjectOfType<KeyboardField>(true)) {
+      slot.field = f->ref<KeyboardField>();
+      return f;
+    }
+  }
   if (!create) return nullptr;
   Node* root = world.createNode(kFieldName);
   root->setPersistent(true);
-  return root->addComponent<KeyboardField>();
+  auto* f = root->addComponent<KeyboardField>();
+  slot.field = f->ref<KeyboardField>();
+  return f;
 }
 
 bool continuation(char c) {
