@@ -111,6 +111,8 @@ void buildCanvasScene(World& world, const StartRequest& start) {
   // The layer that stamps and texts share, above the page and below the interface; it
   // moves and scales with the page.
   Node* objectLayer = world.createNode("StampContainerParent", zoom);
+  // Not the interface's layer: the saved share image shows the stamps and texts.
+  objectLayer->setLayer(render_layer::Stamp);
   objectLayer->addComponent<UICanvas>()->setSortingLayer(sorting_layer::Stamps);
 
   addTool<LineDrawer>(world, "lineDrawerObject");
@@ -165,6 +167,12 @@ void buildCanvasScene(World& world, const StartRequest& start) {
   dm->popups = popups;
   dm->mandalaCreator = creator;
   coloring->drawingStore = saveLoad;
+  saveLoad->screens = screens;
+  saveLoad->notices = popups;
+  saveLoad->save_as_raw = RemoteSettings::Settings().save_as_raw;
+  RemoteSettings::OnRemoteSettingsApplied().add([s = saveLoad->ref<SaveLoad>()] {
+    if (SaveLoad* store = s.get()) store->save_as_raw = RemoteSettings::Settings().save_as_raw;
+  });
   coloring->catalogue = catalogue;
   coloring->colorBars = colorBars;
   coloring->screens = screens;

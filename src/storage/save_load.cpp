@@ -1,17 +1,47 @@
 #include "storage/save_load.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <random>
 #include <string>
 
+#include "colour/main_color_bar_controller.h"
 #include "drawing/canvas_background.h"
+#include "drawing/drawer_main.h"
+#include "drawing/zoom_container.h"
+#include "objects/stamp_manager.h"
+#include "objects/stamp_object.h"
+#include "objects/text_manager.h"
+#include "objects/text_object.h"
 #include "platform/core/log.h"
+#include "platform/formats/image_codec.h"
+#include "platform/formats/xml_records.h"
 #include "platform/render/graphics.h"
+#include "storage/veltro_image_utils.h"
 #include "storage/veltro_io.h"
 
 namespace cb {
 namespace {
 float nearest(float v) {
   return static_cast<float>(roundToInt(v));
+}
+
+constexpr int kShareQuality = 100;
+
+// The files of the other form, removed once a save of this form is in place.
+const std::vector<std::string> kLeftByPngForm = {"_clean.raw", "_share.raw", "_total.raw",
+                                                 "_share.png", "_total.png"};
+const std::vector<std::string> kLeftByRawForm = {"_clean.png", "_share.png", "_share.jpg",
+                                                 "_total.png", "_total.jpg"};
+
+// A page name that came from a file path keeps only its bare name: drawings live below the
+// data directory.
+std::string pageNameForFiles(const std::string& page) {
+  std::string n = page;
+  if (const size_t slash = n.rfind('/'); slash != std::string::npos) n = n.substr(slash + 1);
+  if (const size_t dot = n.rfind('.'); dot != std::string::npos && dot > 0) n = n.substr(0, dot);
+  if (n.empty() || n == "." || n == "..") n = "page";
+  return n;
 }
 }  // namespace
 
@@ -104,6 +134,225 @@ void SaveLoad::fetchTextureFullShare() {
 
 void SaveLoad::fetchTextureFullPuzzle() {
   if (puzzleTexture) capture(CanvasPuzzleRectangle, *puzzleTexture);
+}
+
+}  // namespace cb
+
+namespace cb {
+
+// ---- names ----
+
+std::string SaveLoad::Timestamp(SystemTime now) {
+  const LocalDateTime t = toLocalDateTime(now);
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%02d_%02d_%02d_%02d_%02d_%02d", t.year % 100, t.month, t.day,
+                t.hour, t.minute, t.second);
+  return buf;
+}
+
+std::string SaveLoad::NameForSave(ColoringPageTypes kind, const std::string& current,
+                                  SystemTime now, const std::string& createdMandala) {
+  const std::string stamp = Timestamp(now);
+  switch (kind) {
+    case ColoringPageTypes::CleanColoringPage:
+      return pageNameForFiles(current) + stamp;
+    case ColoringPageTypes::CleanClearPage:
+      return "clear/coloring_" + stamp;
+    case ColoringPageTypes::CleanMysteryPage:
+      return "mystery/" + pageNameForFiles(current) + "_" + stamp;
+    case ColoringPageTypes::CleanCreatedMandala:
+      return "coloredMandala/" + createdMandala + "_" + stamp;
+    case ColoringPageTypes::CleanLoadedMandala: {
+      std::string n = current;
+      constexpr std::string_view from = "createdMandala", to = "coloredMandala";
+      for (size_t at = n.find(from); at != std::string::npos; at = n.find(from, at + to.size()))
+        n.replace(at, from.size(), to);
+      return n + "_" + stamp;
+    }
+    default:
+      return current;
+  }
+}
+
+ColoringPageTypes SaveLoad::KindAfterSave(ColoringPageTypes kind) {
+  using K = ColoringPageTypes;
+  switch (kind) {
+    case K::CleanColoringPage:
+      return K::LoadedColoringPage;
+    case K::CleanClearPage:
+      return K::LoadedClearPage;
+    case K::CleanMysteryPage:
+      return K::LoadedMysteryPage;
+    case K::CleanCreatedMandala:
+    case K::CleanLoadedMandala:
+      return K::ColoredLoadedMandala;
+    default:
+      return kind;
+  }
+}
+
+std::string SaveLoad::getNameForCreatedMandala() {
+  static thread_local std::mt19937 random{std::random_device{}()};
+  const double r = std::uniform_real_distribution<double>(0.0, 1.0)(random);
+  return "mandala_" + std::to_string(static_cast<long long>(std::llround(r * 1000000000.0)));
+}
+
+// ---- saving ----
+
+void SaveLoad::SaveTotalDrawing() {
+  if (busySaving) {
+    log("SaveLoad: wait ... busy");
+    return;
+  }
+  log("SaveLoad: SaveTotalDrawing... Go!");
+  busySaving = true;
+  savingSuccess = true;
+  runSaveSteps();
+}
+
+void SaveLoad::runSaveSteps() {
+  DrawerMain* dm = cachedInstance<DrawerMain>();
+  Coloring* coloring = cachedInstance<Coloring>();
+  if (dm == nullptr || coloring == nullptr) {
+    busySaving = false;
+    return;
+  }
+  const ColoringPageTypes kind = coloring->CurrentType();
+  if (!dm->boolSaveNecessary && kind != ColoringPageTypes::CleanCreatedMandala) {
+    busySaving = false;
+    return;
+  }
+  // The records are taken at zoom 1, and an object still being edited is saved as it looks.
+  if (ZoomContainer* zoom = cachedInstance<ZoomContainer>()) zoom->ResetZoom();
+  if (StampManager* stamps = cachedInstance<StampManager>()) stamps->DeactivateStampEditMode(false);
+  if (TextManager* texts = cachedInstance<TextManager>()) texts->DeactivateTextEditMode(false);
+  if (static_cast<int32_t>(kind) > 8) {
+    dm->boolSaveNecessary = false;
+    busySaving = false;
+    return;
+  }
+  const std::string mandala =
+      kind == ColoringPageTypes::CleanCreatedMandala ? getNameForCreatedMandala() : std::string();
+  const std::string name = NameForSave(kind, coloring->Name(), systemNow(), mandala);
+  coloring->Name(name);
+
+  DrawingFileSet files(name);
+  if (!SaveStampsAndTexts(files) || !SaveDrawing(files, kind)) savingSuccess = false;
+  if (savingSuccess)
+    savingSuccess = files.Commit(save_as_raw ? kLeftByPngForm : kLeftByRawForm, outcomes_);
+  else
+    files.Discard();
+
+  if (savingSuccess) {
+    if (MainColorBarController* bars = cachedInstance<MainColorBarController>())
+      bars->SaveColorHistory(name);
+    dm->boolSaveNecessary = false;
+    coloring->CurrentType(KindAfterSave(kind));
+  } else {
+    savingFailed();
+  }
+  busySaving = false;
+}
+
+void SaveLoad::savingFailed() {
+  log("SaveLoad: Cleanup Saving Mandala");
+  // The next way out tries again.
+  if (DrawerMain* dm = cachedInstance<DrawerMain>()) dm->boolSaveNecessary = true;
+  if (ISaveNotices* n = notices.get()) n->ShowNotification(kSavingFailedText);
+  logError(std::string("SaveLoad: ") + kSavingFailedText);
+}
+
+void SaveLoad::update() {
+  // Background writes that failed after their save returned.
+  for (const DrawingFileSet::Outcome& o : outcomes_->take()) {
+    if (o.ok) continue;
+    logError("SaveLoad: the files of " + o.name + " could not be written: " + o.error);
+    savingFailed();
+  }
+}
+
+bool SaveLoad::SaveStampsAndTexts(DrawingFileSet& files) {
+  StampList.clear();
+  TextList.clear();
+  int32_t order = 0;
+  StampManager* stamps = cachedInstance<StampManager>();
+  TextManager* texts = cachedInstance<TextManager>();
+  Node* stampLayer = stamps != nullptr ? stamps->StampContainerParent() : nullptr;
+  Node* textLayer = texts != nullptr ? texts->TextContainerParent() : nullptr;
+  const size_t count = stampLayer != nullptr ? stampLayer->childCount() : 0;
+  for (size_t i = 0; i < count; ++i) {
+    Node* child = stampLayer->child(i);
+    if (child == nullptr || !child->activeInHierarchy()) continue;
+    if (auto* stamp = child->getComponent<StampObject>())
+      StampList.push_back(stamp->ToSaveObject(order++));
+    Node* textChild = textLayer == stampLayer                               ? child
+                      : textLayer != nullptr && i < textLayer->childCount() ? textLayer->child(i)
+                                                                            : nullptr;
+    if (textChild != nullptr)
+      if (auto* text = textChild->getComponent<TextObject>())
+        TextList.push_back(text->ToSaveObject(order++));
+  }
+  const std::vector<StampSaveRecord> stampRecords(StampList.begin(), StampList.end());
+  const std::vector<TextSaveRecord> textRecords(TextList.begin(), TextList.end());
+  std::string why;
+  const auto stampXml = xml::writeStampRecords(stampRecords, &why);
+  const auto textXml = stampXml ? xml::writeTextRecords(textRecords, &why) : std::nullopt;
+  if (!stampXml || !textXml) {
+    logError("SaveLoad: the records cannot be written: " + why);
+    return false;
+  }
+  return files.Write(".xml", *stampXml) && files.Write("_text.xml", *textXml);
+}
+
+bool SaveLoad::SaveDrawing(DrawingFileSet& files, ColoringPageTypes coloringPageTypes) {
+  const int w = std::max(canvasSizeX, 1), h = std::max(canvasSizeY, 1);
+  const int w2 = std::max(canvasSizeX / 2, 1), h2 = std::max(canvasSizeY / 2, 1);
+  TexturePtr clean = Texture::create(w, h, TextureFormat::ARGB32);
+  TexturePtr total = Texture::create(w, h, TextureFormat::ARGB32);
+  StampManager* stamps = cachedInstance<StampManager>();
+  TextManager* texts = cachedInstance<TextManager>();
+  Node* stampLayer = stamps != nullptr ? stamps->StampContainerParent() : nullptr;
+  Node* textLayer = texts != nullptr ? texts->TextContainerParent() : nullptr;
+  const bool stampsShown = stampLayer != nullptr && stampLayer->activeSelf();
+  const bool textsShown = textLayer != nullptr && textLayer->activeSelf();
+  if (stampLayer != nullptr) stampLayer->setActive(false);
+  if (textLayer != nullptr) textLayer->setActive(false);
+  capture(CanvasRectangle, *clean);
+  if (stampLayer != nullptr) stampLayer->setActive(stampsShown);
+  if (textLayer != nullptr) textLayer->setActive(textsShown);
+  capture(CanvasRectangle, *total);
+
+  bool ok = true;
+  if (save_as_raw) {
+    const std::vector<uint8_t> png = encodePng(*clean);
+    const std::vector<uint8_t> share = encodeJpeg(*total, kShareQuality);
+    ok = !png.empty() && !share.empty() && files.Write("_clean.png", png) &&
+         files.Write("_share.jpg", share);
+    if (ok) {
+      std::vector<uint8_t> thumb = VeltroImageUtils::ThumbnailJpeg(*total, w2, h2);
+      ok = !thumb.empty() && files.Write("_total.jpg", thumb);
+    }
+  } else {
+    files.WriteRawInBackground("_clean.raw", *clean);
+    files.WriteRawInBackground("_share.raw", *total);
+    total->scale(w2, h2);
+    files.WriteRawInBackground("_total.raw", *total);
+  }
+  if (!ok) return false;
+  const Rect whole{0, 0, static_cast<float>(total->width()), static_cast<float>(total->height())};
+  OnColoringSaved(files.Name(), coloringPageTypes,
+                  Sprite::create(total, whole, Vec2{0.5f, 0.5f}, 1));
+  return true;
+}
+
+void SaveLoad::onApplicationPause(bool paused) {
+  if (!paused) return;
+  DrawerMain* dm = cachedInstance<DrawerMain>();
+  IScreenFlow* flow = screens.get();
+  if (dm == nullptr || dm->boolCanvasClear || flow == nullptr || !flow->IsCanvasScreenShown())
+    return;
+  SaveTotalDrawing();
+  if (ISaveNotices* n = notices.get()) n->ShowWait(false);
 }
 
 }  // namespace cb

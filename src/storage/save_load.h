@@ -1,16 +1,28 @@
-// The drawing store. This part holds the canvas capture (an off-screen camera and render
-// target, three capture rectangles and their textures, rebuilt at every canvas-size change)
-// and reads created mandalas' pictures; saving and reopening drawings come later.
+// The drawing store: saves the drawing on the canvas as its file set below the data directory
+// (the clean image, the share image, the half-size gallery image and the records of its
+// stamps and texts) and reopens it. It also holds the canvas capture (an off-screen camera and
+// render target, three capture rectangles and their textures, rebuilt at every canvas-size
+// change) and reads created mandalas' pictures.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "drawing/i_canvas_size_listener.h"
+#include "drawing/i_screen_flow.h"
+#include "objects/stamp_save_object.h"
+#include "objects/text_save_object.h"
+#include "page/coloring.h"
 #include "page/i_drawing_store.h"
+#include "platform/core/interface_ref.h"
+#include "platform/core/local_time.h"
+#include "platform/core/signal.h"
 #include "platform/core/singleton.h"
 #include "platform/render/render.h"
 #include "platform/render/texture.h"
+#include "storage/drawing_file_set.h"
+#include "storage/i_save_notices.h"
 
 namespace cb {
 
@@ -43,9 +55,45 @@ class SaveLoad : public Singleton<SaveLoad>, public ICanvasSizeListener, public 
   // What the capture camera renders by default: everything but the user interface.
   static uint32_t defaultCaptureMask();
 
+  // ---- saving ----
+  static constexpr const char* kSavingFailedText = "Saving has failed. Is your storage full?";
+
+  bool busySaving = false;
+  bool savingSuccess = true;
+  // The remote setting of that name: true writes PNG and JPEG files, false the ".raw" form.
+  bool save_as_raw = true;
+  std::vector<StampSaveObject> StampList;
+  std::vector<TextSaveObject> TextList;
+  InterfaceRef<IScreenFlow> screens;
+  InterfaceRef<ISaveNotices> notices;
+  // After each write of a drawing's images: its name, the page kind when the write started,
+  // and a sprite of the half-size image with stamps and texts.
+  Signal<const std::string&, ColoringPageTypes, SpritePtr> OnColoringSaved;
+
+  // Saves the drawing on the canvas, unless a save runs or nothing changed.
+  void SaveTotalDrawing();
+  // Fills the record lists from the live stamps and texts and writes them into the set.
+  bool SaveStampsAndTexts(DrawingFileSet& files);
+  // Captures the canvas without and with its stamps and texts and writes the images.
+  bool SaveDrawing(DrawingFileSet& files, ColoringPageTypes coloringPageTypes);
+  void onApplicationPause(bool paused) override;
+  void update() override;
+
+  // The name a save gives the drawing: a new one for a kind not saved yet, else `current`.
+  static std::string NameForSave(ColoringPageTypes kind, const std::string& current, SystemTime now,
+                                 const std::string& createdMandala);
+  // "yy_MM_dd_HH_mm_ss" of the local time.
+  static std::string Timestamp(SystemTime now);
+  // The kind a successful save turns `kind` into.
+  static ColoringPageTypes KindAfterSave(ColoringPageTypes kind);
+  std::string getNameForCreatedMandala();
+
  private:
   void capture(const Rect& rect, Texture& into);
   Camera* ensureCamera();
+  void runSaveSteps();
+  void savingFailed();
+  DrawingFileSet::Outcomes outcomes_ = std::make_shared<Mailbox<DrawingFileSet::Outcome>>();
 };
 
 }  // namespace cb

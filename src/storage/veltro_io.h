@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -120,6 +121,13 @@ class VeltroIO {
 
   // The root-joined path of a relative one.
   static std::string fullPath(std::string_view path);
+
+  // A test's stand-in for a full disk: every write (WriteBytes, CreateFileStream,
+  // SaveTextureBinary) of a path for which it answers true fails as a real one would. It may
+  // be asked from the writer thread. An empty function ends it.
+  using WriteFault = std::function<bool(std::string_view filePath)>;
+  static void SetWriteFault(WriteFault fault);
+  static bool WriteFails(std::string_view filePath);
 };
 
 }  // namespace cb

@@ -1,0 +1,406 @@
+// Saving the drawing on the canvas: the names, both file sets, the records of the stamps and
+// texts, and what a failing write leaves behind.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "drawing/camera_control.h"
+#include "drawing/canvas_background.h"
+#include "drawing/drawer_main.h"
+#include "drawing/zoom_container.h"
+#include "fake_parts.h"
+#include "objects/stamp_manager.h"
+#include "objects/stamp_object.h"
+#include "objects/text_manager.h"
+#include "page/coloring.h"
+#include "platform/core/local_time.h"
+#include "platform/core/log.h"
+#include "platform/formats/image_codec.h"
+#include "platform/formats/xml_records.h"
+#include "platform/io/file_writer.h"
+#include "platform/io/files.h"
+#include "platform/io/preferences.h"
+#include "platform/render/graphics.h"
+#include "platform/ui/ui_canvas.h"
+#include "storage/save_load.h"
+#include "storage/veltro_io.h"
+#include "temp_dir.h"
+
+namespace cb {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct FakeNotices : Component, ISaveNotices {
+  std::vector<std::string> shown;
+  int waitHidden = 0;
+  void ShowNotification(const std::string& text) override { shown.push_back(text); }
+  void ShowWait(bool status) override { waitHidden += status ? 0 : 1; }
+};
+
+TexturePtr solid(int w, int h, Color32 c) {
+  auto t = Texture::create(w, h);
+  t->fill(c);
+  t->setFilterMode(FilterMode::Point);
+  return t;
+}
+
+// A canvas with a red square painted on it (a stand-in for a fill) and a blue stamp on the
+// object layer; the drawing is a shipped page, "heart2", not saved yet.
+class SaveScene : public ::testing::Test {
+ protected:
+  void build(int w, int h) {
+    setLogEcho(false);
+    setDataDirectory(dir.path);
+    setTimeZone("UTC");
+    setFakeNow(fromLocalDateTime(2024, 2, 14, 9, 30, 0));
+    world.screen() = {w, h, 0};
+    device = GraphicsDevice::createHeadless(w, h);
+    GraphicsDevice::setCurrent(device.get());
+    Node* cam = world.createNode("Main Camera");
+    cam->addComponent<Camera>()->setBackgroundColor(Color::white());
+    cam->addComponent<CameraControl>()->setCamera();
+    save = world.createNode("SaveLoad")->addComponent<SaveLoad>();
+    coloring = world.createNode("Coloring")->addComponent<Coloring>();
+    coloring->drawingStore = save;
+    Node* frame = world.createNode("canvas");
+    auto* bg = frame->addComponent<CanvasBackground>();
+    bg->bottomPercentageFree = 20;
+    bg->drawingStore = save;
+    bg->pageLoader = coloring;
+    Node* zoom = world.createNode("ZoomContainer", frame);
+    zoom->addComponent<ZoomContainer>();
+    Node* paint = world.createNode("fillObject_1", zoom);
+    auto* r = paint->addComponent<SpriteRenderer>();
+    r->setSprite(Sprite::create(solid(200, 200, {220, 30, 30, 255}), {0, 0, 200, 200}, {0, 0}, 1));
+    r->setSortingLayer(sorting_layer::Background);
+    layer = world.createNode("StampContainerParent", zoom);
+    layer->setLayer(render_layer::Stamp);
+    layer->addComponent<UICanvas>()->setSortingLayer(sorting_layer::Stamps);
+    stamps = world.createNode("StampManager")->addComponent<StampManager>();
+    stamps->stampContainerParent = layer->ref();
+    SpritePtr blue = Sprite::create(solid(64, 64, {20, 40, 230, 255}), {0, 0, 64, 64}, {0.5f, 0.5f}, 1);
+    blue->name = "blue";
+    stamps->deprecatedSprites["blue"] = blue;
+    texts = world.createNode("TextManager")->addComponent<TextManager>();
+    texts->textContainerParent = layer->ref();
+    dm = world.createNode("DrawerMain")->addComponent<DrawerMain>();
+    screens = world.createNode("Screens")->addComponent<FakeScreenFlow>();
+    screens->canvasShown = true;
+    notices = world.createNode("Notices")->addComponent<FakeNotices>();
+    save->screens = screens;
+    save->notices = notices;
+    frames(2);
+    paint->setPosition({100, 500, 0});  // the zoom is reset by now
+    stamp = stamps->InstantiateStamp(StampSaveObject(0, 0, 150, 150, 0, 1, 1, "blue", 0));
+    frames(4);
+    stamp->node().setPosition({700, 900, -2});
+    coloring->name = "heart2";
+    coloring->currentType = ColoringPageTypes::CleanColoringPage;
+    dm->boolCanvasClear = false;
+    dm->boolSaveNecessary = true;
+  }
+  void SetUp() override { build(1080, 1920); }
+  void TearDown() override {
+    VeltroIO::SetWriteFault({});
+    waitForAllWrites();
+    world.destroyAll();
+    GraphicsDevice::setCurrent(nullptr);
+    preferences().deleteAll();
+    setFakeNow(std::nullopt);
+    setTimeZone("");
+    setDataDirectory("");
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i)
+      world.stepFixed();
+  }
+  // The file names in a folder of the data directory, with their bytes.
+  std::map<std::string, std::vector<uint8_t>> files(const std::string& folder = "") const {
+    waitForAllWrites();
+    std::map<std::string, std::vector<uint8_t>> out;
+    for (const auto& e : fs::directory_iterator(fs::path(dir.path) / folder))
+      if (e.is_regular_file()) out[e.path().filename().string()] = *readFile(e.path().string());
+    return out;
+  }
+  TexturePtr image(const std::string& name) const {
+    waitForAllWrites();
+    const auto bytes = readFile(dir / name);
+    if (!bytes) return nullptr;
+    if (name.ends_with(".raw")) return VeltroIO::ImportImageToTexture(name, VeltroIO::ImageEncoding::RAW);
+    return decodeImage(*bytes);
+  }
+  // The picture's pixel at (x, y) of the canvas, counted from its bottom-left corner.
+  static Color32 at(const Texture& t, int x, int y) { return t.getPixel32(x, y); }
+
+  TempDir dir{"cb-save"};
+  World world;
+  std::unique_ptr<GraphicsDevice> device;
+  SaveLoad* save = nullptr;
+  Coloring* coloring = nullptr;
+  StampManager* stamps = nullptr;
+  TextManager* texts = nullptr;
+  DrawerMain* dm = nullptr;
+  FakeScreenFlow* screens = nullptr;
+  FakeNotices* notices = nullptr;
+  Node* layer = nullptr;
+  StampObject* stamp = nullptr;
+};
+
+// Short names of the files and their contents, for messages of a readable length.
+std::map<std::string, size_t> digest(const std::map<std::string, std::vector<uint8_t>>& files) {
+  std::map<std::string, size_t> out;
+  for (const auto& [n, bytes] : files)
+    out[n] = std::hash<std::string>{}(std::string(bytes.begin(), bytes.end()));
+  return out;
+}
+
+constexpr const char* kName = "heart224_02_14_09_30_00";
+
+TEST(SaveNames, EachKindIsNamedAtTheClock) {
+  setTimeZone("UTC");
+  const SystemTime t = *fromLocalDateTime(2024, 2, 14, 9, 30, 0);
+  struct Case {
+    ColoringPageTypes kind;
+    const char* current;
+    const char* named;
+    ColoringPageTypes after;
+  };
+  using K = ColoringPageTypes;
+  const Case cases[] = {
+      {K::CleanColoringPage, "heart2", "heart224_02_14_09_30_00", K::LoadedColoringPage},
+      {K::CleanClearPage, "clear", "clear/coloring_24_02_14_09_30_00", K::LoadedClearPage},
+      {K::CleanMysteryPage, "heart2", "mystery/heart2_24_02_14_09_30_00", K::LoadedMysteryPage},
+      {K::CleanCreatedMandala, "creator", "coloredMandala/mandala_7_24_02_14_09_30_00",
+       K::ColoredLoadedMandala},
+      {K::CleanLoadedMandala, "createdMandala/mandala_5", "coloredMandala/mandala_5_24_02_14_09_30_00",
+       K::ColoredLoadedMandala},
+      {K::LoadedColoringPage, "heart224_02_14_09_30_00", "heart224_02_14_09_30_00",
+       K::LoadedColoringPage},
+      {K::LoadedMysteryPage, "mystery/x_1", "mystery/x_1", K::LoadedMysteryPage},
+      {K::ColoredLoadedMandala, "coloredMandala/m_1", "coloredMandala/m_1", K::ColoredLoadedMandala},
+      // A page opened from a picture file is named after the file alone.
+      {K::CleanColoringPage, "/home/me/../art/cat.png", "cat24_02_14_09_30_00",
+       K::LoadedColoringPage},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SaveLoad::NameForSave(c.kind, c.current, t, "mandala_7"), c.named) << c.current;
+    EXPECT_EQ(SaveLoad::KindAfterSave(c.kind), c.after) << c.current;
+  }
+  // 24-hour clock, two-digit year.
+  EXPECT_EQ(SaveLoad::Timestamp(*fromLocalDateTime(2009, 12, 31, 21, 5, 9)), "09_12_31_21_05_09");
+  setTimeZone("");
+}
+
+TEST_F(SaveScene, ThePngFormWritesFiveFilesAndTheShareImageAloneShowsTheStamp) {
+  LogCapture log;
+  save->SaveTotalDrawing();
+  EXPECT_TRUE(log.has("SaveLoad: SaveTotalDrawing... Go!"));
+  EXPECT_EQ(coloring->name, kName);
+  EXPECT_EQ(coloring->currentType, ColoringPageTypes::LoadedColoringPage);
+  EXPECT_FALSE(dm->boolSaveNecessary);
+  EXPECT_FALSE(save->busySaving);
+  const auto all = files();
+  std::vector<std::string> names;
+  for (const auto& [n, bytes] : all)
+    names.push_back(n);
+  EXPECT_EQ(names, (std::vector<std::string>{std::string(kName) + ".xml",
+                                             std::string(kName) + "_clean.png",
+                                             std::string(kName) + "_share.jpg",
+                                             std::string(kName) + "_text.xml",
+                                             std::string(kName) + "_total.jpg"}));
+  const TexturePtr clean = image(std::string(kName) + "_clean.png");
+  const TexturePtr share = image(std::string(kName) + "_share.jpg");
+  const TexturePtr total = image(std::string(kName) + "_total.jpg");
+  ASSERT_TRUE(clean && share && total);
+  EXPECT_EQ(clean->width(), 1080);
+  EXPECT_EQ(clean->height(), 1536);
+  EXPECT_EQ(share->width(), 1080);
+  EXPECT_EQ(total->width(), 540);
+  EXPECT_EQ(total->height(), 768);
+  // The paint is in both; the stamp, at (700, 900) on the screen, only in the share image.
+  const int stampY = 900 - 384;
+  EXPECT_GT(at(*clean, 200, 600 - 384).r, 150);
+  EXPECT_LT(at(*clean, 200, 600 - 384).g, 80);
+  EXPECT_LT(at(*share, 200, 600 - 384).g, 80);
+  EXPECT_EQ(at(*clean, 700, stampY), (Color32{255, 255, 255, 255}));
+  EXPECT_GT(at(*share, 700, stampY).b, 180);
+  EXPECT_LT(at(*share, 700, stampY).r, 80);
+  EXPECT_GT(at(*total, 350, stampY / 2).b, 180);
+  EXPECT_LT(at(*total, 350, stampY / 2).r, 80);
+
+  const auto stampsBack = xml::readStampRecords(std::string(
+      all.at(std::string(kName) + ".xml").begin(), all.at(std::string(kName) + ".xml").end()));
+  ASSERT_TRUE(stampsBack.has_value());
+  ASSERT_EQ(stampsBack->size(), 1u);
+  EXPECT_EQ((*stampsBack)[0], stamp->ToSaveObject(0));
+  EXPECT_EQ((*stampsBack)[0].spriteName, "blue");
+
+  // A later save of the drawing rewrites the same name.
+  setFakeNow(fromLocalDateTime(2024, 2, 14, 10, 0, 0));
+  dm->boolSaveNecessary = true;
+  save->SaveTotalDrawing();
+  EXPECT_EQ(coloring->name, kName);
+  EXPECT_EQ(files().size(), 5u);
+}
+
+TEST_F(SaveScene, TheRawFormWritesThreeRawFilesAndRemovesThePictureFiles) {
+  save->SaveTotalDrawing();
+  ASSERT_EQ(files().size(), 5u);
+  save->save_as_raw = false;
+  dm->boolSaveNecessary = true;
+  save->SaveTotalDrawing();
+  const auto all = files();
+  std::vector<std::string> names;
+  for (const auto& [n, bytes] : all)
+    names.push_back(n);
+  EXPECT_EQ(names, (std::vector<std::string>{std::string(kName) + ".xml",
+                                             std::string(kName) + "_clean.raw",
+                                             std::string(kName) + "_share.raw",
+                                             std::string(kName) + "_text.xml",
+                                             std::string(kName) + "_total.raw"}));
+  const TexturePtr clean = image(std::string(kName) + "_clean.raw");
+  const TexturePtr total = image(std::string(kName) + "_total.raw");
+  ASSERT_TRUE(clean && total);
+  EXPECT_EQ(clean->format(), TextureFormat::ARGB32);
+  EXPECT_EQ(clean->width(), 1080);
+  EXPECT_EQ(clean->height(), 1536);
+  EXPECT_EQ(total->width(), 540);
+  EXPECT_EQ(total->height(), 768);
+  EXPECT_EQ(at(*clean, 700, 900 - 384), (Color32{255, 255, 255, 255}));
+  EXPECT_GT(at(*total, 350, (900 - 384) / 2).b, 180);
+  EXPECT_LT(at(*total, 350, (900 - 384) / 2).r, 80);
+}
+
+TEST_F(SaveScene, NothingChangedOrABusySaveOrTheIndexWritesNothing) {
+  LogCapture log;
+  dm->boolSaveNecessary = false;
+  save->SaveTotalDrawing();
+  EXPECT_TRUE(files().empty());
+  EXPECT_EQ(coloring->name, "heart2");
+
+  dm->boolSaveNecessary = true;
+  save->busySaving = true;
+  save->SaveTotalDrawing();
+  EXPECT_TRUE(log.has("SaveLoad: wait ... busy"));
+  EXPECT_TRUE(files().empty());
+  save->busySaving = false;
+
+  // Going to the background saves on the canvas only, and only a drawing with something on it.
+  screens->canvasShown = false;
+  world.sendApplicationPause(true);
+  EXPECT_TRUE(files().empty());
+  screens->canvasShown = true;
+  dm->boolCanvasClear = true;
+  world.sendApplicationPause(true);
+  EXPECT_TRUE(files().empty());
+  dm->boolCanvasClear = false;
+  world.sendApplicationPause(false);
+  EXPECT_TRUE(files().empty());
+  world.sendApplicationPause(true);
+  EXPECT_EQ(files().size(), 5u);
+  EXPECT_EQ(notices->waitHidden, 1);
+}
+
+class SquareSaveScene : public SaveScene {
+ protected:
+  void SetUp() override { build(1080, 1350); }  // a canvas of 1080 × 1080
+};
+
+TEST_F(SquareSaveScene, ASquareCanvasGetsASquareThumbnail) {
+  save->SaveTotalDrawing();
+  const TexturePtr total = image(std::string(kName) + "_total.jpg");
+  ASSERT_TRUE(total);
+  EXPECT_EQ(total->width(), 540);
+  EXPECT_EQ(total->height(), 540);
+}
+
+// A folder that even root cannot write into, until the guard goes.
+struct ReadOnlyFolder {
+  explicit ReadOnlyFolder(std::string p) : path(std::move(p)) {
+    ::chmod(path.c_str(), 0555);
+    if (::geteuid() == 0) immutable = std::system(("chattr +i '" + path + "' 2>/dev/null").c_str()) == 0;
+    const std::string probe = path + "/probe";
+    works = ::access(path.c_str(), W_OK) != 0 || !std::ofstream(probe).good();
+    ::unlink(probe.c_str());
+  }
+  ~ReadOnlyFolder() {
+    if (immutable) (void)std::system(("chattr -i '" + path + "'").c_str());
+    ::chmod(path.c_str(), 0755);
+  }
+  std::string path;
+  bool immutable = false, works = false;
+};
+
+TEST_F(SaveScene, AFailingSecondSaveLeavesTheFirstSaveAsItWasAndTheNextOneSucceeds) {
+  struct Case {
+    const char* what;
+    bool raw;
+    std::string failing;  // the suffix whose write fails; "" for the read-only folder
+  };
+  const Case cases[] = {
+      {"every write", false, "*"},          {"the gallery image, written last", false, "_total.jpg"},
+      {"a record file", false, "_text.xml"}, {"a raw file, off the main thread", true, "_share.raw"},
+      {"a read-only folder", false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    save->save_as_raw = true;
+    coloring->name = "heart2";
+    coloring->currentType = ColoringPageTypes::CleanColoringPage;
+    dm->boolSaveNecessary = true;
+    save->SaveTotalDrawing();
+    const auto first = files();
+    ASSERT_EQ(first.size(), 5u);
+
+    // Changed, then saved again with the write failing.
+    stamp->node().setPosition(stamp->node().position() + Vec3{-40, 30, 0});
+    dm->boolSaveNecessary = true;
+    save->save_as_raw = !c.raw;
+    notices->shown.clear();
+    std::unique_ptr<ReadOnlyFolder> readOnly;
+    if (c.failing.empty()) {
+      readOnly = std::make_unique<ReadOnlyFolder>(dir.path);
+      if (!readOnly->works) {
+        readOnly.reset();
+        continue;  // this machine lets every process write everywhere
+      }
+    } else {
+      const std::string failing = c.failing;
+      VeltroIO::SetWriteFault(
+          [failing](std::string_view path) { return failing == "*" || path.ends_with(failing); });
+    }
+    save->SaveTotalDrawing();
+    waitForAllWrites();
+    frames(1);  // a failure off the main thread is told in the next frame
+    readOnly.reset();
+    VeltroIO::SetWriteFault({});
+    EXPECT_EQ(digest(files()), digest(first));
+    EXPECT_EQ(notices->shown, (std::vector<std::string>{"Saving has failed. Is your storage full?"}));
+    EXPECT_TRUE(dm->boolSaveNecessary);
+    EXPECT_FALSE(save->busySaving);
+    EXPECT_EQ(coloring->name, kName);
+
+    // The next save writes the changed drawing.
+    save->SaveTotalDrawing();
+    waitForAllWrites();
+    frames(1);
+    EXPECT_FALSE(dm->boolSaveNecessary);
+    EXPECT_EQ(notices->shown.size(), 1u);
+    const auto second = files();
+    EXPECT_EQ(second.size(), 5u);
+    EXPECT_NE(digest(second), digest(first));
+    for (const auto& [n, bytes] : second)
+      fs::remove(fs::path(dir.path) / n);
+  }
+}
+
+}  // namespace
+}  // namespace cb
