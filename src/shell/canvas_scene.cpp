@@ -94,6 +94,15 @@ void buildCanvasScene(World& world, const StartRequest& start) {
   Node* zoom = world.createNode("ZoomContainer", frame);
   zoom->addComponent<ZoomContainer>();
 
+  // The clean image of a reopened drawing, under every fill and stroke made after it.
+  Node* loaded = world.createNode("LoadedDrawing", zoom);
+  auto* loadedRenderer = loaded->addComponent<SpriteRenderer>();
+  loadedRenderer->setSortingLayer(sorting_layer::Background);
+  loadedRenderer->setSortingOrder(-32768);
+  loaded->setActive(false);
+  saveLoad->loadedDrawingRenderer = loadedRenderer->ref<SpriteRenderer>();
+  coloring->loadedDrawingObject = loaded->ref();
+
   // The page's line art and its two sub-pixel copies.
   Node* page = world.createNode("kleurplaat", zoom);
   auto* pageRenderer = page->addComponent<SpriteRenderer>();
@@ -160,6 +169,7 @@ void buildCanvasScene(World& world, const StartRequest& start) {
   stamps->stampContainerParent = objectLayer->ref();
   texts->textContainerParent = objectLayer->ref();
   texts->colorBars = colorBars;
+  dm->loadedDrawingObject = loaded->ref();
   dm->stampManager = stamps;
   dm->textManager = texts;
   dm->colorBars = colorBars;

@@ -97,8 +97,8 @@ bool DrawingFileSet::Write(std::string_view suffix, std::span<const uint8_t> byt
 }
 
 bool DrawingFileSet::Write(std::string_view suffix, std::string_view text) {
-  return Write(suffix, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()),
-                                                text.size()));
+  return Write(
+      suffix, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
 void DrawingFileSet::WriteRawInBackground(std::string_view suffix, const Texture& texture) {
@@ -117,8 +117,8 @@ void DrawingFileSet::WriteRawInBackground(std::string_view suffix, const Texture
     ++shared_->running;
     shared_->staged.push_back({temporary, target});
   }
-  auto produce = [record = std::move(record), relative](
-                     std::string* error) mutable -> std::optional<std::vector<uint8_t>> {
+  auto produce = [record = std::move(record),
+                  relative](std::string* error) mutable -> std::optional<std::vector<uint8_t>> {
     if (VeltroIO::WriteFails(relative)) {
       *error = "no space left on the device";
       return std::nullopt;
@@ -136,8 +136,7 @@ void DrawingFileSet::WriteRawInBackground(std::string_view suffix, const Texture
     }
     if (--shared->running > 0 || !shared->commitAsked || shared->finished) return;
     const bool committed = shared->commitNow();
-    if (shared->later)
-      shared->later->post({shared->name, committed, shared->error});
+    if (shared->later) shared->later->post({shared->name, committed, shared->error});
   };
   writeFileInBackground(std::move(temporary), std::move(produce), std::move(done));
 }

@@ -15,6 +15,7 @@
 #include "objects/text_object.h"
 #include "platform/core/log.h"
 #include "platform/formats/image_codec.h"
+#include "platform/formats/nrbf.h"
 #include "platform/formats/xml_records.h"
 #include "platform/render/graphics.h"
 #include "storage/veltro_image_utils.h"
@@ -353,6 +354,218 @@ void SaveLoad::onApplicationPause(bool paused) {
     return;
   SaveTotalDrawing();
   if (ISaveNotices* n = notices.get()) n->ShowWait(false);
+}
+
+void SaveLoad::SaveBeforeQuit() {
+  log("SaveLoad: saving before the app ends");
+  onApplicationPause(true);
+}
+
+}  // namespace cb
+
+namespace cb {
+
+// ---- reopening ----
+
+namespace {
+
+constexpr std::string_view kDrawingFolders[] = {"clear", "mystery", "coloredMandala",
+                                                "createdMandala"};
+
+// What the gallery's tile of a saved drawing tells the page loader.
+class SavedDrawingTile : public IColoringPageThumbnail {
+ public:
+  explicit SavedDrawingTile(std::string name) : name_(std::move(name)) {}
+  std::string coloringPageName() const override { return name_; }
+  bool isColoringPage() const override { return !name_.starts_with("clear/"); }
+  bool isSavedDrawing() const override { return true; }
+  bool isMysteryColoringPage() const override { return name_.starts_with("mystery/"); }
+  bool isCreatedMandala() const override { return name_.starts_with("coloredMandala/"); }
+  std::string objectName() const override { return name_; }
+  void ShowClick() override {}
+  void ResetClick() override {}
+
+ private:
+  std::string name_;
+};
+
+}  // namespace
+
+bool SaveLoad::IsSafeDrawingName(const std::string& naam) {
+  if (naam.empty() || naam.find('\\') != std::string::npos || naam.find('\0') != std::string::npos)
+    return false;
+  const size_t slash = naam.find('/');
+  const std::string_view base = slash == std::string::npos
+                                    ? std::string_view(naam)
+                                    : std::string_view(naam).substr(slash + 1);
+  if (base.empty() || base.find('/') != std::string_view::npos || base == "." || base == ".." ||
+      base.starts_with("."))
+    return false;
+  if (slash == std::string::npos) return true;
+  const std::string_view folder = std::string_view(naam).substr(0, slash);
+  for (std::string_view f : kDrawingFolders)
+    if (folder == f) return true;
+  return false;
+}
+
+bool SaveLoad::OpenSavedDrawing(const std::string& naam) {
+  if (!IsSafeDrawingName(naam)) {
+    logError("SaveLoad: \"" + naam + "\" is not the name of a saved drawing; skipped");
+    return false;
+  }
+  if (!VeltroIO::Exists(naam + "_clean.png") && !VeltroIO::Exists(naam + "_clean.raw")) {
+    logError("SaveLoad: there is no saved drawing named \"" + naam + "\"");
+    return false;
+  }
+  Coloring* coloring = cachedInstance<Coloring>();
+  if (coloring == nullptr) return false;
+  openedThumbnail_ = std::make_unique<SavedDrawingTile>(naam);
+  coloring->loadKleurplaatFromImage(openedThumbnail_.get());
+  return true;
+}
+
+void SaveLoad::LoadSavedColoringPageWithStamps(const std::string& naam) {
+  log("SaveLoad: LoadSavedColoringPageWithStamps");
+  if (!IsSafeDrawingName(naam)) {
+    logError("Error....: \"" + naam + "\" is not the name of a saved drawing");
+    return;
+  }
+  // A save of this drawing a moment ago may still be writing its files.
+  const size_t slash = naam.rfind('/');
+  VeltroIO::WaitForPendingWrites(slash == std::string::npos ? std::string()
+                                                            : naam.substr(0, slash));
+
+  const int w = std::max(canvasSizeX, 1), h = std::max(canvasSizeY, 1);
+  TexturePtr clean;
+  float shownHeight = static_cast<float>(h);
+  if (VeltroIO::Exists(naam + "_clean.png")) {
+    log("SaveLoad: LoadSavedColoringPage clean png");
+    clean = VeltroIO::ImportImageToTexture(naam + "_clean.png", VeltroIO::ImageEncoding::PNG,
+                                           TextureFormat::ARGB32);
+    // A picture that could not be decoded stays the neutral 1 × 1 texture.
+    if (clean && clean->width() <= 1 && clean->height() <= 1) clean = nullptr;
+  } else {
+    log("SaveLoad: LoadSavedColoringPage clean raw");
+    clean = VeltroIO::ImportImageToTexture(naam + "_clean.raw", VeltroIO::ImageEncoding::RAW,
+                                           TextureFormat::ARGB32);
+    if (clean)
+      shownHeight = static_cast<float>(w) * static_cast<float>(clean->height()) /
+                    static_cast<float>(clean->width());
+  }
+  if (!clean) {
+    logError("Error....: the clean image of " + naam + " cannot be read");
+    return;
+  }
+  clean->setFilterMode(FilterMode::Bilinear);
+  loadingTextureClean = clean;
+  const Rect whole{0, 0, static_cast<float>(clean->width()), static_cast<float>(clean->height())};
+  backgroundImage = Sprite::create(clean, whole, Vec2{0.5f, 0.5f}, 1);
+  if (SpriteRenderer* r = loadedDrawingRenderer.get()) {
+    r->setSprite(backgroundImage);
+    Node& n = r->node();
+    n.setLocalScale({static_cast<float>(w) / whole.width, shownHeight / whole.height, 1});
+    n.setPosition({static_cast<float>(w) / 2, static_cast<float>(canvasMinY) + shownHeight / 2,
+                   n.position().z});
+  }
+  if (!LoadStamps(naam) || !LoadTexts(naam)) return;
+  DrawLoadedObjects();
+}
+
+bool SaveLoad::LoadStamps(const std::string& filenaam) {
+  log("SaveLoad:  Stamps");
+  StampList.clear();
+  const bool xmlFile = VeltroIO::Exists(filenaam + ".xml");
+  if (!xmlFile && !VeltroIO::Exists(filenaam + ".csl")) return true;
+  const std::string file = filenaam + (xmlFile ? ".xml" : ".csl");
+  const auto bytes = VeltroIO::ReadBytes(file);
+  std::string why = "the file cannot be read";
+  std::optional<std::vector<StampSaveRecord>> records;
+  if (bytes && xmlFile)
+    records = xml::readStampRecords(
+        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), &why);
+  else if (bytes)
+    records = nrbf::readStampList(*bytes, &why);
+  if (!records) {
+    logError("Error....: " + file + ": " + why);
+    return false;
+  }
+  for (const StampSaveRecord& r : *records)
+    StampList.emplace_back(r);
+  return true;
+}
+
+bool SaveLoad::LoadTexts(const std::string& filenaam) {
+  log("SaveLoad: Load Text");
+  TextList.clear();
+  const std::string file = filenaam + "_text.xml";
+  if (!VeltroIO::Exists(file)) return true;
+  const auto bytes = VeltroIO::ReadBytes(file);
+  std::string why = "the file cannot be read";
+  std::optional<std::vector<TextSaveRecord>> records;
+  if (bytes)
+    records = xml::readTextRecords(
+        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), &why);
+  if (!records) {
+    logError("Error....: " + file + ": " + why);
+    return false;
+  }
+  for (const TextSaveRecord& r : *records)
+    TextList.emplace_back(r);
+  return true;
+}
+
+std::vector<SaveLoad::DrawStep> SaveLoad::DrawOrder(const std::vector<StampSaveObject>& stamps,
+                                                    const std::vector<TextSaveObject>& texts) {
+  std::vector<DrawStep> out;
+  const bool noOrderKept =
+      texts.empty() && (stamps.size() <= 1 ||
+                        std::all_of(stamps.begin(), stamps.end(),
+                                    [](const StampSaveObject& s) { return s.sortingOrder == 0; }));
+  if (noOrderKept) {
+    for (size_t i = 0; i < stamps.size(); ++i)
+      out.push_back({false, i});
+    return out;
+  }
+  const int32_t n = static_cast<int32_t>(stamps.size() + texts.size());
+  std::vector<bool> stampDrawn(stamps.size(), false), textDrawn(texts.size(), false);
+  for (int32_t k = 0; k < n; ++k) {
+    for (size_t i = 0; i < stamps.size(); ++i)
+      if (stamps[i].sortingOrder == k) {
+        out.push_back({false, i});
+        stampDrawn[i] = true;
+        break;
+      }
+    for (size_t i = 0; i < texts.size(); ++i)
+      if (texts[i].sortingOrder == k) {
+        out.push_back({true, i});
+        textDrawn[i] = true;
+        break;
+      }
+  }
+  // Records whose order is taken twice or lies beyond the count (a damaged file) are not
+  // lost: they come last, in file order.
+  for (size_t i = 0; i < stamps.size(); ++i)
+    if (!stampDrawn[i]) out.push_back({false, i});
+  for (size_t i = 0; i < texts.size(); ++i)
+    if (!textDrawn[i]) out.push_back({true, i});
+  return out;
+}
+
+void SaveLoad::DrawLoadedObjects() {
+  log("SaveLoad: Draw Text/Stamp objects");
+  if (StampList.empty() && TextList.empty()) {
+    log("SaveLoad: No Stamps/Texts available");
+    return;
+  }
+  StampManager* stamps = cachedInstance<StampManager>();
+  TextManager* texts = cachedInstance<TextManager>();
+  for (const DrawStep& step : DrawOrder(StampList, TextList)) {
+    if (step.text) {
+      if (texts != nullptr) texts->InstantiateText(TextList[step.index]);
+    } else if (stamps != nullptr) {
+      stamps->InstantiateStamp(StampList[step.index]);
+    }
+  }
 }
 
 }  // namespace cb

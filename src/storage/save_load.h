@@ -49,11 +49,35 @@ class SaveLoad : public Singleton<SaveLoad>, public ICanvasSizeListener, public 
   TexturePtr SavingTextureClean() const override { return savingTextureClean; }
   // A picture file below the data directory, in 32-bit ARGB; nothing when it cannot be read.
   TexturePtr GetTextureFromDisk(const std::string& FileNaam) override;
-  // Reopening saved drawings is not built yet: this does nothing.
-  void LoadSavedColoringPageWithStamps(const std::string& /*name*/) override {}
+  // Shows the saved layer of the drawing under the page's lines, then its stamps and texts.
+  void LoadSavedColoringPageWithStamps(const std::string& naam) override;
 
   // What the capture camera renders by default: everything but the user interface.
   static uint32_t defaultCaptureMask();
+
+  // ---- reopening ----
+  // Shows the clean image of a reopened drawing; made with the scene.
+  Ref<SpriteRenderer> loadedDrawingRenderer;
+  TexturePtr loadingTextureClean;
+  SpritePtr backgroundImage;
+
+  bool LoadStamps(const std::string& filenaam);
+  bool LoadTexts(const std::string& filenaam);
+  void DrawLoadedObjects();
+  // The records in the order they are re-created: stamps by themselves in file order when
+  // no order was kept, else by sortingOrder with the stamp of an order before its text, and
+  // then any record whose order was taken already or lies beyond the count.
+  struct DrawStep {
+    bool text = false;
+    size_t index = 0;
+  };
+  static std::vector<DrawStep> DrawOrder(const std::vector<StampSaveObject>& stamps,
+                                         const std::vector<TextSaveObject>& texts);
+  // A drawing name from outside (a listing, the command line) that stays inside the data
+  // directory: a bare name, or one below one of the drawing folders.
+  static bool IsSafeDrawingName(const std::string& naam);
+  // Opens a saved drawing by its name as the gallery would; false when there is none.
+  bool OpenSavedDrawing(const std::string& naam);
 
   // ---- saving ----
   static constexpr const char* kSavingFailedText = "Saving has failed. Is your storage full?";
@@ -77,6 +101,12 @@ class SaveLoad : public Singleton<SaveLoad>, public ICanvasSizeListener, public 
   // Captures the canvas without and with its stamps and texts and writes the images.
   bool SaveDrawing(DrawingFileSet& files, ColoringPageTypes coloringPageTypes);
   void onApplicationPause(bool paused) override;
+  // On the desktop, a window that loses its focus has gone to the background too.
+  void onApplicationFocus(bool focused) override {
+    if (!focused) onApplicationPause(true);
+  }
+  // The app is about to end: the drawing on the canvas is saved as on going to the background.
+  void SaveBeforeQuit();
   void update() override;
 
   // The name a save gives the drawing: a new one for a kind not saved yet, else `current`.
@@ -93,6 +123,7 @@ class SaveLoad : public Singleton<SaveLoad>, public ICanvasSizeListener, public 
   Camera* ensureCamera();
   void runSaveSteps();
   void savingFailed();
+  std::unique_ptr<IColoringPageThumbnail> openedThumbnail_;
   DrawingFileSet::Outcomes outcomes_ = std::make_shared<Mailbox<DrawingFileSet::Outcome>>();
 };
 

@@ -310,6 +310,10 @@ std::unique_ptr<FileInputStream> VeltroIO::ReadFileStream(std::string_view path)
   return nullptr;
 }
 
+void VeltroIO::WaitForPendingWrites(std::string_view folderPath) {
+  waitForPendingWritesIn(folderPath.empty() ? AppRootDevicePath() : fullPath(folderPath));
+}
+
 // ---- the ".raw" format ----
 
 int32_t VeltroIO::formatCode(TextureFormat format) {

@@ -82,6 +82,8 @@ class VeltroIO {
   static std::unique_ptr<FileOutputStream> CreateFileStream(std::string_view path);
   // Nothing, without a log line, when the file does not exist.
   static std::unique_ptr<FileInputStream> ReadFileStream(std::string_view path);
+  // Blocks until the background writes into this folder (at any depth) are done.
+  static void WaitForPendingWrites(std::string_view folderPath);
 
   // ---- images ----
   // Copies the pixels and returns; compression and the write run on the writer thread.

@@ -86,7 +86,8 @@ class SaveScene : public ::testing::Test {
     layer->addComponent<UICanvas>()->setSortingLayer(sorting_layer::Stamps);
     stamps = world.createNode("StampManager")->addComponent<StampManager>();
     stamps->stampContainerParent = layer->ref();
-    SpritePtr blue = Sprite::create(solid(64, 64, {20, 40, 230, 255}), {0, 0, 64, 64}, {0.5f, 0.5f}, 1);
+    SpritePtr blue =
+        Sprite::create(solid(64, 64, {20, 40, 230, 255}), {0, 0, 64, 64}, {0.5f, 0.5f}, 1);
     blue->name = "blue";
     stamps->deprecatedSprites["blue"] = blue;
     texts = world.createNode("TextManager")->addComponent<TextManager>();
@@ -134,7 +135,8 @@ class SaveScene : public ::testing::Test {
     waitForAllWrites();
     const auto bytes = readFile(dir / name);
     if (!bytes) return nullptr;
-    if (name.ends_with(".raw")) return VeltroIO::ImportImageToTexture(name, VeltroIO::ImageEncoding::RAW);
+    if (name.ends_with(".raw"))
+      return VeltroIO::ImportImageToTexture(name, VeltroIO::ImageEncoding::RAW);
     return decodeImage(*bytes);
   }
   // The picture's pixel at (x, y) of the canvas, counted from its bottom-left corner.
@@ -180,12 +182,13 @@ TEST(SaveNames, EachKindIsNamedAtTheClock) {
       {K::CleanMysteryPage, "heart2", "mystery/heart2_24_02_14_09_30_00", K::LoadedMysteryPage},
       {K::CleanCreatedMandala, "creator", "coloredMandala/mandala_7_24_02_14_09_30_00",
        K::ColoredLoadedMandala},
-      {K::CleanLoadedMandala, "createdMandala/mandala_5", "coloredMandala/mandala_5_24_02_14_09_30_00",
-       K::ColoredLoadedMandala},
+      {K::CleanLoadedMandala, "createdMandala/mandala_5",
+       "coloredMandala/mandala_5_24_02_14_09_30_00", K::ColoredLoadedMandala},
       {K::LoadedColoringPage, "heart224_02_14_09_30_00", "heart224_02_14_09_30_00",
        K::LoadedColoringPage},
       {K::LoadedMysteryPage, "mystery/x_1", "mystery/x_1", K::LoadedMysteryPage},
-      {K::ColoredLoadedMandala, "coloredMandala/m_1", "coloredMandala/m_1", K::ColoredLoadedMandala},
+      {K::ColoredLoadedMandala, "coloredMandala/m_1", "coloredMandala/m_1",
+       K::ColoredLoadedMandala},
       // A page opened from a picture file is named after the file alone.
       {K::CleanColoringPage, "/home/me/../art/cat.png", "cat24_02_14_09_30_00",
        K::LoadedColoringPage},
@@ -211,11 +214,10 @@ TEST_F(SaveScene, ThePngFormWritesFiveFilesAndTheShareImageAloneShowsTheStamp) {
   std::vector<std::string> names;
   for (const auto& [n, bytes] : all)
     names.push_back(n);
-  EXPECT_EQ(names, (std::vector<std::string>{std::string(kName) + ".xml",
-                                             std::string(kName) + "_clean.png",
-                                             std::string(kName) + "_share.jpg",
-                                             std::string(kName) + "_text.xml",
-                                             std::string(kName) + "_total.jpg"}));
+  EXPECT_EQ(names, (std::vector<std::string>{
+                       std::string(kName) + ".xml", std::string(kName) + "_clean.png",
+                       std::string(kName) + "_share.jpg", std::string(kName) + "_text.xml",
+                       std::string(kName) + "_total.jpg"}));
   const TexturePtr clean = image(std::string(kName) + "_clean.png");
   const TexturePtr share = image(std::string(kName) + "_share.jpg");
   const TexturePtr total = image(std::string(kName) + "_total.jpg");
@@ -261,11 +263,10 @@ TEST_F(SaveScene, TheRawFormWritesThreeRawFilesAndRemovesThePictureFiles) {
   std::vector<std::string> names;
   for (const auto& [n, bytes] : all)
     names.push_back(n);
-  EXPECT_EQ(names, (std::vector<std::string>{std::string(kName) + ".xml",
-                                             std::string(kName) + "_clean.raw",
-                                             std::string(kName) + "_share.raw",
-                                             std::string(kName) + "_text.xml",
-                                             std::string(kName) + "_total.raw"}));
+  EXPECT_EQ(names, (std::vector<std::string>{
+                       std::string(kName) + ".xml", std::string(kName) + "_clean.raw",
+                       std::string(kName) + "_share.raw", std::string(kName) + "_text.xml",
+                       std::string(kName) + "_total.raw"}));
   const TexturePtr clean = image(std::string(kName) + "_clean.raw");
   const TexturePtr total = image(std::string(kName) + "_total.raw");
   ASSERT_TRUE(clean && total);
@@ -304,7 +305,7 @@ TEST_F(SaveScene, NothingChangedOrABusySaveOrTheIndexWritesNothing) {
   dm->boolCanvasClear = false;
   world.sendApplicationPause(false);
   EXPECT_TRUE(files().empty());
-  world.sendApplicationPause(true);
+  world.sendApplicationFocus(false);
   EXPECT_EQ(files().size(), 5u);
   EXPECT_EQ(notices->waitHidden, 1);
 }
@@ -326,7 +327,8 @@ TEST_F(SquareSaveScene, ASquareCanvasGetsASquareThumbnail) {
 struct ReadOnlyFolder {
   explicit ReadOnlyFolder(std::string p) : path(std::move(p)) {
     ::chmod(path.c_str(), 0555);
-    if (::geteuid() == 0) immutable = std::system(("chattr +i '" + path + "' 2>/dev/null").c_str()) == 0;
+    if (::geteuid() == 0)
+      immutable = std::system(("chattr +i '" + path + "' 2>/dev/null").c_str()) == 0;
     const std::string probe = path + "/probe";
     works = ::access(path.c_str(), W_OK) != 0 || !std::ofstream(probe).good();
     ::unlink(probe.c_str());
@@ -346,8 +348,10 @@ TEST_F(SaveScene, AFailingSecondSaveLeavesTheFirstSaveAsItWasAndTheNextOneSuccee
     std::string failing;  // the suffix whose write fails; "" for the read-only folder
   };
   const Case cases[] = {
-      {"every write", false, "*"},          {"the gallery image, written last", false, "_total.jpg"},
-      {"a record file", false, "_text.xml"}, {"a raw file, off the main thread", true, "_share.raw"},
+      {"every write", false, "*"},
+      {"the gallery image, written last", false, "_total.jpg"},
+      {"a record file", false, "_text.xml"},
+      {"a raw file, off the main thread", true, "_share.raw"},
       {"a read-only folder", false, ""},
   };
   for (const Case& c : cases) {
@@ -383,7 +387,8 @@ TEST_F(SaveScene, AFailingSecondSaveLeavesTheFirstSaveAsItWasAndTheNextOneSuccee
     readOnly.reset();
     VeltroIO::SetWriteFault({});
     EXPECT_EQ(digest(files()), digest(first));
-    EXPECT_EQ(notices->shown, (std::vector<std::string>{"Saving has failed. Is your storage full?"}));
+    EXPECT_EQ(notices->shown,
+              (std::vector<std::string>{"Saving has failed. Is your storage full?"}));
     EXPECT_TRUE(dm->boolSaveNecessary);
     EXPECT_FALSE(save->busySaving);
     EXPECT_EQ(coloring->name, kName);
@@ -400,6 +405,135 @@ TEST_F(SaveScene, AFailingSecondSaveLeavesTheFirstSaveAsItWasAndTheNextOneSuccee
     for (const auto& [n, bytes] : second)
       fs::remove(fs::path(dir.path) / n);
   }
+}
+
+TEST(SaveLoadReopen, RecordsAreDrawnInTheirSavedStackingOrder) {
+  auto stamp = [](int32_t order) {
+    return StampSaveObject(0, 0, 10, 10, 0, 1, 1, "s" + std::to_string(order), order);
+  };
+  auto text = [](int32_t order) {
+    return TextSaveObject(0, 0, 10, 10, 0, Color::black(), "f", "Normal", "t", false, order);
+  };
+  struct Case {
+    const char* what;
+    std::vector<StampSaveObject> stamps;
+    std::vector<TextSaveObject> texts;
+    std::string drawn;  // S or T with the index in its list
+  };
+  const Case cases[] = {
+      {"mixed", {stamp(0), stamp(2), stamp(3)}, {text(1)}, "S0 T0 S1 S2"},
+      {"no order kept", {stamp(0), stamp(0)}, {}, "S0 S1"},
+      {"one stamp", {stamp(4)}, {}, "S0"},
+      {"stamps after their texts in the file",
+       {stamp(3), stamp(1)},
+       {text(2), text(0)},
+       "T1 S1 T0 S0"},
+      {"an order twice and one beyond the count",
+       {stamp(0), stamp(0), stamp(9)},
+       {text(1)},
+       "S0 T0 S1 S2"},
+      {"texts only", {}, {text(1), text(0)}, "T1 T0"},
+  };
+  for (const Case& c : cases) {
+    std::string got;
+    for (const SaveLoad::DrawStep& step : SaveLoad::DrawOrder(c.stamps, c.texts))
+      got += std::string(got.empty() ? "" : " ") + (step.text ? "T" : "S") +
+             std::to_string(step.index);
+    EXPECT_EQ(got, c.drawn) << c.what;
+  }
+}
+
+TEST(SaveLoadReopen, NamesFromOutsideStayInsideTheDataDirectory) {
+  for (const char* good : {"heart124_02_14_09_30_00", "clear/coloring_24_02_14_09_30_00",
+                           "mystery/heart2_24_02_14_09_30_00", "coloredMandala/mandala_5_1"})
+    EXPECT_TRUE(SaveLoad::IsSafeDrawingName(good)) << good;
+  for (const char* bad : {"", "..", "../heart1", "/etc/passwd", "clear/../../x", "clear/a/b",
+                          "other/heart1", "clear/", ".hidden", "a\\b", "clear/.."})
+    EXPECT_FALSE(SaveLoad::IsSafeDrawingName(bad)) << bad;
+}
+
+std::vector<uint8_t> fixture(const std::string& name) {
+  return *readFile(std::string(CB_FIXTURE_DIR) + "/serializers/" + name);
+}
+
+TEST_F(SaveScene, AReopenedDrawingShowsItsCleanImageAndItsStampsAgain) {
+  save->SaveTotalDrawing();
+  const StampSaveObject saved = stamp->ToSaveObject(0);
+  stamps->ClearObjects();
+  stamp = nullptr;
+  frames(1);
+  ASSERT_EQ(layer->childCount(), 0u);
+  auto* loaded = world.createNode("LoadedDrawing")->addComponent<SpriteRenderer>();
+  save->loadedDrawingRenderer = loaded->ref<SpriteRenderer>();
+  LogCapture log;
+  save->LoadSavedColoringPageWithStamps(kName);
+  EXPECT_TRUE(log.has("SaveLoad: LoadSavedColoringPage clean png"));
+  ASSERT_TRUE(loaded->sprite());
+  EXPECT_EQ(loaded->sprite()->texture->width(), 1080);
+  EXPECT_EQ(loaded->sprite()->texture->height(), 1536);
+  frames(4);
+  ASSERT_EQ(layer->childCount(), 1u);
+  auto* back = layer->child(0)->getComponent<StampObject>();
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->ToSaveObject(0), saved);
+
+  // Both forms on disk: the PNG wins. Without it, the raw file.
+  const std::string n = kName;
+  fs::copy_file(fs::path(dir.path) / (n + "_clean.png"), fs::path(dir.path) / "keep.png");
+  save->save_as_raw = false;
+  dm->boolSaveNecessary = true;
+  save->SaveTotalDrawing();
+  waitForAllWrites();
+  fs::copy_file(fs::path(dir.path) / "keep.png", fs::path(dir.path) / (n + "_clean.png"));
+  log.clear();
+  save->LoadSavedColoringPageWithStamps(kName);
+  EXPECT_TRUE(log.has("SaveLoad: LoadSavedColoringPage clean png"));
+  fs::remove(fs::path(dir.path) / (n + "_clean.png"));
+  log.clear();
+  save->LoadSavedColoringPageWithStamps(kName);
+  EXPECT_TRUE(log.has("SaveLoad: LoadSavedColoringPage clean raw"));
+  EXPECT_EQ(loaded->sprite()->texture->width(), 1080);
+
+  // A name from outside the data directory is refused before any file is touched.
+  log.clear();
+  save->LoadSavedColoringPageWithStamps("../" + n);
+  EXPECT_TRUE(log.contains("is not the name of a saved drawing"));
+  EXPECT_FALSE(log.contains("clean png"));
+}
+
+TEST_F(SaveScene, StampsComeFromTheXmlFileBeforeTheLegacyStream) {
+  const std::string n = "legacy";
+  writeFileAtomic(dir / (n + ".csl"), fixture("stamps.csl"));
+  ASSERT_TRUE(save->LoadStamps(n));
+  ASSERT_EQ(save->StampList.size(), 5u);
+  EXPECT_EQ(save->StampList[0].spriteName, "Animals_cat");
+  writeFileAtomic(dir / (n + ".xml"), fixture("stamps.xml"));
+  const auto fromXml = xml::readStampRecords(std::string_view(
+      reinterpret_cast<const char*>(fixture("stamps.xml").data()), fixture("stamps.xml").size()));
+  ASSERT_TRUE(save->LoadStamps(n));
+  ASSERT_TRUE(fromXml.has_value());
+  ASSERT_EQ(save->StampList.size(), fromXml->size());
+  for (size_t i = 0; i < fromXml->size(); ++i)
+    EXPECT_EQ(save->StampList[i], (*fromXml)[i]);
+  // A damaged record file ends the reopening with a logged line and no records.
+  writeFileAtomic(dir / (n + ".xml"), std::string_view("<ArrayOfStampSaveObject><oops"));
+  LogCapture log;
+  EXPECT_FALSE(save->LoadStamps(n));
+  EXPECT_TRUE(save->StampList.empty());
+  EXPECT_TRUE(log.contains("Error....: legacy.xml"));
+}
+
+TEST_F(SaveScene, AReopeningRightAfterARawSaveWaitsForItsFiles) {
+  save->save_as_raw = false;
+  save->SaveTotalDrawing();
+  auto* loaded = world.createNode("LoadedDrawing")->addComponent<SpriteRenderer>();
+  save->loadedDrawingRenderer = loaded->ref<SpriteRenderer>();
+  LogCapture log;
+  save->LoadSavedColoringPageWithStamps(kName);
+  EXPECT_TRUE(log.has("SaveLoad: LoadSavedColoringPage clean raw"));
+  EXPECT_FALSE(log.contains("Error"));
+  ASSERT_TRUE(loaded->sprite());
+  EXPECT_EQ(loaded->sprite()->texture->height(), 1536);
 }
 
 }  // namespace
