@@ -1,0 +1,112 @@
+// A drawing made in one run, saved by going to the background, and reopened by its name in a
+// second run: the canvas shows the same picture.
+#include <filesystem>
+
+#include "app/app_runner.h"
+
+namespace cb {
+namespace {
+
+// The canvas band of a 1080 × 1920 shot: the 1536 rows above the bars, counted from the bottom
+// as textures are.
+constexpr int kBandBottom = 384, kBandTop = 1920;
+
+int colourDifference(Color32 p, Color32 q) {
+  return std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+}
+
+// Pixels of the canvas band that differ, leaving out a rectangle and the pixels within three
+// of the page's black lines: the reopened page draws its lines over the saved image again,
+// which darkens their soft edges.
+struct Difference {
+  int pixels = 0;
+  int largest = 0;
+};
+Difference canvasDifference(const Texture& a, const Texture& b, Rect leftOut) {
+  const int w = a.width(), h = kBandTop - kBandBottom;
+  std::vector<uint8_t> line(static_cast<size_t>(w) * h, 0);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const Color32 c = a.getPixel32(x, y + kBandBottom);
+      if (std::max({c.r, c.g, c.b}) >= 60) continue;
+      for (int dy = -3; dy <= 3; ++dy)
+        for (int dx = -3; dx <= 3; ++dx)
+          if (y + dy >= 0 && y + dy < h && x + dx >= 0 && x + dx < w)
+            line[static_cast<size_t>(y + dy) * w + x + dx] = 1;
+    }
+  Difference d;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      if (line[static_cast<size_t>(y) * w + x] != 0 ||
+          leftOut.contains({static_cast<float>(x), static_cast<float>(y + kBandBottom)}))
+        continue;
+      const int diff = colourDifference(a.getPixel32(x, y + kBandBottom), b.getPixel32(x, y + kBandBottom));
+      d.largest = std::max(d.largest, diff);
+      if (diff > 2) ++d.pixels;
+    }
+  return d;
+}
+
+// Blue pixels (the text colour) in a rectangle.
+int bluePixels(const Texture& t, Rect r) {
+  int n = 0;
+  for (int y = static_cast<int>(r.y); y < static_cast<int>(r.yMax()); ++y)
+    for (int x = static_cast<int>(r.x); x < static_cast<int>(r.xMax()); ++x) {
+      const Color32 c = t.getPixel32(x, y);
+      n += c.b > 150 && c.r < 100 && c.g < 100 ? 1 : 0;
+    }
+  return n;
+}
+
+TEST_F(AppRunTest, ADrawingSavedInTheBackgroundReopensByItsNameAsItWas) {
+  const std::string first = writeScript(
+      "frames 40\n"
+      "tap 540 1150\nframes 4\n"  // three regions filled
+      "tap 300 1500\nframes 4\n"
+      "tap 800 700\nframes 4\n"
+      "press StampButton\nframes 10\n"
+      "press General stamps_flowers_2\nframes 4\n"
+      "press TextButton\nframes 10\n"
+      "press Comic Neue\nframes 4\n"
+      "type Hallo\nkey return\nframes 2\n"
+      "press TextDone\nframes 20\n"
+      "shot first.png\n"
+      "pause on\nframes 2\n",
+      "first.txt");
+  const AppResult made = app("--headless --screen 1080x1920 --page heart1 --script " + cb::quoted(first));
+  ASSERT_EQ(made.exitCode, 0) << made.output;
+  EXPECT_NE(made.output.find("SaveLoad: SaveTotalDrawing... Go!"), std::string::npos);
+
+  std::string name;
+  for (const auto& e : fs::directory_iterator(dir / "data")) {
+    const std::string f = e.path().filename().string();
+    if (f.ends_with("_clean.png")) name = f.substr(0, f.size() - 10);
+  }
+  ASSERT_TRUE(name.starts_with("heart1")) << made.output;
+  for (const char* suffix : {".xml", "_text.xml", "_share.jpg", "_total.jpg"})
+    EXPECT_TRUE(fs::exists(dir / "data" / (name + suffix))) << suffix;
+
+  const std::string second = writeScript("frames 60\nshot second.png\n", "second.txt");
+  const AppResult reopened =
+      app("--headless --screen 1080x1920 --open " + cb::quoted(name) + " --script " + cb::quoted(second));
+  ASSERT_EQ(reopened.exitCode, 0) << reopened.output;
+  EXPECT_NE(reopened.output.find("SaveLoad: LoadSavedColoringPage clean png"), std::string::npos);
+  const TexturePtr a = shot("first.png"), b = shot("second.png");
+  ASSERT_TRUE(a && b);
+  // The text "Hallo" stands in its box at (540, 1280); it comes back fitted to that box anew.
+  const Rect textBox{430, 1220, 220, 120};
+  const Difference d = canvasDifference(*a, *b, textBox);
+  EXPECT_EQ(d.pixels, 0) << "largest difference " << d.largest;
+  const int textBefore = bluePixels(*a, {440, 1240, 200, 80});
+  EXPECT_GT(textBefore, 0);
+  EXPECT_NEAR(bluePixels(*b, {440, 1240, 200, 80}), textBefore, textBefore / 2);
+
+  // A name that reaches outside the data directory opens nothing.
+  const AppResult outside = app("--headless --screen 1080x1920 --open ../../etc/passwd --script " +
+                                cb::quoted(second));
+  EXPECT_EQ(outside.exitCode, 0) << outside.output;
+  EXPECT_NE(outside.output.find("is not the name of a saved drawing"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace cb
