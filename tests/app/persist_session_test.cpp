@@ -1,5 +1,8 @@
 // A drawing made in one run, saved by going to the background, and reopened by its name in a
 // second run: the canvas shows the same picture.
+#include <signal.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "app/app_runner.h"
@@ -40,7 +43,8 @@ Difference canvasDifference(const Texture& a, const Texture& b, Rect leftOut) {
       if (line[static_cast<size_t>(y) * w + x] != 0 ||
           leftOut.contains({static_cast<float>(x), static_cast<float>(y + kBandBottom)}))
         continue;
-      const int diff = colourDifference(a.getPixel32(x, y + kBandBottom), b.getPixel32(x, y + kBandBottom));
+      const int diff =
+          colourDifference(a.getPixel32(x, y + kBandBottom), b.getPixel32(x, y + kBandBottom));
       d.largest = std::max(d.largest, diff);
       if (diff > 2) ++d.pixels;
     }
@@ -73,7 +77,8 @@ TEST_F(AppRunTest, ADrawingSavedInTheBackgroundReopensByItsNameAsItWas) {
       "shot first.png\n"
       "pause on\nframes 2\n",
       "first.txt");
-  const AppResult made = app("--headless --screen 1080x1920 --page heart1 --script " + cb::quoted(first));
+  const AppResult made =
+      app("--headless --screen 1080x1920 --page heart1 --script " + cb::quoted(first));
   ASSERT_EQ(made.exitCode, 0) << made.output;
   EXPECT_NE(made.output.find("SaveLoad: SaveTotalDrawing... Go!"), std::string::npos);
 
@@ -87,8 +92,8 @@ TEST_F(AppRunTest, ADrawingSavedInTheBackgroundReopensByItsNameAsItWas) {
     EXPECT_TRUE(fs::exists(dir / "data" / (name + suffix))) << suffix;
 
   const std::string second = writeScript("frames 60\nshot second.png\n", "second.txt");
-  const AppResult reopened =
-      app("--headless --screen 1080x1920 --open " + cb::quoted(name) + " --script " + cb::quoted(second));
+  const AppResult reopened = app("--headless --screen 1080x1920 --open " + cb::quoted(name) +
+                                 " --script " + cb::quoted(second));
   ASSERT_EQ(reopened.exitCode, 0) << reopened.output;
   EXPECT_NE(reopened.output.find("SaveLoad: LoadSavedColoringPage clean png"), std::string::npos);
   const TexturePtr a = shot("first.png"), b = shot("second.png");
@@ -102,10 +107,69 @@ TEST_F(AppRunTest, ADrawingSavedInTheBackgroundReopensByItsNameAsItWas) {
   EXPECT_NEAR(bluePixels(*b, {440, 1240, 200, 80}), textBefore, textBefore / 2);
 
   // A name that reaches outside the data directory opens nothing.
-  const AppResult outside = app("--headless --screen 1080x1920 --open ../../etc/passwd --script " +
-                                cb::quoted(second));
+  const AppResult outside =
+      app("--headless --screen 1080x1920 --open ../../etc/passwd --script " + cb::quoted(second));
   EXPECT_EQ(outside.exitCode, 0) << outside.output;
   EXPECT_NE(outside.output.find("is not the name of a saved drawing"), std::string::npos);
+}
+
+// The names of the drawings saved in the data folder (their clean images).
+std::vector<std::string> savedDrawings(const fs::path& data) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::directory_iterator(data)) {
+    const std::string f = e.path().filename().string();
+    if (f.ends_with("_clean.png")) out.push_back(f.substr(0, f.size() - 10));
+  }
+  return out;
+}
+
+TEST_F(AppRunTest, CtrlQSavesTheDrawingBeforeTheAppEnds) {
+  const std::string script =
+      writeScript("frames 40\ntap 540 1150\nframes 4\nkey ctrl+q\nframes 2\nshot never.png\n");
+  const AppResult r =
+      app("--headless --screen 1080x1920 --page heart1 --script " + cb::quoted(script));
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("SaveLoad: SaveTotalDrawing... Go!"), std::string::npos) << r.output;
+  EXPECT_EQ(savedDrawings(dir / "data").size(), 1u);
+  EXPECT_FALSE(fs::exists(dir / "never.png"));
+
+  // A script that runs to its end is no way out of the user's: nothing is saved.
+  fs::remove_all(dir / "data");
+  fs::create_directories(dir / "data");
+  const std::string quiet = writeScript("frames 40\ntap 540 1150\nframes 4\n", "quiet.txt");
+  EXPECT_EQ(
+      app("--headless --screen 1080x1920 --page heart1 --script " + cb::quoted(quiet)).exitCode, 0);
+  EXPECT_TRUE(savedDrawings(dir / "data").empty());
+}
+
+TEST_F(AppRunTest, SigtermSavesTheDrawingBeforeTheAppEnds) {
+  const std::string script =
+      writeScript("frames 40\ntap 540 1150\nframes 4\nshot drawn.png\nframes 100000\n");
+  const std::string cmd = "cd " + cb::quoted(dir.string()) + " && exec " +
+                          cb::quoted(CB_APP_BINARY) + " --data " + cb::quoted(path("data")) +
+                          " --headless --screen 1080x1920 --page heart1 --script " +
+                          cb::quoted(script) + " > " + cb::quoted(path("out.txt")) + " 2>&1";
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // The shot is the sign that the fill is on the canvas.
+  int status = 0;
+  bool exited = false;
+  while (!fs::exists(dir / "drawn.png") && !exited) {
+    exited = waitpid(child, &status, WNOHANG) == child;
+    usleep(10000);
+  }
+  ASSERT_FALSE(exited) << "the app ended before its shot";
+  kill(child, SIGTERM);
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const auto out = readFile(path("out.txt"));
+  const std::string text = out ? std::string(out->begin(), out->end()) : std::string();
+  EXPECT_NE(text.find("SaveLoad: SaveTotalDrawing... Go!"), std::string::npos) << text;
+  EXPECT_EQ(savedDrawings(dir / "data").size(), 1u) << text;
 }
 
 }  // namespace
