@@ -200,6 +200,14 @@ std::string SaveLoad::getNameForCreatedMandala() {
 
 // ---- saving ----
 
+void SaveLoad::ensureFolders() {
+  if (foldersMade_) return;
+  foldersMade_ = true;
+  for (const char* folder : {"clear", "mystery", "createdMandala", "coloredMandala"})
+    if (!VeltroIO::DirectoryExists(folder))
+      foldersMade_ = VeltroIO::CreateDirectory(folder) && foldersMade_;
+}
+
 void SaveLoad::SaveTotalDrawing() {
   if (busySaving) {
     log("SaveLoad: wait ... busy");
@@ -237,6 +245,7 @@ void SaveLoad::runSaveSteps() {
   const std::string name = NameForSave(kind, coloring->Name(), systemNow(), mandala);
   coloring->Name(name);
 
+  ensureFolders();
   DrawingFileSet files(name);
   if (!SaveStampsAndTexts(files) || !SaveDrawing(files, kind)) savingSuccess = false;
   if (savingSuccess)

@@ -123,6 +123,9 @@ class SaveLoad : public Singleton<SaveLoad>, public ICanvasSizeListener, public 
   Camera* ensureCamera();
   void runSaveSteps();
   void savingFailed();
+  // Makes the drawing folders that are missing, before the first write of a run.
+  void ensureFolders();
+  bool foldersMade_ = false;
   std::unique_ptr<IColoringPageThumbnail> openedThumbnail_;
   DrawingFileSet::Outcomes outcomes_ = std::make_shared<Mailbox<DrawingFileSet::Outcome>>();
 };

@@ -253,6 +253,21 @@ TEST_F(SaveScene, ThePngFormWritesFiveFilesAndTheShareImageAloneShowsTheStamp) {
   EXPECT_EQ(files().size(), 5u);
 }
 
+TEST_F(SaveScene, BlankAndMysteryPagesAreSavedInTheirFolders) {
+  coloring->name = "clear";
+  coloring->currentType = ColoringPageTypes::CleanClearPage;
+  save->SaveTotalDrawing();
+  EXPECT_EQ(coloring->name, "clear/coloring_24_02_14_09_30_00");
+  EXPECT_EQ(coloring->currentType, ColoringPageTypes::LoadedClearPage);
+  EXPECT_EQ(files("clear").size(), 5u);
+  coloring->name = "heart2";
+  coloring->currentType = ColoringPageTypes::CleanMysteryPage;
+  dm->boolSaveNecessary = true;
+  save->SaveTotalDrawing();
+  EXPECT_EQ(files("mystery").size(), 5u);
+  EXPECT_TRUE(fs::exists(fs::path(dir.path) / "mystery" / "heart2_24_02_14_09_30_00_clean.png"));
+}
+
 TEST_F(SaveScene, TheRawFormWritesThreeRawFilesAndRemovesThePictureFiles) {
   save->SaveTotalDrawing();
   ASSERT_EQ(files().size(), 5u);
