@@ -9,6 +9,17 @@
 
 namespace cb {
 
+namespace {
+std::string baseName(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+std::string folderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+}  // namespace
+
 struct DrawingFileSet::Shared {
   std::mutex lock;
   struct Staged {
@@ -28,28 +39,34 @@ struct DrawingFileSet::Shared {
     failed = true;
   }
 
-  // Called with the lock held, once every write is done.
+  // Called with the lock held, once every write is done. The list of the moves is written
+  // first: a process that ends half-way through them leaves it for the next run to finish.
   bool commitNow() {
     finished = true;
     if (failed) {
       dropStaged();
       return false;
     }
-    for (size_t i = 0; i < staged.size(); ++i) {
-      std::string why;
-      if (!moveFile(staged[i].temporary, staged[i].target, &why)) {
-        // The files moved so far are whole ones of the new save; the rest stay as they were.
-        fail(why);
-        for (size_t k = i; k < staged.size(); ++k)
-          deleteFile(staged[k].temporary);
-        return false;
-      }
+    std::string journal;
+    for (const Staged& st : staged)
+      journal += baseName(st.temporary) + "\t" + baseName(st.target) + "\n";
+    for (const std::string& path : obsolete)
+      journal += "-\t" + baseName(path) + "\n";
+    const std::string journalPath = VeltroIO::fullPath(name + std::string(kJournalSuffix));
+    std::string why;
+    if (!writeFileAtomic(journalPath, journal, &why)) {
+      logError("VeltroIO: Error writing file: " + journalPath);
+      logError("VeltroIO: Error writing file msg: " + why);
+      fail(why);
+      dropStaged();
+      return false;
     }
+    for (const Staged& st : staged)
+      if (!moveFile(st.temporary, st.target, &why)) logError("SaveLoad: " + why);
     staged.clear();
-    for (const std::string& path : obsolete) {
-      std::string why;
+    for (const std::string& path : obsolete)
       if (!deleteFile(path, &why)) logError("SaveLoad: cannot delete " + path + ": " + why);
-    }
+    deleteFile(journalPath);
     return true;
   }
 
@@ -153,6 +170,42 @@ bool DrawingFileSet::Commit(std::vector<std::string> obsolete, Outcomes later) {
     return true;
   }
   return shared_->commitNow();
+}
+
+void DrawingFileSet::Recover(std::string_view folder) {
+  VeltroIO::WaitForPendingWrites(folder);
+  const std::string full =
+      folder.empty() ? VeltroIO::AppRootDevicePath() : VeltroIO::fullPath(folder);
+  const auto names = listDirectory(full);
+  if (!names) return;
+  for (const std::string& n : *names) {
+    if (!n.ends_with(kJournalSuffix)) continue;
+    const std::string journalPath = full + "/" + n;
+    const auto bytes = readFile(journalPath);
+    if (!bytes) continue;
+    const std::string text(bytes->begin(), bytes->end());
+    size_t at = 0;
+    while (at < text.size()) {
+      size_t end = text.find('\n', at);
+      if (end == std::string::npos) end = text.size();
+      const std::string line = text.substr(at, end - at);
+      at = end + 1;
+      const size_t tab = line.find('\t');
+      if (tab == std::string::npos) continue;
+      const std::string from = line.substr(0, tab), to = line.substr(tab + 1);
+      // Only names of this folder: a damaged list must not reach anywhere else.
+      if (to.empty() || to.find('/') != std::string::npos || from.find('/') != std::string::npos)
+        continue;
+      if (from == "-") {
+        deleteFile(full + "/" + to);
+      } else if (isTemporaryFileName(from) && fileExists(full + "/" + from)) {
+        moveFile(full + "/" + from, full + "/" + to);
+      }
+    }
+    deleteFile(journalPath);
+    log("SaveLoad: finished the interrupted save of " + folderOf(journalPath) + "/" +
+        n.substr(0, n.size() - kJournalSuffix.size()));
+  }
 }
 
 void DrawingFileSet::Discard() {

@@ -48,6 +48,10 @@ class DrawingFileSet {
   bool Commit(std::vector<std::string> obsolete, Outcomes later);
   // Drops the files written so far; the drawing's files stay as they were.
   void Discard();
+  // Finishes the saves in this folder that a process ended in the middle of putting their
+  // files in place (their list of moves is still there).
+  static void Recover(std::string_view folder);
+  static constexpr std::string_view kJournalSuffix = ".saving";
 
  private:
   struct Shared;

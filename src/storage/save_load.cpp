@@ -203,9 +203,13 @@ std::string SaveLoad::getNameForCreatedMandala() {
 void SaveLoad::ensureFolders() {
   if (foldersMade_) return;
   foldersMade_ = true;
-  for (const char* folder : {"clear", "mystery", "createdMandala", "coloredMandala"})
+  DrawingFileSet::Recover("");
+  for (const char* folder : {"clear", "mystery", "createdMandala", "coloredMandala"}) {
     if (!VeltroIO::DirectoryExists(folder))
       foldersMade_ = VeltroIO::CreateDirectory(folder) && foldersMade_;
+    else
+      DrawingFileSet::Recover(folder);
+  }
 }
 
 void SaveLoad::SaveTotalDrawing() {
@@ -422,6 +426,8 @@ bool SaveLoad::OpenSavedDrawing(const std::string& naam) {
     logError("SaveLoad: \"" + naam + "\" is not the name of a saved drawing; skipped");
     return false;
   }
+  const size_t slash = naam.rfind('/');
+  DrawingFileSet::Recover(slash == std::string::npos ? std::string() : naam.substr(0, slash));
   if (!VeltroIO::Exists(naam + "_clean.png") && !VeltroIO::Exists(naam + "_clean.raw")) {
     logError("SaveLoad: there is no saved drawing named \"" + naam + "\"");
     return false;

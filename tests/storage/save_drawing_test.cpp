@@ -1,15 +1,20 @@
 // Saving the drawing on the canvas: the names, both file sets, the records of the stamps and
 // texts, and what a failing write leaves behind.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
+#include <thread>
 
 #include "drawing/camera_control.h"
 #include "drawing/canvas_background.h"
@@ -29,6 +34,7 @@
 #include "platform/io/preferences.h"
 #include "platform/render/graphics.h"
 #include "platform/ui/ui_canvas.h"
+#include "storage/drawing_file_set.h"
 #include "storage/save_load.h"
 #include "storage/veltro_io.h"
 #include "temp_dir.h"
@@ -549,6 +555,91 @@ TEST_F(SaveScene, AReopeningRightAfterARawSaveWaitsForItsFiles) {
   EXPECT_FALSE(log.contains("Error"));
   ASSERT_TRUE(loaded->sprite());
   EXPECT_EQ(loaded->sprite()->texture->height(), 1536);
+}
+
+TEST(DrawingFileSetRecover, AnInterruptedPutInPlaceIsFinishedAndStaysInItsFolder) {
+  TempDir dir("cb-recover");
+  setLogEcho(false);
+  setDataDirectory(dir.path);
+  fs::create_directories(fs::path(dir.path) / "clear");
+  // Moved already: the clean image; still to move: the records; to delete: an old raw file.
+  writeFileAtomic(dir / "clear/d_clean.png", std::string_view("new png"));
+  writeFileAtomic(dir / "clear/.~1-2.partial", std::string_view("new xml"));
+  writeFileAtomic(dir / "clear/d_clean.raw", std::string_view("old raw"));
+  writeFileAtomic(dir / "outside.txt", std::string_view("keep"));
+  writeFileAtomic(dir / "clear/d.saving",
+                  std::string_view(".~1-1.partial\td_clean.png\n.~1-2.partial\td.xml\n"
+                                   "-\td_clean.raw\n-\t../outside.txt\n../x\t../y\n"));
+  DrawingFileSet::Recover("clear");
+  EXPECT_EQ(*readFile(dir / "clear/d_clean.png"),
+            (std::vector<uint8_t>{'n', 'e', 'w', ' ', 'p', 'n', 'g'}));
+  EXPECT_TRUE(fs::exists(fs::path(dir.path) / "clear/d.xml"));
+  EXPECT_FALSE(fs::exists(fs::path(dir.path) / "clear/d_clean.raw"));
+  EXPECT_FALSE(fs::exists(fs::path(dir.path) / "clear/d.saving"));
+  EXPECT_TRUE(fs::exists(fs::path(dir.path) / "outside.txt"));
+  setDataDirectory("");
+}
+
+class SmallSaveScene : public SaveScene {
+ protected:
+  void SetUp() override { build(540, 960); }
+  // Saves version v of the drawing: the stamp stands left or right, in either form.
+  void saveVersion(int v) {
+    stamp->node().setPosition({v % 2 == 0 ? 150.0f : 400.0f, 500, -2});
+    save->save_as_raw = v % 3 != 0;
+    dm->boolSaveNecessary = true;
+    save->SaveTotalDrawing();
+    waitForAllWrites();
+  }
+};
+
+TEST_F(SmallSaveScene, AProcessKilledWhileItSavesLeavesOneWholeVersionOfTheDrawing) {
+  setLogEcho(false);
+  saveVersion(0);
+  const auto started = std::chrono::steady_clock::now();
+  saveVersion(1);
+  const auto oneSave = std::chrono::duration_cast<std::chrono::microseconds>(
+      std::chrono::steady_clock::now() - started);
+  const std::string n = coloring->name;
+  std::mt19937 rng(std::random_device{}());
+  for (int round = 0; round < 50; ++round) {
+    SCOPED_TRACE(round);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int v = round;; ++v)
+        saveVersion(v);
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(rng() % (oneSave.count() * 3 / 2 + 1)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+
+    // What the next run finds once it has finished an interrupted save.
+    DrawingFileSet::Recover("");
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir.path))
+      if (e.is_regular_file() && !isTemporaryFileName(e.path().filename().string()))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    const std::vector<std::string> png = {n + ".xml", n + "_clean.png", n + "_share.jpg",
+                                          n + "_text.xml", n + "_total.jpg"};
+    const std::vector<std::string> raw = {n + ".xml", n + "_clean.raw", n + "_share.raw",
+                                          n + "_text.xml", n + "_total.raw"};
+    ASSERT_TRUE(names == png || names == raw) << ::testing::PrintToString(names);
+    // The records and the share image are of one version: the stamp stands where its record
+    // says.
+    const auto xml = readFile(dir / (n + ".xml"));
+    ASSERT_TRUE(xml);
+    const auto records = xml::readStampRecords(std::string(xml->begin(), xml->end()));
+    ASSERT_TRUE(records && records->size() == 1u);
+    const TexturePtr share = image(n + (names == png ? "_share.jpg" : "_share.raw"));
+    ASSERT_TRUE(share);
+    const Color32 c = at(*share, static_cast<int>((*records)[0].posX),
+                         static_cast<int>((*records)[0].posY) - 192);
+    EXPECT_GT(c.b, 180);
+    EXPECT_LT(c.r, 80);
+  }
 }
 
 }  // namespace
