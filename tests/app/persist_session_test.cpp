@@ -51,20 +51,20 @@ Difference canvasDifference(const Texture& a, const Texture& b, Rect leftOut) {
   return d;
 }
 
-// Blue pixels (the text colour) in a rectangle.
-int bluePixels(const Texture& t, Rect r) {
+// Pixels of about this colour in a rectangle.
+int pixelsNear(const Texture& t, Rect r, Color32 colour) {
   int n = 0;
   for (int y = static_cast<int>(r.y); y < static_cast<int>(r.yMax()); ++y)
-    for (int x = static_cast<int>(r.x); x < static_cast<int>(r.xMax()); ++x) {
-      const Color32 c = t.getPixel32(x, y);
-      n += c.b > 150 && c.r < 100 && c.g < 100 ? 1 : 0;
-    }
+    for (int x = static_cast<int>(r.x); x < static_cast<int>(r.xMax()); ++x)
+      n += colourDifference(t.getPixel32(x, y), colour) < 40 ? 1 : 0;
   return n;
 }
 
 TEST_F(AppRunTest, ADrawingSavedInTheBackgroundReopensByItsNameAsItWas) {
   const std::string first = writeScript(
       "frames 40\n"
+      "press TintsButton\nframes 10\n"  // a tint joins the colour history and is the colour
+      "press Tint2\nframes 10\n"
       "tap 540 1150\nframes 4\n"  // three regions filled
       "tap 300 1500\nframes 4\n"
       "tap 800 700\nframes 4\n"
@@ -91,20 +91,28 @@ TEST_F(AppRunTest, ADrawingSavedInTheBackgroundReopensByItsNameAsItWas) {
   for (const char* suffix : {".xml", "_text.xml", "_share.jpg", "_total.jpg"})
     EXPECT_TRUE(fs::exists(dir / "data" / (name + suffix))) << suffix;
 
-  const std::string second = writeScript("frames 60\nshot second.png\n", "second.txt");
+  // The second run fills the small heart at the top left: in the colour of the history.
+  const std::string second = writeScript(
+      "frames 60\nshot second.png\ntap 186 1604\nframes 4\nshot third.png\n", "second.txt");
   const AppResult reopened = app("--headless --screen 1080x1920 --open " + cb::quoted(name) +
                                  " --script " + cb::quoted(second));
   ASSERT_EQ(reopened.exitCode, 0) << reopened.output;
   EXPECT_NE(reopened.output.find("SaveLoad: LoadSavedColoringPage clean png"), std::string::npos);
-  const TexturePtr a = shot("first.png"), b = shot("second.png");
-  ASSERT_TRUE(a && b);
+  const TexturePtr a = shot("first.png"), b = shot("second.png"), c = shot("third.png");
+  ASSERT_TRUE(a && b && c);
+  const Color32 tint = a->getPixel32(540, 1150);
+  EXPECT_NE(tint, (Color32{255, 255, 255, 255}));
+  EXPECT_EQ(b->getPixel32(186, 1604), (Color32{255, 255, 255, 255}));
+  EXPECT_LE(colourDifference(c->getPixel32(186, 1604), tint), 2);
   // The text "Hallo" stands in its box at (540, 1280); it comes back fitted to that box anew.
   const Rect textBox{430, 1220, 220, 120};
   const Difference d = canvasDifference(*a, *b, textBox);
   EXPECT_EQ(d.pixels, 0) << "largest difference " << d.largest;
-  const int textBefore = bluePixels(*a, {440, 1240, 200, 80});
-  EXPECT_GT(textBefore, 0);
-  EXPECT_NEAR(bluePixels(*b, {440, 1240, 200, 80}), textBefore, textBefore / 2);
+  // The text, in the tint too, stands above the filled inner heart.
+  const Rect text{440, 1260, 200, 60};
+  const int textBefore = pixelsNear(*a, text, tint);
+  EXPECT_GT(textBefore, 100);
+  EXPECT_NEAR(pixelsNear(*b, text, tint), textBefore, textBefore / 2);
 
   // A name that reaches outside the data directory opens nothing.
   const AppResult outside =

@@ -536,6 +536,17 @@ TEST_F(SaveScene, StampsComeFromTheXmlFileBeforeTheLegacyStream) {
   ASSERT_EQ(save->StampList.size(), fromXml->size());
   for (size_t i = 0; i < fromXml->size(); ++i)
     EXPECT_EQ(save->StampList[i], (*fromXml)[i]);
+  // Texts from a file XmlSerializer wrote.
+  writeFileAtomic(dir / (n + "_text.xml"), fixture("texts.xml"));
+  const auto textsXml = fixture("texts.xml");
+  const auto textRecords = xml::readTextRecords(
+      std::string_view(reinterpret_cast<const char*>(textsXml.data()), textsXml.size()));
+  ASSERT_TRUE(save->LoadTexts(n));
+  ASSERT_TRUE(textRecords.has_value());
+  ASSERT_FALSE(textRecords->empty());
+  ASSERT_EQ(save->TextList.size(), textRecords->size());
+  for (size_t i = 0; i < textRecords->size(); ++i)
+    EXPECT_EQ(save->TextList[i], (*textRecords)[i]);
   // A damaged record file ends the reopening with a logged line and no records.
   writeFileAtomic(dir / (n + ".xml"), std::string_view("<ArrayOfStampSaveObject><oops"));
   LogCapture log;
@@ -595,6 +606,14 @@ class SmallSaveScene : public SaveScene {
 
 TEST_F(SmallSaveScene, AProcessKilledWhileItSavesLeavesOneWholeVersionOfTheDrawing) {
   setLogEcho(false);
+  // An earlier drawing, which no save of another one may touch.
+  coloring->name = "clear";
+  coloring->currentType = ColoringPageTypes::CleanClearPage;
+  saveVersion(0);
+  const auto earlier = digest(files("clear"));
+  ASSERT_EQ(earlier.size(), 5u);
+  coloring->name = "heart2";
+  coloring->currentType = ColoringPageTypes::CleanColoringPage;
   saveVersion(0);
   const auto started = std::chrono::steady_clock::now();
   saveVersion(1);
@@ -640,6 +659,7 @@ TEST_F(SmallSaveScene, AProcessKilledWhileItSavesLeavesOneWholeVersionOfTheDrawi
     EXPECT_GT(c.b, 180);
     EXPECT_LT(c.r, 80);
   }
+  EXPECT_EQ(digest(files("clear")), earlier);
 }
 
 }  // namespace
