@@ -21,6 +21,7 @@
 #include "shell/start_page.h"
 #include "shell/widget_gallery.h"
 #include "storage/day_tool.h"
+#include "storage/save_load.h"
 #include "storage/zerori_path.h"
 
 namespace cb {
@@ -42,6 +43,11 @@ void startStores(World& world) {
   Node* paths = world.createNode("ZeroriPath");
   paths->setPersistent(true);
   paths->addComponent<ZeroriPath>();
+}
+
+bool pageOpened(const World& world) {
+  const auto* start = world.findObjectOfType<StartPage>(true);
+  return start != nullptr && start->opened();
 }
 
 // The first page takes input once it is open, drawing is on, and no load or scan is busy.
@@ -101,6 +107,8 @@ int runApp(const AppOptions& options) {
   world.screen() = {device->width(), device->height(), pump ? pump->dpi() : options.dpi};
 
   startStores(world);
+  // A saved drawing opens over the blank page the start opens.
+  std::string toReopen = options.open;
   StartRequest firstPage;
   firstPage.page = options.page;
   firstPage.blank = options.blank;
@@ -140,12 +148,27 @@ int runApp(const AppOptions& options) {
     device->renderFrame(world);
     if (player) player->afterRender(world);
     device->present();
-    if (!ready && (ready = canvasReady(world))) log("App: the canvas is ready for input");
+    if (!toReopen.empty() && pageOpened(world)) {
+      if (SaveLoad* store = cachedInstance<SaveLoad>()) store->OpenSavedDrawing(toReopen);
+      toReopen.clear();
+    }
+    if (!ready && toReopen.empty() && (ready = canvasReady(world)))
+      log("App: the canvas is ready for input");
+    if (world.input().keyDown("q", true)) {
+      log("App: Ctrl+Q, stopping");
+      world.requestQuit();
+    }
 
     if (pump && world.targetFrameRate() > 0) {
       const double budget = 1.0 / world.targetFrameRate();
       EventPump::sleep(budget - (EventPump::seconds() - frameStart));
     }
+  }
+
+  // The user's ways out (the window's close, Ctrl+Q, a stop signal) save the drawing first; a
+  // script that ran to its end does not.
+  if (!(player && player->finished())) {
+    if (SaveLoad* store = cachedInstance<SaveLoad>()) store->SaveBeforeQuit();
   }
 
   // The objects go first: their textures free GPU copies through the device.

@@ -42,6 +42,7 @@ std::string appUsage() {
          "  --page NAME|FILE    open a shipped page (heart1, mandala3, ...) or a PNG of line art\n"
          "  --blank             open a blank page\n"
          "  --mystery           open a mystery page\n"
+         "  --open NAME         reopen a saved drawing by its name in the data directory\n"
          "  --widgets           show every user-interface widget on one screen\n"
          "  --no-frame-cache    draw every frame whole (the pixels are the same, only slower)\n"
          "  --help              this text\n";
@@ -104,6 +105,8 @@ ParsedOptions parseAppOptions(const std::vector<std::string_view>& args) {
       }
     } else if (arg == "--page") {
       if (take()) o.page = std::string(value);
+    } else if (arg == "--open") {
+      if (take()) o.open = std::string(value);
     } else if (arg == "--blank") {
       flag();
       o.blank = true;
@@ -128,12 +131,13 @@ ParsedOptions parseAppOptions(const std::vector<std::string_view>& args) {
       out.error = "unknown option '" + std::string(args[i]) + "'";
     }
     if (!out.error.empty()) break;
-    if ((arg == "--script" || arg == "--data" || arg == "--assets" || arg == "--page") &&
+    if ((arg == "--script" || arg == "--data" || arg == "--assets" || arg == "--page" ||
+         arg == "--open") &&
         value.empty())
       out.error = std::string(arg) + " needs a value";
   }
-  if (out.error.empty() && (!o.page.empty()) + o.blank + o.mystery > 1)
-    out.error = "choose one of --page, --blank and --mystery";
+  if (out.error.empty() && (!o.page.empty()) + o.blank + o.mystery + (!o.open.empty()) > 1)
+    out.error = "choose one of --page, --blank, --mystery and --open";
   return out;
 }
 

@@ -22,6 +22,9 @@ struct AppOptions {
   // mystery page.
   std::string page;
   bool blank = false, mystery = false;
+  // A saved drawing to reopen, by its name below the data directory ("heart124_02_14_09_30_00",
+  // "clear/coloring_24_02_14_09_30_00").
+  std::string open;
   bool widgets = false;    // the widget gallery instead of the canvas
   bool frameCache = true;  // off: every frame draws everything (for comparisons)
 };

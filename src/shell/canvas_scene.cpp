@@ -94,6 +94,15 @@ void buildCanvasScene(World& world, const StartRequest& start) {
   Node* zoom = world.createNode("ZoomContainer", frame);
   zoom->addComponent<ZoomContainer>();
 
+  // The clean image of a reopened drawing, under every fill and stroke made after it.
+  Node* loaded = world.createNode("LoadedDrawing", zoom);
+  auto* loadedRenderer = loaded->addComponent<SpriteRenderer>();
+  loadedRenderer->setSortingLayer(sorting_layer::Background);
+  loadedRenderer->setSortingOrder(-32768);
+  loaded->setActive(false);
+  saveLoad->loadedDrawingRenderer = loadedRenderer->ref<SpriteRenderer>();
+  coloring->loadedDrawingObject = loaded->ref();
+
   // The page's line art and its two sub-pixel copies.
   Node* page = world.createNode("kleurplaat", zoom);
   auto* pageRenderer = page->addComponent<SpriteRenderer>();
@@ -111,6 +120,8 @@ void buildCanvasScene(World& world, const StartRequest& start) {
   // The layer that stamps and texts share, above the page and below the interface; it
   // moves and scales with the page.
   Node* objectLayer = world.createNode("StampContainerParent", zoom);
+  // Not the interface's layer: the saved share image shows the stamps and texts.
+  objectLayer->setLayer(render_layer::Stamp);
   objectLayer->addComponent<UICanvas>()->setSortingLayer(sorting_layer::Stamps);
 
   addTool<LineDrawer>(world, "lineDrawerObject");
@@ -158,6 +169,7 @@ void buildCanvasScene(World& world, const StartRequest& start) {
   stamps->stampContainerParent = objectLayer->ref();
   texts->textContainerParent = objectLayer->ref();
   texts->colorBars = colorBars;
+  dm->loadedDrawingObject = loaded->ref();
   dm->stampManager = stamps;
   dm->textManager = texts;
   dm->colorBars = colorBars;
@@ -165,6 +177,12 @@ void buildCanvasScene(World& world, const StartRequest& start) {
   dm->popups = popups;
   dm->mandalaCreator = creator;
   coloring->drawingStore = saveLoad;
+  saveLoad->screens = screens;
+  saveLoad->notices = popups;
+  saveLoad->save_as_raw = RemoteSettings::Settings().save_as_raw;
+  RemoteSettings::OnRemoteSettingsApplied().add([s = saveLoad->ref<SaveLoad>()] {
+    if (SaveLoad* store = s.get()) store->save_as_raw = RemoteSettings::Settings().save_as_raw;
+  });
   coloring->catalogue = catalogue;
   coloring->colorBars = colorBars;
   coloring->screens = screens;

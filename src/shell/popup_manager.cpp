@@ -72,6 +72,12 @@ void PopupManager::CloseAllPopups() {
   runAfterClose();
 }
 
+void PopupManager::ShowNotification(const std::string& NotificationString) {
+  log("PopupManager: notice: " + NotificationString);
+  CloseAllPopups();
+  OpenPopup(PopupType::Notification);
+}
+
 void PopupManager::ShowWait(bool Status) {
   if (Node* w = waitPanel.get()) w->setActive(Status);
 }

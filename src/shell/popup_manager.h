@@ -10,12 +10,13 @@
 #include "platform/core/node.h"
 #include "platform/core/signal.h"
 #include "shell/popup_type.h"
+#include "storage/i_save_notices.h"
 
 namespace cb {
 
 class PopupScreen;
 
-class PopupManager : public Component, public IPopups {
+class PopupManager : public Component, public IPopups, public ISaveNotices {
  public:
   PopupManager() = default;
   PopupManager(const PopupManager&) = default;
@@ -33,7 +34,9 @@ class PopupManager : public Component, public IPopups {
 
   void OpenPopup(PopupType type, std::function<void()> actionAfterPopupClosing = {});
   void ClosePopup(PopupType type);
-  void ShowWait(bool Status);
+  void ShowWait(bool Status) override;
+  // Closes every popup and shows the text in the notification popup.
+  void ShowNotification(const std::string& NotificationString) override;
   PopupType OpenPopupType() const;
 
   bool IsPopupOpen() const override;

@@ -1,5 +1,6 @@
 #include "shell/window_manager.h"
 
+#include <cctype>
 #include <cstdlib>
 
 #include "colour/show_extend_bar.h"
@@ -18,7 +19,16 @@ WindowManager* WindowManager::instance() {
 
 void WindowManager::ShowColoringCanvasBackground(bool /*PaintingCanvasEnabled*/) {}
 
-void WindowManager::SwitchToPage(const std::string& /*screen*/) {}
+void WindowManager::SwitchToPage(const std::string& screen) {
+  shownScreen_ = screen;
+}
+
+bool WindowManager::IsCanvasScreenShown() const {
+  if (shownScreen_.size() != 6) return false;
+  for (size_t i = 0; i < 6; ++i)
+    if (std::tolower(static_cast<unsigned char>(shownScreen_[i])) != "canvas"[i]) return false;
+  return true;
+}
 
 void WindowManager::SetButtonbackgroundsOnWhiteColor(bool onWhite) {
   const Color tint = onWhite ? Color{0.7f, 0.7f, 0.7f, 1} : Color::white();

@@ -43,7 +43,9 @@ class WindowManager : public Component, public IScreenFlow {
   // toggles (a screen without bars) it switches the tool itself.
   void ActivateDrawingToolButton(const std::string& ActiveTool, bool boolShowExtendBar) override;
   void ShowColoringCanvasBackground(bool PaintingCanvasEnabled) override;
-  bool IsCanvasScreenShown() const override { return false; }
+  // The last screen switched to is the canvas (until the screens come, switching only
+  // remembers the screen).
+  bool IsCanvasScreenShown() const override;
   void SwitchToPage(const std::string& screen) override;
   void SetButtonbackgroundsOnWhiteColor(bool onWhite) override;
   void ShowStampScrollExample() override;
@@ -58,6 +60,7 @@ class WindowManager : public Component, public IScreenFlow {
 
  private:
   int lineSizePercentage_ = 100;
+  std::string shownScreen_;
 };
 
 }  // namespace cb

@@ -1,17 +1,48 @@
 #include "storage/save_load.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <random>
 #include <string>
 
+#include "colour/main_color_bar_controller.h"
 #include "drawing/canvas_background.h"
+#include "drawing/drawer_main.h"
+#include "drawing/zoom_container.h"
+#include "objects/stamp_manager.h"
+#include "objects/stamp_object.h"
+#include "objects/text_manager.h"
+#include "objects/text_object.h"
 #include "platform/core/log.h"
+#include "platform/formats/image_codec.h"
+#include "platform/formats/nrbf.h"
+#include "platform/formats/xml_records.h"
 #include "platform/render/graphics.h"
+#include "storage/veltro_image_utils.h"
 #include "storage/veltro_io.h"
 
 namespace cb {
 namespace {
 float nearest(float v) {
   return static_cast<float>(roundToInt(v));
+}
+
+constexpr int kShareQuality = 100;
+
+// The files of the other form, removed once a save of this form is in place.
+const std::vector<std::string> kLeftByPngForm = {"_clean.raw", "_share.raw", "_total.raw",
+                                                 "_share.png", "_total.png"};
+const std::vector<std::string> kLeftByRawForm = {"_clean.png", "_share.png", "_share.jpg",
+                                                 "_total.png", "_total.jpg"};
+
+// A page name that came from a file path keeps only its bare name: drawings live below the
+// data directory.
+std::string pageNameForFiles(const std::string& page) {
+  std::string n = page;
+  if (const size_t slash = n.rfind('/'); slash != std::string::npos) n = n.substr(slash + 1);
+  if (const size_t dot = n.rfind('.'); dot != std::string::npos && dot > 0) n = n.substr(0, dot);
+  if (n.empty() || n == "." || n == "..") n = "page";
+  return n;
 }
 }  // namespace
 
@@ -104,6 +135,452 @@ void SaveLoad::fetchTextureFullShare() {
 
 void SaveLoad::fetchTextureFullPuzzle() {
   if (puzzleTexture) capture(CanvasPuzzleRectangle, *puzzleTexture);
+}
+
+}  // namespace cb
+
+namespace cb {
+
+// ---- names ----
+
+std::string SaveLoad::Timestamp(SystemTime now) {
+  const LocalDateTime t = toLocalDateTime(now);
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%02d_%02d_%02d_%02d_%02d_%02d", t.year % 100, t.month, t.day,
+                t.hour, t.minute, t.second);
+  return buf;
+}
+
+std::string SaveLoad::NameForSave(ColoringPageTypes kind, const std::string& current,
+                                  SystemTime now, const std::string& createdMandala) {
+  const std::string stamp = Timestamp(now);
+  switch (kind) {
+    case ColoringPageTypes::CleanColoringPage:
+      return pageNameForFiles(current) + stamp;
+    case ColoringPageTypes::CleanClearPage:
+      return "clear/coloring_" + stamp;
+    case ColoringPageTypes::CleanMysteryPage:
+      return "mystery/" + pageNameForFiles(current) + "_" + stamp;
+    case ColoringPageTypes::CleanCreatedMandala:
+      return "coloredMandala/" + createdMandala + "_" + stamp;
+    case ColoringPageTypes::CleanLoadedMandala: {
+      std::string n = current;
+      constexpr std::string_view from = "createdMandala", to = "coloredMandala";
+      for (size_t at = n.find(from); at != std::string::npos; at = n.find(from, at + to.size()))
+        n.replace(at, from.size(), to);
+      return n + "_" + stamp;
+    }
+    default:
+      return current;
+  }
+}
+
+ColoringPageTypes SaveLoad::KindAfterSave(ColoringPageTypes kind) {
+  using K = ColoringPageTypes;
+  switch (kind) {
+    case K::CleanColoringPage:
+      return K::LoadedColoringPage;
+    case K::CleanClearPage:
+      return K::LoadedClearPage;
+    case K::CleanMysteryPage:
+      return K::LoadedMysteryPage;
+    case K::CleanCreatedMandala:
+    case K::CleanLoadedMandala:
+      return K::ColoredLoadedMandala;
+    default:
+      return kind;
+  }
+}
+
+std::string SaveLoad::getNameForCreatedMandala() {
+  static thread_local std::mt19937 random{std::random_device{}()};
+  const double r = std::uniform_real_distribution<double>(0.0, 1.0)(random);
+  return "mandala_" + std::to_string(static_cast<long long>(std::llround(r * 1000000000.0)));
+}
+
+// ---- saving ----
+
+void SaveLoad::ensureFolders() {
+  if (foldersMade_) return;
+  foldersMade_ = true;
+  DrawingFileSet::Recover("");
+  for (const char* folder : {"clear", "mystery", "createdMandala", "coloredMandala"}) {
+    if (!VeltroIO::DirectoryExists(folder))
+      foldersMade_ = VeltroIO::CreateDirectory(folder) && foldersMade_;
+    else
+      DrawingFileSet::Recover(folder);
+  }
+}
+
+void SaveLoad::SaveTotalDrawing() {
+  if (busySaving) {
+    log("SaveLoad: wait ... busy");
+    return;
+  }
+  log("SaveLoad: SaveTotalDrawing... Go!");
+  busySaving = true;
+  savingSuccess = true;
+  runSaveSteps();
+}
+
+void SaveLoad::runSaveSteps() {
+  DrawerMain* dm = cachedInstance<DrawerMain>();
+  Coloring* coloring = cachedInstance<Coloring>();
+  if (dm == nullptr || coloring == nullptr) {
+    busySaving = false;
+    return;
+  }
+  const ColoringPageTypes kind = coloring->CurrentType();
+  if (!dm->boolSaveNecessary && kind != ColoringPageTypes::CleanCreatedMandala) {
+    busySaving = false;
+    return;
+  }
+  // The records are taken at zoom 1, and an object still being edited is saved as it looks.
+  if (ZoomContainer* zoom = cachedInstance<ZoomContainer>()) zoom->ResetZoom();
+  if (StampManager* stamps = cachedInstance<StampManager>()) stamps->DeactivateStampEditMode(false);
+  if (TextManager* texts = cachedInstance<TextManager>()) texts->DeactivateTextEditMode(false);
+  if (static_cast<int32_t>(kind) > 8) {
+    dm->boolSaveNecessary = false;
+    busySaving = false;
+    return;
+  }
+  const std::string mandala =
+      kind == ColoringPageTypes::CleanCreatedMandala ? getNameForCreatedMandala() : std::string();
+  const std::string name = NameForSave(kind, coloring->Name(), systemNow(), mandala);
+  coloring->Name(name);
+
+  ensureFolders();
+  DrawingFileSet files(name);
+  if (!SaveStampsAndTexts(files) || !SaveDrawing(files, kind)) savingSuccess = false;
+  if (savingSuccess)
+    savingSuccess = files.Commit(save_as_raw ? kLeftByPngForm : kLeftByRawForm, outcomes_);
+  else
+    files.Discard();
+
+  if (savingSuccess) {
+    if (MainColorBarController* bars = cachedInstance<MainColorBarController>())
+      bars->SaveColorHistory(name);
+    dm->boolSaveNecessary = false;
+    coloring->CurrentType(KindAfterSave(kind));
+  } else {
+    savingFailed();
+  }
+  busySaving = false;
+}
+
+void SaveLoad::savingFailed() {
+  log("SaveLoad: Cleanup Saving Mandala");
+  // The next way out tries again.
+  if (DrawerMain* dm = cachedInstance<DrawerMain>()) dm->boolSaveNecessary = true;
+  if (ISaveNotices* n = notices.get()) n->ShowNotification(kSavingFailedText);
+  logError(std::string("SaveLoad: ") + kSavingFailedText);
+}
+
+void SaveLoad::update() {
+  // Background writes that failed after their save returned.
+  for (const DrawingFileSet::Outcome& o : outcomes_->take()) {
+    if (o.ok) continue;
+    logError("SaveLoad: the files of " + o.name + " could not be written: " + o.error);
+    savingFailed();
+  }
+}
+
+bool SaveLoad::SaveStampsAndTexts(DrawingFileSet& files) {
+  StampList.clear();
+  TextList.clear();
+  int32_t order = 0;
+  StampManager* stamps = cachedInstance<StampManager>();
+  TextManager* texts = cachedInstance<TextManager>();
+  Node* stampLayer = stamps != nullptr ? stamps->StampContainerParent() : nullptr;
+  Node* textLayer = texts != nullptr ? texts->TextContainerParent() : nullptr;
+  const size_t count = stampLayer != nullptr ? stampLayer->childCount() : 0;
+  for (size_t i = 0; i < count; ++i) {
+    Node* child = stampLayer->child(i);
+    if (child == nullptr || !child->activeInHierarchy()) continue;
+    if (auto* stamp = child->getComponent<StampObject>())
+      StampList.push_back(stamp->ToSaveObject(order++));
+    Node* textChild = textLayer == stampLayer                               ? child
+                      : textLayer != nullptr && i < textLayer->childCount() ? textLayer->child(i)
+                                                                            : nullptr;
+    if (textChild != nullptr)
+      if (auto* text = textChild->getComponent<TextObject>())
+        TextList.push_back(text->ToSaveObject(order++));
+  }
+  const std::vector<StampSaveRecord> stampRecords(StampList.begin(), StampList.end());
+  const std::vector<TextSaveRecord> textRecords(TextList.begin(), TextList.end());
+  std::string why;
+  const auto stampXml = xml::writeStampRecords(stampRecords, &why);
+  const auto textXml = stampXml ? xml::writeTextRecords(textRecords, &why) : std::nullopt;
+  if (!stampXml || !textXml) {
+    logError("SaveLoad: the records cannot be written: " + why);
+    return false;
+  }
+  return files.Write(".xml", *stampXml) && files.Write("_text.xml", *textXml);
+}
+
+bool SaveLoad::SaveDrawing(DrawingFileSet& files, ColoringPageTypes coloringPageTypes) {
+  const int w = std::max(canvasSizeX, 1), h = std::max(canvasSizeY, 1);
+  const int w2 = std::max(canvasSizeX / 2, 1), h2 = std::max(canvasSizeY / 2, 1);
+  TexturePtr clean = Texture::create(w, h, TextureFormat::ARGB32);
+  TexturePtr total = Texture::create(w, h, TextureFormat::ARGB32);
+  StampManager* stamps = cachedInstance<StampManager>();
+  TextManager* texts = cachedInstance<TextManager>();
+  Node* stampLayer = stamps != nullptr ? stamps->StampContainerParent() : nullptr;
+  Node* textLayer = texts != nullptr ? texts->TextContainerParent() : nullptr;
+  const bool stampsShown = stampLayer != nullptr && stampLayer->activeSelf();
+  const bool textsShown = textLayer != nullptr && textLayer->activeSelf();
+  if (stampLayer != nullptr) stampLayer->setActive(false);
+  if (textLayer != nullptr) textLayer->setActive(false);
+  capture(CanvasRectangle, *clean);
+  if (stampLayer != nullptr) stampLayer->setActive(stampsShown);
+  if (textLayer != nullptr) textLayer->setActive(textsShown);
+  capture(CanvasRectangle, *total);
+
+  bool ok = true;
+  if (save_as_raw) {
+    const std::vector<uint8_t> png = encodePng(*clean);
+    const std::vector<uint8_t> share = encodeJpeg(*total, kShareQuality);
+    ok = !png.empty() && !share.empty() && files.Write("_clean.png", png) &&
+         files.Write("_share.jpg", share);
+    if (ok) {
+      std::vector<uint8_t> thumb = VeltroImageUtils::ThumbnailJpeg(*total, w2, h2);
+      ok = !thumb.empty() && files.Write("_total.jpg", thumb);
+    }
+  } else {
+    files.WriteRawInBackground("_clean.raw", *clean);
+    files.WriteRawInBackground("_share.raw", *total);
+    total->scale(w2, h2);
+    files.WriteRawInBackground("_total.raw", *total);
+  }
+  if (!ok) return false;
+  const Rect whole{0, 0, static_cast<float>(total->width()), static_cast<float>(total->height())};
+  OnColoringSaved(files.Name(), coloringPageTypes,
+                  Sprite::create(total, whole, Vec2{0.5f, 0.5f}, 1));
+  return true;
+}
+
+void SaveLoad::onApplicationPause(bool paused) {
+  if (!paused) return;
+  DrawerMain* dm = cachedInstance<DrawerMain>();
+  IScreenFlow* flow = screens.get();
+  if (dm == nullptr || dm->boolCanvasClear || flow == nullptr || !flow->IsCanvasScreenShown())
+    return;
+  SaveTotalDrawing();
+  if (ISaveNotices* n = notices.get()) n->ShowWait(false);
+}
+
+void SaveLoad::SaveBeforeQuit() {
+  log("SaveLoad: saving before the app ends");
+  onApplicationPause(true);
+}
+
+}  // namespace cb
+
+namespace cb {
+
+// ---- reopening ----
+
+namespace {
+
+constexpr std::string_view kDrawingFolders[] = {"clear", "mystery", "coloredMandala",
+                                                "createdMandala"};
+
+// What the gallery's tile of a saved drawing tells the page loader.
+class SavedDrawingTile : public IColoringPageThumbnail {
+ public:
+  explicit SavedDrawingTile(std::string name) : name_(std::move(name)) {}
+  std::string coloringPageName() const override { return name_; }
+  bool isColoringPage() const override { return !name_.starts_with("clear/"); }
+  bool isSavedDrawing() const override { return true; }
+  bool isMysteryColoringPage() const override { return name_.starts_with("mystery/"); }
+  bool isCreatedMandala() const override { return name_.starts_with("coloredMandala/"); }
+  std::string objectName() const override { return name_; }
+  void ShowClick() override {}
+  void ResetClick() override {}
+
+ private:
+  std::string name_;
+};
+
+}  // namespace
+
+bool SaveLoad::IsSafeDrawingName(const std::string& naam) {
+  if (naam.empty() || naam.find('\\') != std::string::npos || naam.find('\0') != std::string::npos)
+    return false;
+  const size_t slash = naam.find('/');
+  const std::string_view base = slash == std::string::npos
+                                    ? std::string_view(naam)
+                                    : std::string_view(naam).substr(slash + 1);
+  if (base.empty() || base.find('/') != std::string_view::npos || base == "." || base == ".." ||
+      base.starts_with("."))
+    return false;
+  if (slash == std::string::npos) return true;
+  const std::string_view folder = std::string_view(naam).substr(0, slash);
+  for (std::string_view f : kDrawingFolders)
+    if (folder == f) return true;
+  return false;
+}
+
+bool SaveLoad::OpenSavedDrawing(const std::string& naam) {
+  if (!IsSafeDrawingName(naam)) {
+    logError("SaveLoad: \"" + naam + "\" is not the name of a saved drawing; skipped");
+    return false;
+  }
+  const size_t slash = naam.rfind('/');
+  DrawingFileSet::Recover(slash == std::string::npos ? std::string() : naam.substr(0, slash));
+  if (!VeltroIO::Exists(naam + "_clean.png") && !VeltroIO::Exists(naam + "_clean.raw")) {
+    logError("SaveLoad: there is no saved drawing named \"" + naam + "\"");
+    return false;
+  }
+  Coloring* coloring = cachedInstance<Coloring>();
+  if (coloring == nullptr) return false;
+  openedThumbnail_ = std::make_unique<SavedDrawingTile>(naam);
+  coloring->loadKleurplaatFromImage(openedThumbnail_.get());
+  return true;
+}
+
+void SaveLoad::LoadSavedColoringPageWithStamps(const std::string& naam) {
+  log("SaveLoad: LoadSavedColoringPageWithStamps");
+  if (!IsSafeDrawingName(naam)) {
+    logError("Error....: \"" + naam + "\" is not the name of a saved drawing");
+    return;
+  }
+  // A save of this drawing a moment ago may still be writing its files.
+  const size_t slash = naam.rfind('/');
+  VeltroIO::WaitForPendingWrites(slash == std::string::npos ? std::string()
+                                                            : naam.substr(0, slash));
+
+  const int w = std::max(canvasSizeX, 1), h = std::max(canvasSizeY, 1);
+  TexturePtr clean;
+  float shownHeight = static_cast<float>(h);
+  if (VeltroIO::Exists(naam + "_clean.png")) {
+    log("SaveLoad: LoadSavedColoringPage clean png");
+    clean = VeltroIO::ImportImageToTexture(naam + "_clean.png", VeltroIO::ImageEncoding::PNG,
+                                           TextureFormat::ARGB32);
+    // A picture that could not be decoded stays the neutral 1 × 1 texture.
+    if (clean && clean->width() <= 1 && clean->height() <= 1) clean = nullptr;
+  } else {
+    log("SaveLoad: LoadSavedColoringPage clean raw");
+    clean = VeltroIO::ImportImageToTexture(naam + "_clean.raw", VeltroIO::ImageEncoding::RAW,
+                                           TextureFormat::ARGB32);
+    if (clean)
+      shownHeight = static_cast<float>(w) * static_cast<float>(clean->height()) /
+                    static_cast<float>(clean->width());
+  }
+  if (!clean) {
+    logError("Error....: the clean image of " + naam + " cannot be read");
+    return;
+  }
+  clean->setFilterMode(FilterMode::Bilinear);
+  loadingTextureClean = clean;
+  const Rect whole{0, 0, static_cast<float>(clean->width()), static_cast<float>(clean->height())};
+  backgroundImage = Sprite::create(clean, whole, Vec2{0.5f, 0.5f}, 1);
+  if (SpriteRenderer* r = loadedDrawingRenderer.get()) {
+    r->setSprite(backgroundImage);
+    Node& n = r->node();
+    n.setLocalScale({static_cast<float>(w) / whole.width, shownHeight / whole.height, 1});
+    n.setPosition({static_cast<float>(w) / 2, static_cast<float>(canvasMinY) + shownHeight / 2,
+                   n.position().z});
+  }
+  if (!LoadStamps(naam) || !LoadTexts(naam)) return;
+  DrawLoadedObjects();
+}
+
+bool SaveLoad::LoadStamps(const std::string& filenaam) {
+  log("SaveLoad:  Stamps");
+  StampList.clear();
+  const bool xmlFile = VeltroIO::Exists(filenaam + ".xml");
+  if (!xmlFile && !VeltroIO::Exists(filenaam + ".csl")) return true;
+  const std::string file = filenaam + (xmlFile ? ".xml" : ".csl");
+  const auto bytes = VeltroIO::ReadBytes(file);
+  std::string why = "the file cannot be read";
+  std::optional<std::vector<StampSaveRecord>> records;
+  if (bytes && xmlFile)
+    records = xml::readStampRecords(
+        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), &why);
+  else if (bytes)
+    records = nrbf::readStampList(*bytes, &why);
+  if (!records) {
+    logError("Error....: " + file + ": " + why);
+    return false;
+  }
+  for (const StampSaveRecord& r : *records)
+    StampList.emplace_back(r);
+  return true;
+}
+
+bool SaveLoad::LoadTexts(const std::string& filenaam) {
+  log("SaveLoad: Load Text");
+  TextList.clear();
+  const std::string file = filenaam + "_text.xml";
+  if (!VeltroIO::Exists(file)) return true;
+  const auto bytes = VeltroIO::ReadBytes(file);
+  std::string why = "the file cannot be read";
+  std::optional<std::vector<TextSaveRecord>> records;
+  if (bytes)
+    records = xml::readTextRecords(
+        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), &why);
+  if (!records) {
+    logError("Error....: " + file + ": " + why);
+    return false;
+  }
+  for (const TextSaveRecord& r : *records)
+    TextList.emplace_back(r);
+  return true;
+}
+
+std::vector<SaveLoad::DrawStep> SaveLoad::DrawOrder(const std::vector<StampSaveObject>& stamps,
+                                                    const std::vector<TextSaveObject>& texts) {
+  std::vector<DrawStep> out;
+  const bool noOrderKept =
+      texts.empty() && (stamps.size() <= 1 ||
+                        std::all_of(stamps.begin(), stamps.end(),
+                                    [](const StampSaveObject& s) { return s.sortingOrder == 0; }));
+  if (noOrderKept) {
+    for (size_t i = 0; i < stamps.size(); ++i)
+      out.push_back({false, i});
+    return out;
+  }
+  const int32_t n = static_cast<int32_t>(stamps.size() + texts.size());
+  std::vector<bool> stampDrawn(stamps.size(), false), textDrawn(texts.size(), false);
+  for (int32_t k = 0; k < n; ++k) {
+    for (size_t i = 0; i < stamps.size(); ++i)
+      if (stamps[i].sortingOrder == k) {
+        out.push_back({false, i});
+        stampDrawn[i] = true;
+        break;
+      }
+    for (size_t i = 0; i < texts.size(); ++i)
+      if (texts[i].sortingOrder == k) {
+        out.push_back({true, i});
+        textDrawn[i] = true;
+        break;
+      }
+  }
+  // Records whose order is taken twice or lies beyond the count (a damaged file) are not
+  // lost: they come last, in file order.
+  for (size_t i = 0; i < stamps.size(); ++i)
+    if (!stampDrawn[i]) out.push_back({false, i});
+  for (size_t i = 0; i < texts.size(); ++i)
+    if (!textDrawn[i]) out.push_back({true, i});
+  return out;
+}
+
+void SaveLoad::DrawLoadedObjects() {
+  log("SaveLoad: Draw Text/Stamp objects");
+  if (StampList.empty() && TextList.empty()) {
+    log("SaveLoad: No Stamps/Texts available");
+    return;
+  }
+  StampManager* stamps = cachedInstance<StampManager>();
+  TextManager* texts = cachedInstance<TextManager>();
+  for (const DrawStep& step : DrawOrder(StampList, TextList)) {
+    if (step.text) {
+      if (texts != nullptr) texts->InstantiateText(TextList[step.index]);
+    } else if (stamps != nullptr) {
+      stamps->InstantiateStamp(StampList[step.index]);
+    }
+  }
 }
 
 }  // namespace cb

@@ -1,16 +1,28 @@
-// The drawing store. This part holds the canvas capture (an off-screen camera and render
-// target, three capture rectangles and their textures, rebuilt at every canvas-size change)
-// and reads created mandalas' pictures; saving and reopening drawings come later.
+// The drawing store: saves the drawing on the canvas as its file set below the data directory
+// (the clean image, the share image, the half-size gallery image and the records of its
+// stamps and texts) and reopens it. It also holds the canvas capture (an off-screen camera and
+// render target, three capture rectangles and their textures, rebuilt at every canvas-size
+// change) and reads created mandalas' pictures.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "drawing/i_canvas_size_listener.h"
+#include "drawing/i_screen_flow.h"
+#include "objects/stamp_save_object.h"
+#include "objects/text_save_object.h"
+#include "page/coloring.h"
 #include "page/i_drawing_store.h"
+#include "platform/core/interface_ref.h"
+#include "platform/core/local_time.h"
+#include "platform/core/signal.h"
 #include "platform/core/singleton.h"
 #include "platform/render/render.h"
 #include "platform/render/texture.h"
+#include "storage/drawing_file_set.h"
+#include "storage/i_save_notices.h"
 
 namespace cb {
 
@@ -37,15 +49,85 @@ class SaveLoad : public Singleton<SaveLoad>, public ICanvasSizeListener, public 
   TexturePtr SavingTextureClean() const override { return savingTextureClean; }
   // A picture file below the data directory, in 32-bit ARGB; nothing when it cannot be read.
   TexturePtr GetTextureFromDisk(const std::string& FileNaam) override;
-  // Reopening saved drawings is not built yet: this does nothing.
-  void LoadSavedColoringPageWithStamps(const std::string& /*name*/) override {}
+  // Shows the saved layer of the drawing under the page's lines, then its stamps and texts.
+  void LoadSavedColoringPageWithStamps(const std::string& naam) override;
 
   // What the capture camera renders by default: everything but the user interface.
   static uint32_t defaultCaptureMask();
 
+  // ---- reopening ----
+  // Shows the clean image of a reopened drawing; made with the scene.
+  Ref<SpriteRenderer> loadedDrawingRenderer;
+  TexturePtr loadingTextureClean;
+  SpritePtr backgroundImage;
+
+  bool LoadStamps(const std::string& filenaam);
+  bool LoadTexts(const std::string& filenaam);
+  void DrawLoadedObjects();
+  // The records in the order they are re-created: stamps by themselves in file order when
+  // no order was kept, else by sortingOrder with the stamp of an order before its text, and
+  // then any record whose order was taken already or lies beyond the count.
+  struct DrawStep {
+    bool text = false;
+    size_t index = 0;
+  };
+  static std::vector<DrawStep> DrawOrder(const std::vector<StampSaveObject>& stamps,
+                                         const std::vector<TextSaveObject>& texts);
+  // A drawing name from outside (a listing, the command line) that stays inside the data
+  // directory: a bare name, or one below one of the drawing folders.
+  static bool IsSafeDrawingName(const std::string& naam);
+  // Opens a saved drawing by its name as the gallery would; false when there is none.
+  bool OpenSavedDrawing(const std::string& naam);
+
+  // ---- saving ----
+  static constexpr const char* kSavingFailedText = "Saving has failed. Is your storage full?";
+
+  bool busySaving = false;
+  bool savingSuccess = true;
+  // The remote setting of that name: true writes PNG and JPEG files, false the ".raw" form.
+  bool save_as_raw = true;
+  std::vector<StampSaveObject> StampList;
+  std::vector<TextSaveObject> TextList;
+  InterfaceRef<IScreenFlow> screens;
+  InterfaceRef<ISaveNotices> notices;
+  // After each write of a drawing's images: its name, the page kind when the write started,
+  // and a sprite of the half-size image with stamps and texts.
+  Signal<const std::string&, ColoringPageTypes, SpritePtr> OnColoringSaved;
+
+  // Saves the drawing on the canvas, unless a save runs or nothing changed.
+  void SaveTotalDrawing();
+  // Fills the record lists from the live stamps and texts and writes them into the set.
+  bool SaveStampsAndTexts(DrawingFileSet& files);
+  // Captures the canvas without and with its stamps and texts and writes the images.
+  bool SaveDrawing(DrawingFileSet& files, ColoringPageTypes coloringPageTypes);
+  void onApplicationPause(bool paused) override;
+  // On the desktop, a window that loses its focus has gone to the background too.
+  void onApplicationFocus(bool focused) override {
+    if (!focused) onApplicationPause(true);
+  }
+  // The app is about to end: the drawing on the canvas is saved as on going to the background.
+  void SaveBeforeQuit();
+  void update() override;
+
+  // The name a save gives the drawing: a new one for a kind not saved yet, else `current`.
+  static std::string NameForSave(ColoringPageTypes kind, const std::string& current, SystemTime now,
+                                 const std::string& createdMandala);
+  // "yy_MM_dd_HH_mm_ss" of the local time.
+  static std::string Timestamp(SystemTime now);
+  // The kind a successful save turns `kind` into.
+  static ColoringPageTypes KindAfterSave(ColoringPageTypes kind);
+  std::string getNameForCreatedMandala();
+
  private:
   void capture(const Rect& rect, Texture& into);
   Camera* ensureCamera();
+  void runSaveSteps();
+  void savingFailed();
+  // Makes the drawing folders that are missing, before the first write of a run.
+  void ensureFolders();
+  bool foldersMade_ = false;
+  std::unique_ptr<IColoringPageThumbnail> openedThumbnail_;
+  DrawingFileSet::Outcomes outcomes_ = std::make_shared<Mailbox<DrawingFileSet::Outcome>>();
 };
 
 }  // namespace cb

@@ -1,7 +1,9 @@
 // JPEG thumbnails of drawings.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "platform/render/texture.h"
 
@@ -14,6 +16,8 @@ class VeltroImageUtils {
   // keeps the thumbnail size afterwards, for the caller's sprite.
   static bool CreateThumbnail(Texture& texture, std::string_view thumbFilename, int width,
                               int height);
+  // The same scaling; the JPEG's bytes instead of the file, empty when it cannot be made.
+  static std::vector<uint8_t> ThumbnailJpeg(Texture& texture, int width, int height);
 };
 
 }  // namespace cb

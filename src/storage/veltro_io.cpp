@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <mutex>
 #include <utility>
 
 #include "platform/core/log.h"
@@ -121,7 +122,28 @@ std::optional<std::string> pickExisting(const std::string& base, VeltroIO::Image
   return std::nullopt;
 }
 
+struct FaultSlot {
+  std::mutex lock;
+  VeltroIO::WriteFault fault;
+};
+FaultSlot& faultSlot() {
+  static FaultSlot slot;
+  return slot;
+}
+
 }  // namespace
+
+void VeltroIO::SetWriteFault(WriteFault fault) {
+  FaultSlot& s = faultSlot();
+  std::lock_guard guard(s.lock);
+  s.fault = std::move(fault);
+}
+
+bool VeltroIO::WriteFails(std::string_view filePath) {
+  FaultSlot& s = faultSlot();
+  std::lock_guard guard(s.lock);
+  return s.fault && s.fault(filePath);
+}
 
 // ---- paths ----
 
@@ -242,7 +264,11 @@ bool VeltroIO::WriteBytes(std::string_view path, std::span<const uint8_t> conten
   const std::string full = fullPath(path);
   waitForPendingWrite(full);
   std::string err;
-  if (writeFileAtomic(full, content, &err)) return true;
+  if (WriteFails(path)) {
+    err = "no space left on the device";
+  } else if (writeFileAtomic(full, content, &err)) {
+    return true;
+  }
   logError("VeltroIO: Error writing file: " + full);
   logError("VeltroIO: Error writing file msg: " + err);
   return false;
@@ -264,8 +290,9 @@ std::unique_ptr<FileOutputStream> VeltroIO::CreateFileStream(std::string_view pa
   const std::string full = fullPath(path);
   waitForPendingWrite(full);
   std::string err;
-  auto stream = FileOutputStream::open(full, &err);
+  auto stream = WriteFails(path) ? nullptr : FileOutputStream::open(full, &err);
   if (stream) return stream;
+  if (err.empty()) err = "no space left on the device";
   logError("VeltroIO: Error creating filestream: " + std::string(path));
   logError("VeltroIO: Error creating filestream msg: " + err);
   return nullptr;
@@ -281,6 +308,10 @@ std::unique_ptr<FileInputStream> VeltroIO::ReadFileStream(std::string_view path)
   logError("VeltroIO: Error reading file: " + full);
   logError("VeltroIO: Error reading file msg: " + err);
   return nullptr;
+}
+
+void VeltroIO::WaitForPendingWrites(std::string_view folderPath) {
+  waitForPendingWritesIn(folderPath.empty() ? AppRootDevicePath() : fullPath(folderPath));
 }
 
 // ---- the ".raw" format ----
@@ -426,8 +457,12 @@ void VeltroIO::SaveTextureBinary(const Texture& texture, std::string_view filePa
   record.RawTextureFormat = code;
   record.compressed = compression;
   std::string full = fullPath(filePath);
-  auto produce = [record = std::move(record),
-                  compression](std::string* error) mutable -> std::optional<std::vector<uint8_t>> {
+  auto produce = [record = std::move(record), compression, relative = std::string(filePath)](
+                     std::string* error) mutable -> std::optional<std::vector<uint8_t>> {
+    if (WriteFails(relative)) {
+      *error = "no space left on the device";
+      return std::nullopt;
+    }
     std::vector<uint8_t> bytes = encodeRawFile(std::move(record), compression, error);
     if (bytes.empty()) return std::nullopt;
     return bytes;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -81,6 +82,8 @@ class VeltroIO {
   static std::unique_ptr<FileOutputStream> CreateFileStream(std::string_view path);
   // Nothing, without a log line, when the file does not exist.
   static std::unique_ptr<FileInputStream> ReadFileStream(std::string_view path);
+  // Blocks until the background writes into this folder (at any depth) are done.
+  static void WaitForPendingWrites(std::string_view folderPath);
 
   // ---- images ----
   // Copies the pixels and returns; compression and the write run on the writer thread.
@@ -120,6 +123,13 @@ class VeltroIO {
 
   // The root-joined path of a relative one.
   static std::string fullPath(std::string_view path);
+
+  // A test's stand-in for a full disk: every write (WriteBytes, CreateFileStream,
+  // SaveTextureBinary) of a path for which it answers true fails as a real one would. It may
+  // be asked from the writer thread. An empty function ends it.
+  using WriteFault = std::function<bool(std::string_view filePath)>;
+  static void SetWriteFault(WriteFault fault);
+  static bool WriteFails(std::string_view filePath);
 };
 
 }  // namespace cb

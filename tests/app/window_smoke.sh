@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real window under Xvfb, driven from outside: the brush toggle and a click leave a dot,
 # Ctrl+Z takes it away; the fill toggle, the red pencil and a click fill a region red; a stamp
-# placed from the stamp bar is dragged with the mouse; a new text takes typed keys.
+# placed from the stamp bar is dragged with the mouse; a new text takes typed keys. Stopped,
+# the app saves the drawing; started again with --open, it shows it; Ctrl+Q ends it.
 # Usage: window_smoke.sh APP_BINARY
 set -euo pipefail
 
@@ -230,4 +231,29 @@ grep -qxF "App: stopped in order: writes finished, preferences closed" "$WORK/ap
   fail "the app did not end in order"
 [ ! -e "$WORK/data/preferences.sqlite-wal" ] && [ ! -e "$WORK/data/preferences.sqlite-shm" ] ||
   fail "the preferences were left open"
-echo "window smoke: tool toggles, a dot, ctrl+z, a red fill, a dragged stamp and a typed text seen, clean exit"
+
+# The stop saved the drawing; the next start reopens it by its name.
+NAME=$(cd "$WORK/data" && ls -- *_clean.png 2>/dev/null | head -n1)
+[ -n "$NAME" ] || fail "no drawing was saved on the way out"
+NAME=${NAME%_clean.png}
+ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}" \
+  "$APP" --data "$WORK/data" --screen 360x640 --open "$NAME" >"$WORK/app.log" 2>&1 &
+APP_PID=$!
+WID=$(timeout 20 xdotool search --sync --onlyvisible --name "Coloring Book" | head -n1) ||
+  fail "no window appeared for the reopened drawing"
+eval "$(timeout 10 xdotool getwindowgeometry --shell "$WID")"
+wait_for_log "App: the canvas is ready for input"
+wait_for red $((X + HX)) $((Y + HY))
+
+timeout 10 xdotool windowfocus --sync "$WID" || true
+timeout 10 xdotool key --clearmodifiers ctrl+q
+for _ in $(seq 100); do
+  kill -0 "$APP_PID" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$APP_PID" 2>/dev/null && fail "Ctrl+Q did not end the app within 10 s"
+rc=0
+wait "$APP_PID" || rc=$?
+APP_PID=""
+[ "$rc" -eq 0 ] || fail "the reopened app exited with $rc"
+echo "window smoke: tool toggles, a dot, ctrl+z, a red fill, a dragged stamp and a typed text seen, clean exit, the drawing reopened"

@@ -1,0 +1,666 @@
+// Saving the drawing on the canvas: the names, both file sets, the records of the stamps and
+// texts, and what a failing write leaves behind.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "drawing/camera_control.h"
+#include "drawing/canvas_background.h"
+#include "drawing/drawer_main.h"
+#include "drawing/zoom_container.h"
+#include "fake_parts.h"
+#include "objects/stamp_manager.h"
+#include "objects/stamp_object.h"
+#include "objects/text_manager.h"
+#include "page/coloring.h"
+#include "platform/core/local_time.h"
+#include "platform/core/log.h"
+#include "platform/formats/image_codec.h"
+#include "platform/formats/xml_records.h"
+#include "platform/io/file_writer.h"
+#include "platform/io/files.h"
+#include "platform/io/preferences.h"
+#include "platform/render/graphics.h"
+#include "platform/ui/ui_canvas.h"
+#include "storage/drawing_file_set.h"
+#include "storage/save_load.h"
+#include "storage/veltro_io.h"
+#include "temp_dir.h"
+
+namespace cb {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct FakeNotices : Component, ISaveNotices {
+  std::vector<std::string> shown;
+  int waitHidden = 0;
+  void ShowNotification(const std::string& text) override { shown.push_back(text); }
+  void ShowWait(bool status) override { waitHidden += status ? 0 : 1; }
+};
+
+TexturePtr solid(int w, int h, Color32 c) {
+  auto t = Texture::create(w, h);
+  t->fill(c);
+  t->setFilterMode(FilterMode::Point);
+  return t;
+}
+
+// A canvas with a red square painted on it (a stand-in for a fill) and a blue stamp on the
+// object layer; the drawing is a shipped page, "heart2", not saved yet.
+class SaveScene : public ::testing::Test {
+ protected:
+  void build(int w, int h) {
+    setLogEcho(false);
+    setDataDirectory(dir.path);
+    setTimeZone("UTC");
+    setFakeNow(fromLocalDateTime(2024, 2, 14, 9, 30, 0));
+    world.screen() = {w, h, 0};
+    device = GraphicsDevice::createHeadless(w, h);
+    GraphicsDevice::setCurrent(device.get());
+    Node* cam = world.createNode("Main Camera");
+    cam->addComponent<Camera>()->setBackgroundColor(Color::white());
+    cam->addComponent<CameraControl>()->setCamera();
+    save = world.createNode("SaveLoad")->addComponent<SaveLoad>();
+    coloring = world.createNode("Coloring")->addComponent<Coloring>();
+    coloring->drawingStore = save;
+    Node* frame = world.createNode("canvas");
+    auto* bg = frame->addComponent<CanvasBackground>();
+    bg->bottomPercentageFree = 20;
+    bg->drawingStore = save;
+    bg->pageLoader = coloring;
+    Node* zoom = world.createNode("ZoomContainer", frame);
+    zoom->addComponent<ZoomContainer>();
+    Node* paint = world.createNode("fillObject_1", zoom);
+    auto* r = paint->addComponent<SpriteRenderer>();
+    r->setSprite(Sprite::create(solid(200, 200, {220, 30, 30, 255}), {0, 0, 200, 200}, {0, 0}, 1));
+    r->setSortingLayer(sorting_layer::Background);
+    layer = world.createNode("StampContainerParent", zoom);
+    layer->setLayer(render_layer::Stamp);
+    layer->addComponent<UICanvas>()->setSortingLayer(sorting_layer::Stamps);
+    stamps = world.createNode("StampManager")->addComponent<StampManager>();
+    stamps->stampContainerParent = layer->ref();
+    SpritePtr blue =
+        Sprite::create(solid(64, 64, {20, 40, 230, 255}), {0, 0, 64, 64}, {0.5f, 0.5f}, 1);
+    blue->name = "blue";
+    stamps->deprecatedSprites["blue"] = blue;
+    texts = world.createNode("TextManager")->addComponent<TextManager>();
+    texts->textContainerParent = layer->ref();
+    dm = world.createNode("DrawerMain")->addComponent<DrawerMain>();
+    screens = world.createNode("Screens")->addComponent<FakeScreenFlow>();
+    screens->canvasShown = true;
+    notices = world.createNode("Notices")->addComponent<FakeNotices>();
+    save->screens = screens;
+    save->notices = notices;
+    frames(2);
+    paint->setPosition({100, 500, 0});  // the zoom is reset by now
+    stamp = stamps->InstantiateStamp(StampSaveObject(0, 0, 150, 150, 0, 1, 1, "blue", 0));
+    frames(4);
+    stamp->node().setPosition({700, 900, -2});
+    coloring->name = "heart2";
+    coloring->currentType = ColoringPageTypes::CleanColoringPage;
+    dm->boolCanvasClear = false;
+    dm->boolSaveNecessary = true;
+  }
+  void SetUp() override { build(1080, 1920); }
+  void TearDown() override {
+    VeltroIO::SetWriteFault({});
+    waitForAllWrites();
+    world.destroyAll();
+    GraphicsDevice::setCurrent(nullptr);
+    preferences().deleteAll();
+    setFakeNow(std::nullopt);
+    setTimeZone("");
+    setDataDirectory("");
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i)
+      world.stepFixed();
+  }
+  // The file names in a folder of the data directory, with their bytes.
+  std::map<std::string, std::vector<uint8_t>> files(const std::string& folder = "") const {
+    waitForAllWrites();
+    std::map<std::string, std::vector<uint8_t>> out;
+    for (const auto& e : fs::directory_iterator(fs::path(dir.path) / folder))
+      if (e.is_regular_file()) out[e.path().filename().string()] = *readFile(e.path().string());
+    return out;
+  }
+  TexturePtr image(const std::string& name) const {
+    waitForAllWrites();
+    const auto bytes = readFile(dir / name);
+    if (!bytes) return nullptr;
+    if (name.ends_with(".raw"))
+      return VeltroIO::ImportImageToTexture(name, VeltroIO::ImageEncoding::RAW);
+    return decodeImage(*bytes);
+  }
+  // The picture's pixel at (x, y) of the canvas, counted from its bottom-left corner.
+  static Color32 at(const Texture& t, int x, int y) { return t.getPixel32(x, y); }
+
+  TempDir dir{"cb-save"};
+  World world;
+  std::unique_ptr<GraphicsDevice> device;
+  SaveLoad* save = nullptr;
+  Coloring* coloring = nullptr;
+  StampManager* stamps = nullptr;
+  TextManager* texts = nullptr;
+  DrawerMain* dm = nullptr;
+  FakeScreenFlow* screens = nullptr;
+  FakeNotices* notices = nullptr;
+  Node* layer = nullptr;
+  StampObject* stamp = nullptr;
+};
+
+// Short names of the files and their contents, for messages of a readable length.
+std::map<std::string, size_t> digest(const std::map<std::string, std::vector<uint8_t>>& files) {
+  std::map<std::string, size_t> out;
+  for (const auto& [n, bytes] : files)
+    out[n] = std::hash<std::string>{}(std::string(bytes.begin(), bytes.end()));
+  return out;
+}
+
+constexpr const char* kName = "heart224_02_14_09_30_00";
+
+TEST(SaveNames, EachKindIsNamedAtTheClock) {
+  setTimeZone("UTC");
+  const SystemTime t = *fromLocalDateTime(2024, 2, 14, 9, 30, 0);
+  struct Case {
+    ColoringPageTypes kind;
+    const char* current;
+    const char* named;
+    ColoringPageTypes after;
+  };
+  using K = ColoringPageTypes;
+  const Case cases[] = {
+      {K::CleanColoringPage, "heart2", "heart224_02_14_09_30_00", K::LoadedColoringPage},
+      {K::CleanClearPage, "clear", "clear/coloring_24_02_14_09_30_00", K::LoadedClearPage},
+      {K::CleanMysteryPage, "heart2", "mystery/heart2_24_02_14_09_30_00", K::LoadedMysteryPage},
+      {K::CleanCreatedMandala, "creator", "coloredMandala/mandala_7_24_02_14_09_30_00",
+       K::ColoredLoadedMandala},
+      {K::CleanLoadedMandala, "createdMandala/mandala_5",
+       "coloredMandala/mandala_5_24_02_14_09_30_00", K::ColoredLoadedMandala},
+      {K::LoadedColoringPage, "heart224_02_14_09_30_00", "heart224_02_14_09_30_00",
+       K::LoadedColoringPage},
+      {K::LoadedMysteryPage, "mystery/x_1", "mystery/x_1", K::LoadedMysteryPage},
+      {K::ColoredLoadedMandala, "coloredMandala/m_1", "coloredMandala/m_1",
+       K::ColoredLoadedMandala},
+      // A page opened from a picture file is named after the file alone.
+      {K::CleanColoringPage, "/home/me/../art/cat.png", "cat24_02_14_09_30_00",
+       K::LoadedColoringPage},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SaveLoad::NameForSave(c.kind, c.current, t, "mandala_7"), c.named) << c.current;
+    EXPECT_EQ(SaveLoad::KindAfterSave(c.kind), c.after) << c.current;
+  }
+  // 24-hour clock, two-digit year.
+  EXPECT_EQ(SaveLoad::Timestamp(*fromLocalDateTime(2009, 12, 31, 21, 5, 9)), "09_12_31_21_05_09");
+  setTimeZone("");
+}
+
+TEST_F(SaveScene, ThePngFormWritesFiveFilesAndTheShareImageAloneShowsTheStamp) {
+  LogCapture log;
+  save->SaveTotalDrawing();
+  EXPECT_TRUE(log.has("SaveLoad: SaveTotalDrawing... Go!"));
+  EXPECT_EQ(coloring->name, kName);
+  EXPECT_EQ(coloring->currentType, ColoringPageTypes::LoadedColoringPage);
+  EXPECT_FALSE(dm->boolSaveNecessary);
+  EXPECT_FALSE(save->busySaving);
+  const auto all = files();
+  std::vector<std::string> names;
+  for (const auto& [n, bytes] : all)
+    names.push_back(n);
+  EXPECT_EQ(names, (std::vector<std::string>{
+                       std::string(kName) + ".xml", std::string(kName) + "_clean.png",
+                       std::string(kName) + "_share.jpg", std::string(kName) + "_text.xml",
+                       std::string(kName) + "_total.jpg"}));
+  const TexturePtr clean = image(std::string(kName) + "_clean.png");
+  const TexturePtr share = image(std::string(kName) + "_share.jpg");
+  const TexturePtr total = image(std::string(kName) + "_total.jpg");
+  ASSERT_TRUE(clean && share && total);
+  EXPECT_EQ(clean->width(), 1080);
+  EXPECT_EQ(clean->height(), 1536);
+  EXPECT_EQ(share->width(), 1080);
+  EXPECT_EQ(total->width(), 540);
+  EXPECT_EQ(total->height(), 768);
+  // The paint is in both; the stamp, at (700, 900) on the screen, only in the share image.
+  const int stampY = 900 - 384;
+  EXPECT_GT(at(*clean, 200, 600 - 384).r, 150);
+  EXPECT_LT(at(*clean, 200, 600 - 384).g, 80);
+  EXPECT_LT(at(*share, 200, 600 - 384).g, 80);
+  EXPECT_EQ(at(*clean, 700, stampY), (Color32{255, 255, 255, 255}));
+  EXPECT_GT(at(*share, 700, stampY).b, 180);
+  EXPECT_LT(at(*share, 700, stampY).r, 80);
+  EXPECT_GT(at(*total, 350, stampY / 2).b, 180);
+  EXPECT_LT(at(*total, 350, stampY / 2).r, 80);
+
+  const auto stampsBack = xml::readStampRecords(std::string(
+      all.at(std::string(kName) + ".xml").begin(), all.at(std::string(kName) + ".xml").end()));
+  ASSERT_TRUE(stampsBack.has_value());
+  ASSERT_EQ(stampsBack->size(), 1u);
+  EXPECT_EQ((*stampsBack)[0], stamp->ToSaveObject(0));
+  EXPECT_EQ((*stampsBack)[0].spriteName, "blue");
+
+  // A later save of the drawing rewrites the same name.
+  setFakeNow(fromLocalDateTime(2024, 2, 14, 10, 0, 0));
+  dm->boolSaveNecessary = true;
+  save->SaveTotalDrawing();
+  EXPECT_EQ(coloring->name, kName);
+  EXPECT_EQ(files().size(), 5u);
+}
+
+TEST_F(SaveScene, BlankAndMysteryPagesAreSavedInTheirFolders) {
+  coloring->name = "clear";
+  coloring->currentType = ColoringPageTypes::CleanClearPage;
+  save->SaveTotalDrawing();
+  EXPECT_EQ(coloring->name, "clear/coloring_24_02_14_09_30_00");
+  EXPECT_EQ(coloring->currentType, ColoringPageTypes::LoadedClearPage);
+  EXPECT_EQ(files("clear").size(), 5u);
+  coloring->name = "heart2";
+  coloring->currentType = ColoringPageTypes::CleanMysteryPage;
+  dm->boolSaveNecessary = true;
+  save->SaveTotalDrawing();
+  EXPECT_EQ(files("mystery").size(), 5u);
+  EXPECT_TRUE(fs::exists(fs::path(dir.path) / "mystery" / "heart2_24_02_14_09_30_00_clean.png"));
+}
+
+TEST_F(SaveScene, TheRawFormWritesThreeRawFilesAndRemovesThePictureFiles) {
+  save->SaveTotalDrawing();
+  ASSERT_EQ(files().size(), 5u);
+  save->save_as_raw = false;
+  dm->boolSaveNecessary = true;
+  save->SaveTotalDrawing();
+  const auto all = files();
+  std::vector<std::string> names;
+  for (const auto& [n, bytes] : all)
+    names.push_back(n);
+  EXPECT_EQ(names, (std::vector<std::string>{
+                       std::string(kName) + ".xml", std::string(kName) + "_clean.raw",
+                       std::string(kName) + "_share.raw", std::string(kName) + "_text.xml",
+                       std::string(kName) + "_total.raw"}));
+  const TexturePtr clean = image(std::string(kName) + "_clean.raw");
+  const TexturePtr total = image(std::string(kName) + "_total.raw");
+  ASSERT_TRUE(clean && total);
+  EXPECT_EQ(clean->format(), TextureFormat::ARGB32);
+  EXPECT_EQ(clean->width(), 1080);
+  EXPECT_EQ(clean->height(), 1536);
+  EXPECT_EQ(total->width(), 540);
+  EXPECT_EQ(total->height(), 768);
+  EXPECT_EQ(at(*clean, 700, 900 - 384), (Color32{255, 255, 255, 255}));
+  EXPECT_GT(at(*total, 350, (900 - 384) / 2).b, 180);
+  EXPECT_LT(at(*total, 350, (900 - 384) / 2).r, 80);
+}
+
+TEST_F(SaveScene, NothingChangedOrABusySaveOrTheIndexWritesNothing) {
+  LogCapture log;
+  dm->boolSaveNecessary = false;
+  save->SaveTotalDrawing();
+  EXPECT_TRUE(files().empty());
+  EXPECT_EQ(coloring->name, "heart2");
+
+  dm->boolSaveNecessary = true;
+  save->busySaving = true;
+  save->SaveTotalDrawing();
+  EXPECT_TRUE(log.has("SaveLoad: wait ... busy"));
+  EXPECT_TRUE(files().empty());
+  save->busySaving = false;
+
+  // Going to the background saves on the canvas only, and only a drawing with something on it.
+  screens->canvasShown = false;
+  world.sendApplicationPause(true);
+  EXPECT_TRUE(files().empty());
+  screens->canvasShown = true;
+  dm->boolCanvasClear = true;
+  world.sendApplicationPause(true);
+  EXPECT_TRUE(files().empty());
+  dm->boolCanvasClear = false;
+  world.sendApplicationPause(false);
+  EXPECT_TRUE(files().empty());
+  world.sendApplicationFocus(false);
+  EXPECT_EQ(files().size(), 5u);
+  EXPECT_EQ(notices->waitHidden, 1);
+}
+
+class SquareSaveScene : public SaveScene {
+ protected:
+  void SetUp() override { build(1080, 1350); }  // a canvas of 1080 × 1080
+};
+
+TEST_F(SquareSaveScene, ASquareCanvasGetsASquareThumbnail) {
+  save->SaveTotalDrawing();
+  const TexturePtr total = image(std::string(kName) + "_total.jpg");
+  ASSERT_TRUE(total);
+  EXPECT_EQ(total->width(), 540);
+  EXPECT_EQ(total->height(), 540);
+}
+
+// A folder that even root cannot write into, until the guard goes.
+struct ReadOnlyFolder {
+  explicit ReadOnlyFolder(std::string p) : path(std::move(p)) {
+    ::chmod(path.c_str(), 0555);
+    if (::geteuid() == 0)
+      immutable = std::system(("chattr +i '" + path + "' 2>/dev/null").c_str()) == 0;
+    const std::string probe = path + "/probe";
+    works = ::access(path.c_str(), W_OK) != 0 || !std::ofstream(probe).good();
+    ::unlink(probe.c_str());
+  }
+  ~ReadOnlyFolder() {
+    if (immutable) (void)std::system(("chattr -i '" + path + "'").c_str());
+    ::chmod(path.c_str(), 0755);
+  }
+  std::string path;
+  bool immutable = false, works = false;
+};
+
+TEST_F(SaveScene, AFailingSecondSaveLeavesTheFirstSaveAsItWasAndTheNextOneSucceeds) {
+  struct Case {
+    const char* what;
+    bool raw;
+    std::string failing;  // the suffix whose write fails; "" for the read-only folder
+  };
+  const Case cases[] = {
+      {"every write", false, "*"},
+      {"the gallery image, written last", false, "_total.jpg"},
+      {"a record file", false, "_text.xml"},
+      {"a raw file, off the main thread", true, "_share.raw"},
+      {"a read-only folder", false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    save->save_as_raw = true;
+    coloring->name = "heart2";
+    coloring->currentType = ColoringPageTypes::CleanColoringPage;
+    dm->boolSaveNecessary = true;
+    save->SaveTotalDrawing();
+    const auto first = files();
+    ASSERT_EQ(first.size(), 5u);
+
+    // Changed, then saved again with the write failing.
+    stamp->node().setPosition(stamp->node().position() + Vec3{-40, 30, 0});
+    dm->boolSaveNecessary = true;
+    save->save_as_raw = !c.raw;
+    notices->shown.clear();
+    std::unique_ptr<ReadOnlyFolder> readOnly;
+    if (c.failing.empty()) {
+      readOnly = std::make_unique<ReadOnlyFolder>(dir.path);
+      if (!readOnly->works) {
+        readOnly.reset();
+        continue;  // this machine lets every process write everywhere
+      }
+    } else {
+      const std::string failing = c.failing;
+      VeltroIO::SetWriteFault(
+          [failing](std::string_view path) { return failing == "*" || path.ends_with(failing); });
+    }
+    save->SaveTotalDrawing();
+    waitForAllWrites();
+    frames(1);  // a failure off the main thread is told in the next frame
+    readOnly.reset();
+    VeltroIO::SetWriteFault({});
+    EXPECT_EQ(digest(files()), digest(first));
+    EXPECT_EQ(notices->shown,
+              (std::vector<std::string>{"Saving has failed. Is your storage full?"}));
+    EXPECT_TRUE(dm->boolSaveNecessary);
+    EXPECT_FALSE(save->busySaving);
+    EXPECT_EQ(coloring->name, kName);
+
+    // The next save writes the changed drawing.
+    save->SaveTotalDrawing();
+    waitForAllWrites();
+    frames(1);
+    EXPECT_FALSE(dm->boolSaveNecessary);
+    EXPECT_EQ(notices->shown.size(), 1u);
+    const auto second = files();
+    EXPECT_EQ(second.size(), 5u);
+    EXPECT_NE(digest(second), digest(first));
+    for (const auto& [n, bytes] : second)
+      fs::remove(fs::path(dir.path) / n);
+  }
+}
+
+TEST(SaveLoadReopen, RecordsAreDrawnInTheirSavedStackingOrder) {
+  auto stamp = [](int32_t order) {
+    return StampSaveObject(0, 0, 10, 10, 0, 1, 1, "s" + std::to_string(order), order);
+  };
+  auto text = [](int32_t order) {
+    return TextSaveObject(0, 0, 10, 10, 0, Color::black(), "f", "Normal", "t", false, order);
+  };
+  struct Case {
+    const char* what;
+    std::vector<StampSaveObject> stamps;
+    std::vector<TextSaveObject> texts;
+    std::string drawn;  // S or T with the index in its list
+  };
+  const Case cases[] = {
+      {"mixed", {stamp(0), stamp(2), stamp(3)}, {text(1)}, "S0 T0 S1 S2"},
+      {"no order kept", {stamp(0), stamp(0)}, {}, "S0 S1"},
+      {"one stamp", {stamp(4)}, {}, "S0"},
+      {"stamps after their texts in the file",
+       {stamp(3), stamp(1)},
+       {text(2), text(0)},
+       "T1 S1 T0 S0"},
+      {"an order twice and one beyond the count",
+       {stamp(0), stamp(0), stamp(9)},
+       {text(1)},
+       "S0 T0 S1 S2"},
+      {"texts only", {}, {text(1), text(0)}, "T1 T0"},
+  };
+  for (const Case& c : cases) {
+    std::string got;
+    for (const SaveLoad::DrawStep& step : SaveLoad::DrawOrder(c.stamps, c.texts))
+      got += std::string(got.empty() ? "" : " ") + (step.text ? "T" : "S") +
+             std::to_string(step.index);
+    EXPECT_EQ(got, c.drawn) << c.what;
+  }
+}
+
+TEST(SaveLoadReopen, NamesFromOutsideStayInsideTheDataDirectory) {
+  for (const char* good : {"heart124_02_14_09_30_00", "clear/coloring_24_02_14_09_30_00",
+                           "mystery/heart2_24_02_14_09_30_00", "coloredMandala/mandala_5_1"})
+    EXPECT_TRUE(SaveLoad::IsSafeDrawingName(good)) << good;
+  for (const char* bad : {"", "..", "../heart1", "/etc/passwd", "clear/../../x", "clear/a/b",
+                          "other/heart1", "clear/", ".hidden", "a\\b", "clear/.."})
+    EXPECT_FALSE(SaveLoad::IsSafeDrawingName(bad)) << bad;
+}
+
+std::vector<uint8_t> fixture(const std::string& name) {
+  return *readFile(std::string(CB_FIXTURE_DIR) + "/serializers/" + name);
+}
+
+TEST_F(SaveScene, AReopenedDrawingShowsItsCleanImageAndItsStampsAgain) {
+  save->SaveTotalDrawing();
+  const StampSaveObject saved = stamp->ToSaveObject(0);
+  stamps->ClearObjects();
+  stamp = nullptr;
+  frames(1);
+  ASSERT_EQ(layer->childCount(), 0u);
+  auto* loaded = world.createNode("LoadedDrawing")->addComponent<SpriteRenderer>();
+  save->loadedDrawingRenderer = loaded->ref<SpriteRenderer>();
+  LogCapture log;
+  save->LoadSavedColoringPageWithStamps(kName);
+  EXPECT_TRUE(log.has("SaveLoad: LoadSavedColoringPage clean png"));
+  ASSERT_TRUE(loaded->sprite());
+  EXPECT_EQ(loaded->sprite()->texture->width(), 1080);
+  EXPECT_EQ(loaded->sprite()->texture->height(), 1536);
+  frames(4);
+  ASSERT_EQ(layer->childCount(), 1u);
+  auto* back = layer->child(0)->getComponent<StampObject>();
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->ToSaveObject(0), saved);
+
+  // Both forms on disk: the PNG wins. Without it, the raw file.
+  const std::string n = kName;
+  fs::copy_file(fs::path(dir.path) / (n + "_clean.png"), fs::path(dir.path) / "keep.png");
+  save->save_as_raw = false;
+  dm->boolSaveNecessary = true;
+  save->SaveTotalDrawing();
+  waitForAllWrites();
+  fs::copy_file(fs::path(dir.path) / "keep.png", fs::path(dir.path) / (n + "_clean.png"));
+  log.clear();
+  save->LoadSavedColoringPageWithStamps(kName);
+  EXPECT_TRUE(log.has("SaveLoad: LoadSavedColoringPage clean png"));
+  fs::remove(fs::path(dir.path) / (n + "_clean.png"));
+  log.clear();
+  save->LoadSavedColoringPageWithStamps(kName);
+  EXPECT_TRUE(log.has("SaveLoad: LoadSavedColoringPage clean raw"));
+  EXPECT_EQ(loaded->sprite()->texture->width(), 1080);
+
+  // A name from outside the data directory is refused before any file is touched.
+  log.clear();
+  save->LoadSavedColoringPageWithStamps("../" + n);
+  EXPECT_TRUE(log.contains("is not the name of a saved drawing"));
+  EXPECT_FALSE(log.contains("clean png"));
+}
+
+TEST_F(SaveScene, StampsComeFromTheXmlFileBeforeTheLegacyStream) {
+  const std::string n = "legacy";
+  writeFileAtomic(dir / (n + ".csl"), fixture("stamps.csl"));
+  ASSERT_TRUE(save->LoadStamps(n));
+  ASSERT_EQ(save->StampList.size(), 5u);
+  EXPECT_EQ(save->StampList[0].spriteName, "Animals_cat");
+  writeFileAtomic(dir / (n + ".xml"), fixture("stamps.xml"));
+  const auto fromXml = xml::readStampRecords(std::string_view(
+      reinterpret_cast<const char*>(fixture("stamps.xml").data()), fixture("stamps.xml").size()));
+  ASSERT_TRUE(save->LoadStamps(n));
+  ASSERT_TRUE(fromXml.has_value());
+  ASSERT_EQ(save->StampList.size(), fromXml->size());
+  for (size_t i = 0; i < fromXml->size(); ++i)
+    EXPECT_EQ(save->StampList[i], (*fromXml)[i]);
+  // Texts from a file XmlSerializer wrote.
+  writeFileAtomic(dir / (n + "_text.xml"), fixture("texts.xml"));
+  const auto textsXml = fixture("texts.xml");
+  const auto textRecords = xml::readTextRecords(
+      std::string_view(reinterpret_cast<const char*>(textsXml.data()), textsXml.size()));
+  ASSERT_TRUE(save->LoadTexts(n));
+  ASSERT_TRUE(textRecords.has_value());
+  ASSERT_FALSE(textRecords->empty());
+  ASSERT_EQ(save->TextList.size(), textRecords->size());
+  for (size_t i = 0; i < textRecords->size(); ++i)
+    EXPECT_EQ(save->TextList[i], (*textRecords)[i]);
+  // A damaged record file ends the reopening with a logged line and no records.
+  writeFileAtomic(dir / (n + ".xml"), std::string_view("<ArrayOfStampSaveObject><oops"));
+  LogCapture log;
+  EXPECT_FALSE(save->LoadStamps(n));
+  EXPECT_TRUE(save->StampList.empty());
+  EXPECT_TRUE(log.contains("Error....: legacy.xml"));
+}
+
+TEST_F(SaveScene, AReopeningRightAfterARawSaveWaitsForItsFiles) {
+  save->save_as_raw = false;
+  save->SaveTotalDrawing();
+  auto* loaded = world.createNode("LoadedDrawing")->addComponent<SpriteRenderer>();
+  save->loadedDrawingRenderer = loaded->ref<SpriteRenderer>();
+  LogCapture log;
+  save->LoadSavedColoringPageWithStamps(kName);
+  EXPECT_TRUE(log.has("SaveLoad: LoadSavedColoringPage clean raw"));
+  EXPECT_FALSE(log.contains("Error"));
+  ASSERT_TRUE(loaded->sprite());
+  EXPECT_EQ(loaded->sprite()->texture->height(), 1536);
+}
+
+TEST(DrawingFileSetRecover, AnInterruptedPutInPlaceIsFinishedAndStaysInItsFolder) {
+  TempDir dir("cb-recover");
+  setLogEcho(false);
+  setDataDirectory(dir.path);
+  fs::create_directories(fs::path(dir.path) / "clear");
+  // Moved already: the clean image; still to move: the records; to delete: an old raw file.
+  writeFileAtomic(dir / "clear/d_clean.png", std::string_view("new png"));
+  writeFileAtomic(dir / "clear/.~1-2.partial", std::string_view("new xml"));
+  writeFileAtomic(dir / "clear/d_clean.raw", std::string_view("old raw"));
+  writeFileAtomic(dir / "outside.txt", std::string_view("keep"));
+  writeFileAtomic(dir / "clear/d.saving",
+                  std::string_view(".~1-1.partial\td_clean.png\n.~1-2.partial\td.xml\n"
+                                   "-\td_clean.raw\n-\t../outside.txt\n../x\t../y\n"));
+  DrawingFileSet::Recover("clear");
+  EXPECT_EQ(*readFile(dir / "clear/d_clean.png"),
+            (std::vector<uint8_t>{'n', 'e', 'w', ' ', 'p', 'n', 'g'}));
+  EXPECT_TRUE(fs::exists(fs::path(dir.path) / "clear/d.xml"));
+  EXPECT_FALSE(fs::exists(fs::path(dir.path) / "clear/d_clean.raw"));
+  EXPECT_FALSE(fs::exists(fs::path(dir.path) / "clear/d.saving"));
+  EXPECT_TRUE(fs::exists(fs::path(dir.path) / "outside.txt"));
+  setDataDirectory("");
+}
+
+class SmallSaveScene : public SaveScene {
+ protected:
+  void SetUp() override { build(540, 960); }
+  // Saves version v of the drawing: the stamp stands left or right, in either form.
+  void saveVersion(int v) {
+    stamp->node().setPosition({v % 2 == 0 ? 150.0f : 400.0f, 500, -2});
+    save->save_as_raw = v % 3 != 0;
+    dm->boolSaveNecessary = true;
+    save->SaveTotalDrawing();
+    waitForAllWrites();
+  }
+};
+
+TEST_F(SmallSaveScene, AProcessKilledWhileItSavesLeavesOneWholeVersionOfTheDrawing) {
+  setLogEcho(false);
+  // An earlier drawing, which no save of another one may touch.
+  coloring->name = "clear";
+  coloring->currentType = ColoringPageTypes::CleanClearPage;
+  saveVersion(0);
+  const auto earlier = digest(files("clear"));
+  ASSERT_EQ(earlier.size(), 5u);
+  coloring->name = "heart2";
+  coloring->currentType = ColoringPageTypes::CleanColoringPage;
+  saveVersion(0);
+  const auto started = std::chrono::steady_clock::now();
+  saveVersion(1);
+  const auto oneSave = std::chrono::duration_cast<std::chrono::microseconds>(
+      std::chrono::steady_clock::now() - started);
+  const std::string n = coloring->name;
+  std::mt19937 rng(std::random_device{}());
+  for (int round = 0; round < 50; ++round) {
+    SCOPED_TRACE(round);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int v = round;; ++v)
+        saveVersion(v);
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(rng() % (oneSave.count() * 3 / 2 + 1)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+
+    // What the next run finds once it has finished an interrupted save.
+    DrawingFileSet::Recover("");
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir.path))
+      if (e.is_regular_file() && !isTemporaryFileName(e.path().filename().string()))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    const std::vector<std::string> png = {n + ".xml", n + "_clean.png", n + "_share.jpg",
+                                          n + "_text.xml", n + "_total.jpg"};
+    const std::vector<std::string> raw = {n + ".xml", n + "_clean.raw", n + "_share.raw",
+                                          n + "_text.xml", n + "_total.raw"};
+    ASSERT_TRUE(names == png || names == raw) << ::testing::PrintToString(names);
+    // The records and the share image are of one version: the stamp stands where its record
+    // says.
+    const auto xml = readFile(dir / (n + ".xml"));
+    ASSERT_TRUE(xml);
+    const auto records = xml::readStampRecords(std::string(xml->begin(), xml->end()));
+    ASSERT_TRUE(records && records->size() == 1u);
+    const TexturePtr share = image(n + (names == png ? "_share.jpg" : "_share.raw"));
+    ASSERT_TRUE(share);
+    const Color32 c = at(*share, static_cast<int>((*records)[0].posX),
+                         static_cast<int>((*records)[0].posY) - 192);
+    EXPECT_GT(c.b, 180);
+    EXPECT_LT(c.r, 80);
+  }
+  EXPECT_EQ(digest(files("clear")), earlier);
+}
+
+}  // namespace
+}  // namespace cb
