@@ -180,8 +180,8 @@ click "$TEXT_X" "$TOOLS_Y"
 wait_for lit $((X + TEXT_X - 14)) $((Y + TOOLS_Y))
 # The font bar slides up where the stamp bar was; a click that comes while it still moves may
 # miss its button, so the click is repeated until the new text's done button shows.
-DONE_X=308
-DONE_Y=133
+DONE_X=265
+DONE_Y=143
 wait_for notred $((X + FIRST_STAMP_X)) $((Y + BAR_Y))
 made=""
 for _ in $(seq 5); do
