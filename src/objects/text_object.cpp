@@ -235,7 +235,13 @@ void TextObject::Text(const std::string& text) {
 
 Vec2 TextObject::RenderedValues() const {
   const Label* l = textField.get();
-  return l != nullptr ? l->renderedSize() : Vec2{};
+  if (l == nullptr) return {};
+  // The edit mode's outline reaches past the letters; the box fits the letters alone, so a
+  // text keeps its size in and out of edit mode, and when it is saved and re-created.
+  const Vec2 r = l->renderedSize();
+  if (l->look() != FontLook::Outline || r.x <= 0) return r;
+  const float pad = 2 * l->outlineWidth();
+  return {std::max(0.0f, r.x - pad), std::max(0.0f, r.y - pad)};
 }
 
 bool TextObject::autoSizeText() const {

@@ -112,7 +112,7 @@ TEST_F(AppRunTest, ADrawingSavedInTheBackgroundReopensByItsNameAsItWas) {
   const Rect text{440, 1260, 200, 60};
   const int textBefore = pixelsNear(*a, text, tint);
   EXPECT_GT(textBefore, 100);
-  EXPECT_NEAR(pixelsNear(*b, text, tint), textBefore, textBefore / 2);
+  EXPECT_NEAR(pixelsNear(*b, text, tint), textBefore, textBefore / 20);
 
   // A name that reaches outside the data directory opens nothing.
   const AppResult outside =

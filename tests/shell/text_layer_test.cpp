@@ -425,6 +425,22 @@ TEST_F(TextLayer, SelectingATextBehindAStampBringsItInFrontUndoably) {
   EXPECT_EQ(text->SortingOrder(), behind);
 }
 
+// A text saved after editing comes back at its size: the box fits the letters, not the edit
+// mode's outline, so the font is fitted to the same box again.
+TEST_F(TextLayer, ASavedTextComesBackAtItsSize) {
+  TextObject* text = newText("Same size");
+  ASSERT_NE(text, nullptr);
+  texts->DeactivateTextEditMode(false);
+  frames(20);
+  const TextSaveObject record = text->ToSaveObject(0);
+  TextObject* again = texts->InstantiateText(record);
+  ASSERT_NE(again, nullptr);
+  frames(4);
+  EXPECT_EQ(again->TextField()->effectiveFontSize(), text->TextField()->effectiveFontSize());
+  EXPECT_NEAR(again->BoxSize().x, text->BoxSize().x, 1);
+  EXPECT_NEAR(again->BoxSize().y, text->BoxSize().y, 1);
+}
+
 // A quick eraser tap on a text hides it, undoably.
 TEST_F(TextLayer, AQuickEraserTapHidesATextAndUndoShowsIt) {
   TextObject* text = newText("Erase me");
