@@ -15,6 +15,7 @@
 #include "platform/ui/toggle.h"
 #include "shell/layout_values.h"
 #include "shell/window_manager.h"
+#include "storage/save_load.h"
 
 namespace cb {
 namespace {
@@ -58,6 +59,9 @@ void DesktopShortcuts::update() {
     if (wm != nullptr) wm->ActivateDrawingToolButton(name, false);
   };
   if (in.keyDown("z", true)) dm->UndoLastDraw();
+  // Ctrl+S puts a picture of the drawing into the pictures folder (it saves itself anyway).
+  if (in.keyDown("s", true))
+    if (auto* store = world().findObjectOfType<SaveLoad>(true)) store->MakeScreenshotToGallery();
   if (in.keyDown("b", false)) tool("Line");
   if (in.keyDown("e", false)) tool("Eraser");
   if (in.keyDown("f", false) && dm->floodfillButton.get() != nullptr &&

@@ -17,7 +17,9 @@
 #include "platform/formats/image_codec.h"
 #include "platform/formats/nrbf.h"
 #include "platform/formats/xml_records.h"
+#include "platform/io/photo_gallery.h"
 #include "platform/render/graphics.h"
+#include "platform/ui/native_alert.h"
 #include "storage/veltro_image_utils.h"
 #include "storage/veltro_io.h"
 
@@ -135,6 +137,37 @@ void SaveLoad::fetchTextureFullShare() {
 
 void SaveLoad::fetchTextureFullPuzzle() {
   if (puzzleTexture) capture(CanvasPuzzleRectangle, *puzzleTexture);
+}
+
+std::string SaveLoad::GalleryFileName(SystemTime now) {
+  const LocalDateTime t = toLocalDateTime(now);
+  const int hour12 = t.hour % 12 == 0 ? 12 : t.hour % 12;
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "_%02d-%02d-%02d_%02d-%02d-%02d.png", hour12, t.minute, t.second,
+                t.day, t.month, t.year % 100);
+  return std::string(kDisplayName) + buf;
+}
+
+void SaveLoad::MakeScreenshotToGallery() {
+  // No frame or handle of an edited object goes into the picture.
+  if (StampManager* stamps = StampManager::Instance()) stamps->DeactivateStampEditMode(false);
+  if (TextManager* texts = TextManager::Instance()) texts->DeactivateTextEditMode(false);
+  fetchTextureFullShare();
+  SaveImage();
+}
+
+void SaveLoad::SaveImage() {
+  const std::string error = sharingTexture ? PhotoGallery::SaveImage(*sharingTexture, kDisplayName,
+                                                                     GalleryFileName(systemNow()))
+                                           : std::string("there is no picture to save");
+  log("=======> Done save screenshot");
+  if (error.empty()) {
+    NativeAlert::Show("Successfull",
+                      "Save Image successfull in album '" + std::string(kDisplayName) + "'");
+  } else {
+    logWarning("SaveLoad: the picture was not saved: " + error);
+    NativeAlert::Show("Error", "Error while save screenshot. Please try again later!");
+  }
 }
 
 }  // namespace cb

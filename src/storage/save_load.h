@@ -52,6 +52,15 @@ class SaveLoad : public Singleton<SaveLoad>, public ICanvasSizeListener, public 
   // Shows the saved layer of the drawing under the page's lines, then its stamps and texts.
   void LoadSavedColoringPageWithStamps(const std::string& naam) override;
 
+  // ---- the photo gallery ----
+  // The app's name as the gallery shows it: the album and the first part of a file name.
+  static constexpr const char* kDisplayName = "Coloring Book";
+  // Display name + "_" + the local time as "hh-mm-ss_dd-MM-yy" (12-hour clock) + ".png".
+  static std::string GalleryFileName(SystemTime now);
+  // The picture with its stamps and texts into the photo gallery, with an alert either way.
+  void MakeScreenshotToGallery();
+  void SaveImage();
+
   // What the capture camera renders by default: everything but the user interface.
   static uint32_t defaultCaptureMask();
 

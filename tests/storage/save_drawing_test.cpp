@@ -31,8 +31,10 @@
 #include "platform/formats/xml_records.h"
 #include "platform/io/file_writer.h"
 #include "platform/io/files.h"
+#include "platform/io/photo_gallery.h"
 #include "platform/io/preferences.h"
 #include "platform/render/graphics.h"
+#include "platform/ui/native_alert.h"
 #include "platform/ui/ui_canvas.h"
 #include "storage/drawing_file_set.h"
 #include "storage/save_load.h"
@@ -426,6 +428,45 @@ TEST_F(SaveScene, AFailingSecondSaveLeavesTheFirstSaveAsItWasAndTheNextOneSuccee
     for (const auto& [n, bytes] : second)
       fs::remove(fs::path(dir.path) / n);
   }
+}
+
+TEST(SaveNames, TheGalleryNameHasTheDisplayNameAndATwelveHourClock) {
+  setTimeZone("UTC");
+  EXPECT_EQ(SaveLoad::GalleryFileName(*fromLocalDateTime(2026, 12, 23, 21, 30, 5)),
+            "Coloring Book_09-30-05_23-12-26.png");
+  EXPECT_EQ(SaveLoad::GalleryFileName(*fromLocalDateTime(2026, 1, 2, 0, 7, 0)),
+            "Coloring Book_12-07-00_02-01-26.png");
+  setTimeZone("");
+}
+
+// The export goes into the pictures folder's album with the stamp in it; at 21:30 it does not
+// replace the one made at 09:30, and a folder that cannot be made gives the error alert.
+TEST_F(SaveScene, TheGalleryExportNeverReplacesAnEarlierOne) {
+  TempDir pictures("cb-gallery");
+  PhotoGallery::SetPicturesFolder(pictures.path);
+  NativeAlert::ClearShown();
+  save->MakeScreenshotToGallery();
+  setFakeNow(fromLocalDateTime(2024, 2, 14, 21, 30, 0));
+  save->MakeScreenshotToGallery();
+  const std::string album = pictures.path + "/Coloring Book/";
+  const auto first = decodeImage(*readFile(album + "Coloring Book_09-30-00_14-02-24.png"));
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(fileExists(album + "Coloring Book_09-30-00_14-02-24-2.png"));
+  EXPECT_EQ(first->getPixel32(700, first->height() - 1 - (1920 - 900)),
+            (Color32{20, 40, 230, 255}));
+  ASSERT_EQ(NativeAlert::Shown().size(), 2u);
+  EXPECT_EQ(NativeAlert::Shown()[0].title, "Successfull");
+  EXPECT_EQ(NativeAlert::Shown()[0].message, "Save Image successfull in album 'Coloring Book'");
+
+  ASSERT_TRUE(writeFileAtomic(pictures.path + "/file", std::string_view("x")));
+  PhotoGallery::SetPicturesFolder(pictures.path + "/file");
+  save->MakeScreenshotToGallery();
+  ASSERT_EQ(NativeAlert::Shown().size(), 3u);
+  EXPECT_EQ(NativeAlert::Shown()[2].title, "Error");
+  EXPECT_EQ(NativeAlert::Shown()[2].message,
+            "Error while save screenshot. Please try again later!");
+  PhotoGallery::SetPicturesFolder("");
+  NativeAlert::ClearShown();
 }
 
 TEST(SaveLoadReopen, RecordsAreDrawnInTheirSavedStackingOrder) {
