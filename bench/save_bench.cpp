@@ -1,0 +1,180 @@
+// Costs of saving and reopening a drawing at 1080 × 1920 with 20 stamps and 5 texts on heart1:
+// the part of a save the main thread does (the frame the user waits on) and the whole save
+// until its files are written, in the picture form and in the raw form, next to a memcpy of the
+// canvas's pixels; and the reopening of the saved drawing.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "drawing/canvas_background.h"
+#include "drawing/drawer_main.h"
+#include "objects/stamp_manager.h"
+#include "objects/text_manager.h"
+#include "objects/text_object.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/io/file_writer.h"
+#include "platform/io/files.h"
+#include "platform/io/preferences.h"
+#include "platform/io/resources.h"
+#include "platform/render/graphics.h"
+#include "shell/canvas_scene.h"
+#include "shell/window_manager.h"
+#include "storage/save_load.h"
+
+namespace cb {
+namespace {
+
+struct Drawing {
+  explicit Drawing(bool pictures) {
+    setLogEcho(false);
+    dir = makeTempDir();
+    setDataDirectory(dir);
+    device = GraphicsDevice::createHeadless(1080, 1920);
+    world.screen() = {1080, 1920, 0};
+    GraphicsDevice::setCurrent(device.get());
+    world.setGraphics(device.get());
+    buildCanvasScene(world, {"heart1"});
+    steps(30);
+    auto* wm = world.findObjectOfType<WindowManager>(true);
+    wm->ActivateDrawingToolButton("Fill", false);
+    steps(2);
+    for (int i = 0; i < 6; ++i)
+      tap({160.0f + static_cast<float>(i * 150), 1130});
+    StampManager* stamps = StampManager::Instance();
+    const auto shipped = resources().sheet("Stampsheet/Common");
+    for (int i = 0; i < 20 && !shipped.empty(); ++i) {
+      stamps->InstantiateStamp(shipped[static_cast<size_t>(i) % shipped.size()],
+                               {120.0f + static_cast<float>((i * 131) % 840),
+                                600.0f + static_cast<float>((i * 71) % 1000), 0});
+      steps(1);
+      stamps->DeactivateStampEditMode(false);
+    }
+    wm->ActivateDrawingToolButton("Text", false);
+    steps(2);
+    TextManager* texts = TextManager::Instance();
+    for (int i = 0; i < 5; ++i) {
+      TextObject* t = texts->InstantiateText(
+          {300.0f + static_cast<float>(i * 100), 700.0f + static_cast<float>(i * 180), 0},
+          Color::black(), nullptr);
+      t->Text("Text " + std::to_string(i));
+      steps(4);
+      texts->DeactivateTextEditMode(false);
+    }
+    steps(20);
+    save = world.findObjectOfType<SaveLoad>(true);
+    save->save_as_raw = pictures;  // true writes the picture files
+    dm = DrawerMain::Instance();
+  }
+  ~Drawing() {
+    waitForAllWrites();
+    world.destroyAll();
+    GraphicsDevice::setCurrent(nullptr);
+    preferences().deleteAll();
+    setDataDirectory("");
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  static std::string makeTempDir() {
+    const auto p = std::filesystem::temp_directory_path() /
+                   ("cb-bench-save-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(p);
+    std::filesystem::create_directories(p);
+    return p.string();
+  }
+  void steps(int n) {
+    for (int i = 0; i < n; ++i) {
+      world.input().beginFrame();
+      world.stepFixed();
+    }
+  }
+  void tap(Vec2 at) {
+    for (int step = 0; step < 3; ++step) {
+      world.input().beginFrame();
+      if (step == 0) world.input().touchDown(0, at);
+      if (step == 1) world.input().touchUp(0);
+      world.stepFixed();
+    }
+  }
+  // One save as leaving the canvas asks for it.
+  void saveNow() {
+    dm->boolCanvasClear = false;
+    dm->boolSaveNecessary = true;
+    save->SaveTotalDrawing();
+  }
+  std::string savedName() const {
+    for (const std::string& f : listDirectory(dir).value_or(std::vector<std::string>{}))
+      if (f.size() > 9 && f.ends_with("_text.xml")) return f.substr(0, f.size() - 9);
+    return {};
+  }
+
+  std::string dir;
+  World world;
+  std::unique_ptr<GraphicsDevice> device;
+  SaveLoad* save = nullptr;
+  DrawerMain* dm = nullptr;
+};
+
+using Clock = std::chrono::steady_clock;
+
+// Arg: 1 the picture form (PNG and JPEG), 0 the raw form.
+void BM_SaveMainThread(benchmark::State& state) {
+  Drawing d(state.range(0) != 0);
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    d.saveNow();
+    const auto t1 = Clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    waitForAllWrites();
+  }
+}
+BENCHMARK(BM_SaveMainThread)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_SaveWhole(benchmark::State& state) {
+  Drawing d(state.range(0) != 0);
+  for (auto _ : state) {
+    d.saveNow();
+    waitForAllWrites();
+  }
+}
+BENCHMARK(BM_SaveWhole)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The yardstick: the canvas's pixels copied once.
+void BM_MemcpyCanvasPixels(benchmark::State& state) {
+  const size_t bytes = 1080u * 1536u * 4u;
+  std::vector<uint8_t> from(bytes, 7), to(bytes);
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), bytes);
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_MemcpyCanvasPixels)->Unit(benchmark::kMillisecond);
+
+// Reopening the saved drawing until its stamps and texts are back (a few frames).
+void BM_Reopen(benchmark::State& state) {
+  Drawing d(state.range(0) != 0);
+  d.saveNow();
+  waitForAllWrites();
+  const std::string name = d.savedName();
+  if (name.empty()) {
+    state.SkipWithError("no drawing was saved");
+    return;
+  }
+  for (auto _ : state) {
+    d.save->OpenSavedDrawing(name);
+    d.steps(6);
+  }
+}
+BENCHMARK(BM_Reopen)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace cb
+
+BENCHMARK_MAIN();
