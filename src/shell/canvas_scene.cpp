@@ -30,9 +30,11 @@
 #include "shell/coloring_page_lists.h"
 #include "shell/coloring_screen.h"
 #include "shell/desktop_shortcuts.h"
+#include "shell/index_screen.h"
 #include "shell/layout_values.h"
 #include "shell/popup_manager.h"
 #include "shell/settings_locale.h"
+#include "shell/splash_loader.h"
 #include "shell/window_manager.h"
 #include "storage/app_settings.h"
 #include "storage/init_coloringpage_index.h"
@@ -184,7 +186,11 @@ void buildCanvasScene(World& world, const StartRequest& start) {
       });
 
   // The colouring screen's bars and popups, on the controllers above.
-  ColoringScreen::build(world);
+  ColoringScreen* coloringScreen = ColoringScreen::build(world);
+  screens->ColoringGUICanvas = coloringScreen->node().ref();
+  IndexScreen::build(world);
+  // Last: its start tells the parts above to fill the first screens.
+  world.createNode("SplashLoader")->addComponent<SplashLoader>();
 
   world.createNode("StartPage")->addComponent<StartPage>()->request = start;
 }

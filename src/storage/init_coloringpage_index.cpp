@@ -1,8 +1,22 @@
 #include "storage/init_coloringpage_index.h"
 
+#include "platform/core/log.h"
+#include "platform/core/singleton.h"
 #include "platform/io/resources.h"
+#include "storage/persistive_settings.h"
 
 namespace cb {
+
+InitColoringpageIndex* InitColoringpageIndex::instance() {
+  return cachedInstance<InitColoringpageIndex>();
+}
+
+void InitColoringpageIndex::GoToCategoryOverview() {
+  if (!isCategoryOpen || !PersistiveSettings::UseCategories()) return;
+  log("InitColor: GoToCategoryOverview");
+  isCategoryOpen = false;
+  log("InitColor: GoToCategoryOverview Done");
+}
 
 std::vector<SpritePtr> InitColoringpageIndex::ColoringPageSprites() {
   std::vector<SpritePtr> out;
@@ -14,4 +28,8 @@ std::vector<SpritePtr> InitColoringpageIndex::ColoringPageSprites() {
   return out;
 }
 
+}  // namespace cb
+
+namespace cb {
+void InitColoringpageIndex::LoadColoringpageThumbnails() {}
 }  // namespace cb
