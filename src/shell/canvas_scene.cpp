@@ -32,6 +32,7 @@
 #include "shell/desktop_shortcuts.h"
 #include "shell/index_screen.h"
 #include "shell/layout_values.h"
+#include "shell/page_chooser_screen.h"
 #include "shell/popup_manager.h"
 #include "shell/settings_locale.h"
 #include "shell/splash_loader.h"
@@ -189,6 +190,7 @@ void buildCanvasScene(World& world, const StartRequest& start) {
   ColoringScreen* coloringScreen = ColoringScreen::build(world);
   screens->ColoringGUICanvas = coloringScreen->node().ref();
   IndexScreen::build(world);
+  PageChooserScreen::build(world);
   // Last: its start tells the parts above to fill the first screens.
   world.createNode("SplashLoader")->addComponent<SplashLoader>();
 

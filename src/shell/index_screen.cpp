@@ -75,12 +75,12 @@ struct IndexBuilder {
     bgImage->setRaycastTarget(true);  // nothing under the index takes a touch
     wm->indexBackgroundImage = bgImage->ref<Image>();
 
-    Node* column = node(world, "IndexColumn", root, {0.5f, 0}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0},
-                        {kColumnW, 0});
+    Node* column =
+        node(world, "IndexColumn", root, {0.5f, 0}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {kColumnW, 0});
 
     // The title on a pill.
-    Node* title = shadowed(world, "IndexTitle", column, {0.5f, 1}, {0.5f, 1}, {0.5f, 1},
-                           {0, -28}, {kColumnW - 40, 64}, 32);
+    Node* title = shadowed(world, "IndexTitle", column, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -28},
+                           {kColumnW - 40, 64}, 32);
     image(title, kPanel, 32)->setRaycastTarget(false);
     caption(world, title, SettingsTheme::AppName(), "Quicksand", 34, kInk);
 
@@ -92,19 +92,19 @@ struct IndexBuilder {
       if (WindowManager* w = WindowManager::instance()) w->SwitchToPage("selectcoloringpage");
     });
     const float half = (kColumnW - 16) / 2;
-    Button* blank = card("BlankPage", column, {-(half + 16) / 2, top - 220}, {half, 160},
-                         kPanel, kAccent, "edit", 64, "Blank page", true);
+    Button* blank = card("BlankPage", column, {-(half + 16) / 2, top - 220}, {half, 160}, kPanel,
+                         kAccent, "edit", 64, "Blank page", true);
     blank->onClick.add([] {
       if (Coloring* c = Coloring::Instance()) c->ShowClearCanvas();
     });
-    Button* mystery = card("MysteryPage", column, {(half + 16) / 2, top - 220}, {half, 160},
-                           kPanel, kAccent, "auto_fix_normal", 64, "Mystery page", true);
+    Button* mystery = card("MysteryPage", column, {(half + 16) / 2, top - 220}, {half, 160}, kPanel,
+                           kAccent, "auto_fix_normal", 64, "Mystery page", true);
     mystery->onClick.add([] {
       if (Coloring* c = Coloring::Instance()) c->ShowMysteryCanvas();
     });
     // The mandala creator opens from here once it is built; for now the entry does nothing.
-    Button* design = card("MandalCreator", column, {0, top - 400}, {kColumnW, 96}, kPanel,
-                          kAccent, "local_florist", 52, "Mandala creator", false);
+    Button* design = card("MandalCreator", column, {0, top - 400}, {kColumnW, 96}, kPanel, kAccent,
+                          "local_florist", 52, "Mandala creator", false);
     wm->designButton = design->node().ref();
 
     // The tabs along the bottom.

@@ -17,8 +17,8 @@ inline const Color kLit{0.89f, 0.86f, 1.0f, 1};
 inline const Color kPanel{1, 1, 1, 0.97f};
 inline const Color kShadow{0.2f, 0.15f, 0.35f, 0.16f};
 
-inline Node* node(World& w, const std::string& name, Node* parent, Vec2 aMin, Vec2 aMax,
-                  Vec2 pivot, Vec2 pos, Vec2 size) {
+inline Node* node(World& w, const std::string& name, Node* parent, Vec2 aMin, Vec2 aMax, Vec2 pivot,
+                  Vec2 pos, Vec2 size) {
   Node* n = w.createNode(name, parent);
   rectOf(*n).set(aMin, aMax, pivot, pos, size);
   return n;
@@ -34,8 +34,8 @@ inline Image* image(Node* n, Color c, float radius = 0) {
 // A node over a soft shadow a little below it: the shadow is the sibling drawn first.
 inline Node* shadowed(World& w, const std::string& name, Node* parent, Vec2 aMin, Vec2 aMax,
                       Vec2 pivot, Vec2 pos, Vec2 size, float radius) {
-  Node* shadow = node(w, name + "Shadow", parent, aMin, aMax, pivot, pos + Vec2{0, -4},
-                      size + Vec2{2, 2});
+  Node* shadow =
+      node(w, name + "Shadow", parent, aMin, aMax, pivot, pos + Vec2{0, -4}, size + Vec2{2, 2});
   image(shadow, kShadow, radius + 1)->setRaycastTarget(false);
   return node(w, name, parent, aMin, aMax, pivot, pos, size);
 }

@@ -1,21 +1,32 @@
 #include "storage/init_coloringpage_index.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "platform/core/log.h"
+#include "platform/core/routine.h"
 #include "platform/core/singleton.h"
+#include "platform/core/world.h"
 #include "platform/io/resources.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/layout_group.h"
+#include "storage/coloring_page_thumbnail.h"
+#include "storage/day_tool.h"
 #include "storage/persistive_settings.h"
 
 namespace cb {
 
-InitColoringpageIndex* InitColoringpageIndex::instance() {
-  return cachedInstance<InitColoringpageIndex>();
+namespace {
+
+bool contains(const std::vector<std::string>& list, const std::string& name) {
+  return std::find(list.begin(), list.end(), name) != list.end();
 }
 
-void InitColoringpageIndex::GoToCategoryOverview() {
-  if (!isCategoryOpen || !PersistiveSettings::UseCategories()) return;
-  log("InitColor: GoToCategoryOverview");
-  isCategoryOpen = false;
-  log("InitColor: GoToCategoryOverview Done");
+}  // namespace
+
+InitColoringpageIndex* InitColoringpageIndex::instance() {
+  return cachedInstance<InitColoringpageIndex>();
 }
 
 std::vector<SpritePtr> InitColoringpageIndex::ColoringPageSprites() {
@@ -28,8 +39,139 @@ std::vector<SpritePtr> InitColoringpageIndex::ColoringPageSprites() {
   return out;
 }
 
-}  // namespace cb
+bool InitColoringpageIndex::isColoringPageStillBlocked(const CatalogueConfig& c,
+                                                       const CatalogueState& s,
+                                                       const std::string& name) {
+  if (c.ColoringPagesInBatch.size() <= 1) return false;
+  const auto batch = c.ColoringPagesInBatch.find(name);
+  if (batch == c.ColoringPagesInBatch.end()) return false;
+  const auto day = c.DaysBeforeReleaseBatchOffColoringPages.find(batch->second);
+  // A batch without a release day is never released.
+  const float release = day == c.DaysBeforeReleaseBatchOffColoringPages.end()
+                            ? std::numeric_limits<float>::infinity()
+                            : static_cast<float>(day->second);
+  return s.daysSinceFirstStart < release && s.useScheduledRelease;
+}
 
-namespace cb {
-void InitColoringpageIndex::LoadColoringpageThumbnails() {}
+bool InitColoringpageIndex::isColoringPageNew(const CatalogueConfig& c, const CatalogueState& s,
+                                              const std::string& name) {
+  const auto batch = c.ColoringPagesInBatch.find(name);
+  if (batch == c.ColoringPagesInBatch.end()) return false;
+  const auto day = c.DaysBeforeReleaseBatchOffColoringPages.find(batch->second);
+  if (day == c.DaysBeforeReleaseBatchOffColoringPages.end()) return false;
+  return s.daysSinceFirstStart <= static_cast<float>(day->second + c.DaysNewNotifierVisible) &&
+         s.useScheduledRelease;
+}
+
+bool InitColoringpageIndex::IsColoringPageSuitableForDevice(const CatalogueConfig& c,
+                                                            const CatalogueState& s,
+                                                            const std::string& name) {
+  return s.screenHeight > c.smallScreenHeight || c.notSuitedForSmallScreensColoringPages.empty() ||
+         !contains(c.notSuitedForSmallScreensColoringPages, name);
+}
+
+std::vector<InitColoringpageIndex::Entry> InitColoringpageIndex::singleList(
+    const CatalogueConfig& c, const CatalogueState& s,
+    const std::vector<std::string>& createdMandalas, const std::vector<std::string>& shippedPages) {
+  std::vector<std::string> list(createdMandalas.begin(), createdMandalas.end());
+  for (const std::string& name : c.sortedColoringPages) {
+    if (!contains(shippedPages, name) || !IsColoringPageSuitableForDevice(c, s, name)) continue;
+    if (s.useScheduledRelease || !c.ColoringPagesInBatch.contains(name)) list.push_back(name);
+  }
+  for (const std::string& name : shippedPages) {
+    // The stop is tested before each further page, and only on small screens.
+    if (static_cast<int>(list.size()) == c.maxColoringPagesOnSmallScreenHeight &&
+        s.screenHeight < c.smallScreenHeight)
+      break;
+    if (!contains(list, name) && IsColoringPageSuitableForDevice(c, s, name)) list.push_back(name);
+  }
+  std::vector<Entry> out;
+  for (const std::string& name : list) {
+    if (isColoringPageStillBlocked(c, s, name)) continue;
+    out.push_back({name, name.starts_with("createdMandala"),
+                   c.ColoringPagesInBatch.contains(name) && isColoringPageNew(c, s, name)});
+  }
+  return out;
+}
+
+CatalogueState InitColoringpageIndex::currentState() const {
+  CatalogueState s;
+  s.screenHeight = world().screen().height;
+  if (DayTool* days = DayTool::Instance())
+    s.daysSinceFirstStart = days->NumberOfDaysSinceFirstStart();
+  s.useScheduledRelease = PersistiveSettings::UseScheduledRelease();
+  return s;
+}
+
+void InitColoringpageIndex::LoadColoringpageThumbnails() {
+  if (thumbnailsLoaded_ || loading_) return;
+  // Categories come with the overview panel; until then every install gets the one list.
+  log(" load coloringpages in one list");
+  if (Node* panel = CleanColoringpagePanel.get()) panel->setActive(true);
+  if (Node* panel = CategoryOverviewPanel.get()) panel->setActive(false);
+  loading_ = true;
+  startRoutine(singleListRoutine());
+}
+
+Routine InitColoringpageIndex::singleListRoutine() {
+  log("InitColor: LoadColoringPages in Single List");
+  // The user's created mandalas join the list once the drawing store lists them.
+  const std::vector<std::string> createdMandalas;
+  co_await NextFrame();
+  const std::vector<Entry> entries =
+      singleList(config, currentState(), createdMandalas, coloringPageNames);
+  Node* parent = ClearColoringpageLayoutGroup.get();
+  for (const Entry& e : entries) {
+    SpritePtr sprite = resources().sprite("ColoringPagesSheet/" + e.name);
+    if (!sprite || parent == nullptr) continue;
+    sprite->name = e.name;
+    AdColoringPageThumbnail(sprite, e.name, parent, e.isCreatedMandala, e.isNew);
+  }
+  if (parent != nullptr)
+    if (auto* group = parent->getComponent<LayoutGroup>()) group->rebuild();
+  // No saved drawing is listed yet: the gallery has nothing to show.
+  OnGalleryButtonActive(false);
+  loading_ = false;
+  thumbnailsLoaded_ = true;
+  log("InitColor: " + std::to_string(coloringThumbNails.size()) + " pages in the list");
+}
+
+void InitColoringpageIndex::AdColoringPageThumbnail(const SpritePtr& thumbSprite,
+                                                    const std::string& name, Node* parentObject,
+                                                    bool isCreateMandala, bool isNew) {
+  const Node* original = coloringPageThumbnailTemplate.get();
+  if (original == nullptr) return;
+  Node* tile = world().instantiate(*original, parentObject);
+  tile->setName(name);
+  tile->setActive(true);
+  tile->setLocalScale({1, 1, 1});
+  auto* thumb = tile->addComponent<ColoringPageThumbnail>();
+  thumb->pageName = name;
+  thumb->isCreatedMandalaFlag = isCreateMandala;
+  if (auto* bg = tile->getComponent<Image>()) {
+    thumb->background = bg->ref<Image>();
+    thumb->InactiveBackColor = bg->color();
+  }
+  // The picture is the first child, the "new" mark the second.
+  const std::vector<Node*> children = tile->children();
+  if (!children.empty())
+    if (auto* picture = children[0]->getComponent<Image>()) {
+      picture->setSprite(thumbSprite);
+      thumb->thumbnail = picture->ref<Image>();
+    }
+  if (children.size() > 1) children[1]->setActive(isNew);
+  if (auto* button = tile->getComponent<Button>())
+    button->onClick.add([t = thumb->ref<ColoringPageThumbnail>()] {
+      if (ColoringPageThumbnail* th = t.get()) th->OnClick();
+    });
+  coloringThumbNails[name] = thumb->ref<ColoringPageThumbnail>();
+}
+
+void InitColoringpageIndex::GoToCategoryOverview() {
+  if (!isCategoryOpen || !PersistiveSettings::UseCategories()) return;
+  log("InitColor: GoToCategoryOverview");
+  isCategoryOpen = false;
+  log("InitColor: GoToCategoryOverview Done");
+}
+
 }  // namespace cb
