@@ -30,7 +30,8 @@ std::vector<std::string> names(const List& list) {
 
 // A page tile: a white rounded card, the page's picture inside it and the "new" mark.
 Node* tileTemplate(World& world, Node* root) {
-  Node* tile = ui_parts::node(world, "ColoringPageTile", root, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {kTile, kTile});
+  Node* tile = ui_parts::node(world, "ColoringPageTile", root, {0, 0}, {0, 0}, {0, 0}, {0, 0},
+                              {kTile, kTile});
   Image* bg = image(tile, Color::white(), 24);
   Node* picture = world.createNode("picture", tile);
   rectOf(*picture).stretch(14, 14, 14, 14);
@@ -66,13 +67,12 @@ void PageChooserScreen::update() {
   viewportWidth_ = width;
   const int columns = std::max(1, static_cast<int>((width - kGap) / (kTile + kGap)));
   g->setColumns(columns);
-  const int rows = static_cast<int>((tiles + static_cast<size_t>(columns) - 1) /
-                                    static_cast<size_t>(columns));
+  const int rows =
+      static_cast<int>((tiles + static_cast<size_t>(columns) - 1) / static_cast<size_t>(columns));
   const float gridWidth = static_cast<float>(columns) * (kTile + kGap) - kGap;
   const float side = std::floor((width - gridWidth) / 2);
   g->setPadding({side, side, kGap, kGap});
-  rectOf(g->node())
-      .setSizeWithCurrentAnchors(1, static_cast<float>(rows) * (kTile + kGap) + kGap);
+  rectOf(g->node()).setSizeWithCurrentAnchors(1, static_cast<float>(rows) * (kTile + kGap) + kGap);
 }
 
 PageChooserScreen* PageChooserScreen::build(World& world) {
@@ -99,8 +99,8 @@ PageChooserScreen* PageChooserScreen::build(World& world) {
   Node* view = world.createNode("viewport", scrollNode);
   rectOf(*view).stretch();
   view->addComponent<RectMask>();
-  Node* content = ui_parts::node(world, "ClearColoringpageLayoutGroup", view, {0, 1}, {1, 1}, {0.5f, 1},
-                       {0, 0}, {0, 0});
+  Node* content = ui_parts::node(world, "ClearColoringpageLayoutGroup", view, {0, 1}, {1, 1},
+                                 {0.5f, 1}, {0, 0}, {0, 0});
   auto* grid = content->addComponent<LayoutGroup>(LayoutKind::Grid);
   grid->setCellSize({kTile, kTile});
   grid->setSpacing(Vec2{kGap, kGap});
@@ -113,20 +113,22 @@ PageChooserScreen* PageChooserScreen::build(World& world) {
   Node* gallery = world.createNode("panelSavedDrawings", root);
   rectOf(*gallery).stretch(0, 0, 0, kHeaderH);
   Node* empty = ui_parts::node(world, "SavedDrawingsEmpty", gallery, {0.5f, 0.5f}, {0.5f, 0.5f},
-                     {0.5f, 0.5f}, {0, 40}, {360, 220});
+                               {0.5f, 0.5f}, {0, 40}, {360, 220});
   image(empty, kPanel, 28)->setRaycastTarget(false);
-  Node* glyph = ui_parts::node(world, "glyph", empty, {0, 0.45f}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  Node* glyph =
+      ui_parts::node(world, "glyph", empty, {0, 0.45f}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
   icon(world, glyph, "photo_library", 72, kAccent);
-  Node* words = ui_parts::node(world, "text", empty, {0, 0}, {1, 0.45f}, {0.5f, 0.5f}, {0, 10}, {-40, 0});
+  Node* words =
+      ui_parts::node(world, "text", empty, {0, 0}, {1, 0.45f}, {0.5f, 0.5f}, {0, 10}, {-40, 0});
   caption(world, words, "Your drawings will show here", "Quicksand", 24, kInk);
   gallery->setActive(false);
 
   // The header: the way home and the screen's title.
-  Node* header = shadowed(world, "ColoringPagesHeader", root, {0, 1}, {1, 1}, {0.5f, 1},
-                          {0, 0}, {0, kHeaderH}, 0);
+  Node* header = shadowed(world, "ColoringPagesHeader", root, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0},
+                          {0, kHeaderH}, 0);
   image(header, Color::white());
   Node* home = ui_parts::node(world, "index", header, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {12, 0},
-                    {kButton, kButton});
+                              {kButton, kButton});
   Image* homeFace = image(home, kLit, kButton / 2);
   icon(world, home, "arrow_back", 30, kAccent);
   auto* homeButton = home->addComponent<Button>();
@@ -134,8 +136,8 @@ PageChooserScreen* PageChooserScreen::build(World& world) {
   homeButton->onClick.add([] {
     if (WindowManager* w = WindowManager::instance()) w->SwitchToPage("index");
   });
-  Node* title = ui_parts::node(world, "ColoringPagesTitle", header, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0},
-                     {-2 * (kButton + 24), 0});
+  Node* title = ui_parts::node(world, "ColoringPagesTitle", header, {0, 0}, {1, 1}, {0.5f, 0.5f},
+                               {0, 0}, {-2 * (kButton + 24), 0});
   caption(world, title, "Pick a page", "Quicksand", 30, kInk);
 
   // The catalogue fills the grid from the theme's lists once the splash hides.

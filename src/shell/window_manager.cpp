@@ -16,6 +16,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/keyboard.h"
 #include "platform/ui/toggle.h"
+#include "platform/ui/ui_canvas.h"
 #include "shell/popup_manager.h"
 #include "storage/init_coloringpage_index.h"
 #include "storage/persistive_settings.h"
@@ -229,9 +230,12 @@ void WindowManager::handleBackButton() {
 
 void WindowManager::MakeGalleryButtonActive(bool isActive) {
   if (isActive == isGalleryButtonActive) return;
+  // Dimmed to 0.3 and deaf to presses while there is nothing to show.
   if (Node* n = galleryButton.get()) {
-    if (auto* img = n->getComponent<Image>()) img->setColor({1, 1, 1, isActive ? 1.0f : 0.3f});
-    if (auto* b = n->getComponent<Button>()) b->setInteractable(isActive);
+    auto* group = n->getComponent<CanvasGroup>();
+    if (group == nullptr) group = n->addComponent<CanvasGroup>();
+    group->alpha = isActive ? 1.0f : 0.3f;
+    group->interactable = isActive;
     if (auto* t = n->getComponent<Toggle>()) t->setInteractable(isActive);
   }
   isGalleryButtonActive = isActive;
