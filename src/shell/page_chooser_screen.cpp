@@ -48,6 +48,49 @@ Node* tileTemplate(World& world, Node* root) {
   return tile;
 }
 
+// A vertical scroll view over a grid of tiles, filling its parent.
+Node* scrollingGrid(World& world, const std::string& name, Node* parent,
+                    const std::string& gridName, Node** gridNode) {
+  Node* panel = world.createNode(name, parent);
+  rectOf(*panel).stretch();
+  Node* scrollNode = world.createNode("ClearColoringPagesScroll", panel);
+  rectOf(*scrollNode).stretch();
+  image(scrollNode, {0, 0, 0, 0});  // takes the drags between tiles
+  auto* scroll = scrollNode->addComponent<ScrollView>();
+  scroll->setHorizontal(false);
+  scroll->setMovementType(MovementType::Elastic);
+  Node* view = world.createNode("viewport", scrollNode);
+  rectOf(*view).stretch();
+  view->addComponent<RectMask>();
+  Node* content = ui_parts::node(world, gridName, view, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 0});
+  auto* grid = content->addComponent<LayoutGroup>(LayoutKind::Grid);
+  grid->setCellSize({kTile, kTile});
+  grid->setSpacing(Vec2{kGap, kGap});
+  scroll->setViewport(&rectOf(*view));
+  scroll->setContent(&rectOf(*content));
+  *gridNode = content;
+  return panel;
+}
+
+// A category tile: the picture of one of its pages and the category's name on a band.
+Node* categoryTemplate(World& world, Node* root) {
+  Node* tile =
+      ui_parts::node(world, "CategoryTile", root, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {kTile, kTile});
+  Image* bg = image(tile, Color::white(), 24);
+  Node* picture = world.createNode("picture", tile);
+  rectOf(*picture).stretch(20, 48, 20, 12);
+  Image* p = image(picture, Color::white());
+  p->setPreserveAspect(true);
+  p->setRaycastTarget(false);
+  Node* band = ui_parts::node(world, "caption", tile, {0, 0}, {1, 0}, {0.5f, 0}, {0, 8}, {-16, 40});
+  image(band, kLit, 20)->setRaycastTarget(false);
+  caption(world, band, "", "Quicksand", 22, kAccent);
+  auto* b = tile->addComponent<Button>();
+  b->setTargetGraphic(bg);
+  tile->setActive(false);
+  return tile;
+}
+
 }  // namespace
 
 void PageChooserScreen::update() {
@@ -57,22 +100,23 @@ void PageChooserScreen::update() {
     height_ = s.height;
     if (UICanvas* c = canvas.get()) c->setScaleFactor(ColoringScreen::scaleFor(s.width, s.height));
   }
-  LayoutGroup* g = grid.get();
-  RectTransform* v = viewport.get();
-  if (g == nullptr || v == nullptr) return;
-  const float width = v->rect().width;
-  const size_t tiles = g->node().children().size();
-  if (tiles == tiles_ && width == viewportWidth_) return;
-  tiles_ = tiles;
-  viewportWidth_ = width;
-  const int columns = std::max(1, static_cast<int>((width - kGap) / (kTile + kGap)));
-  g->setColumns(columns);
-  const int rows =
-      static_cast<int>((tiles + static_cast<size_t>(columns) - 1) / static_cast<size_t>(columns));
-  const float gridWidth = static_cast<float>(columns) * (kTile + kGap) - kGap;
-  const float side = std::floor((width - gridWidth) / 2);
-  g->setPadding({side, side, kGap, kGap});
-  rectOf(g->node()).setSizeWithCurrentAnchors(1, static_cast<float>(rows) * (kTile + kGap) + kGap);
+  // Every grid (the single list, the overview, each category) fills its viewport's width.
+  Node* r = root.get();
+  if (r == nullptr) return;
+  for (LayoutGroup* g : r->getComponentsInChildren<LayoutGroup>()) {
+    if (g->kind() != LayoutKind::Grid || g->node().parent() == nullptr) continue;
+    const float width = rectOf(*g->node().parent()).rect().width;
+    const size_t tiles = g->node().children().size();
+    const int columns = std::max(1, static_cast<int>((width - kGap) / (kTile + kGap)));
+    const size_t rows = (tiles + static_cast<size_t>(columns) - 1) / static_cast<size_t>(columns);
+    const float gridWidth = static_cast<float>(columns) * (kTile + kGap) - kGap;
+    const float side = std::floor((width - gridWidth) / 2);
+    const float height = static_cast<float>(rows) * (kTile + kGap) + kGap;
+    if (g->columns() != columns) g->setColumns(columns);
+    if (g->padding().left != side) g->setPadding({side, side, kGap, kGap});
+    RectTransform& rt = rectOf(g->node());
+    if (rt.rect().height != height) rt.setSizeWithCurrentAnchors(1, height);
+  }
 }
 
 PageChooserScreen* PageChooserScreen::build(World& world) {
@@ -87,27 +131,18 @@ PageChooserScreen* PageChooserScreen::build(World& world) {
   rectOf(*backdrop).stretch();
   image(backdrop, kBackdrop);
 
-  // The chooser: a grid of tiles in a vertical scroll view below the header.
+  // The chooser below the header: the single list's panel, or the category overview with a
+  // copy of that panel per category.
   Node* chooser = world.createNode("containerClearColoringPages", root);
   rectOf(*chooser).stretch(0, 0, 0, kHeaderH);
-  Node* scrollNode = world.createNode("ClearColoringPagesScroll", chooser);
-  rectOf(*scrollNode).stretch();
-  image(scrollNode, {0, 0, 0, 0});  // takes the drags between tiles
-  auto* scroll = scrollNode->addComponent<ScrollView>();
-  scroll->setHorizontal(false);
-  scroll->setMovementType(MovementType::Elastic);
-  Node* view = world.createNode("viewport", scrollNode);
-  rectOf(*view).stretch();
-  view->addComponent<RectMask>();
-  Node* content = ui_parts::node(world, "ClearColoringpageLayoutGroup", view, {0, 1}, {1, 1},
-                                 {0.5f, 1}, {0, 0}, {0, 0});
-  auto* grid = content->addComponent<LayoutGroup>(LayoutKind::Grid);
-  grid->setCellSize({kTile, kTile});
-  grid->setSpacing(Vec2{kGap, kGap});
-  scroll->setViewport(&rectOf(*view));
-  scroll->setContent(&rectOf(*content));
-  screen->grid = grid->ref<LayoutGroup>();
-  screen->viewport = rectOf(*view).ref<RectTransform>();
+  Node* content = nullptr;
+  Node* pagesPanel = scrollingGrid(world, "CleanColoringpagePanel", chooser,
+                                   "ClearColoringpageLayoutGroup", &content);
+  Node* overviewGrid = nullptr;
+  Node* overview = scrollingGrid(world, "CategoryOverviewPanel", chooser,
+                                 "CategoryOverviewLayoutGroup", &overviewGrid);
+  overview->setActive(false);
+  screen->root = root->ref();
 
   // The gallery: empty until the drawing store lists the saved drawings.
   Node* gallery = world.createNode("panelSavedDrawings", root);
@@ -136,6 +171,17 @@ PageChooserScreen* PageChooserScreen::build(World& world) {
   homeButton->onClick.add([] {
     if (WindowManager* w = WindowManager::instance()) w->SwitchToPage("index");
   });
+  // Back from an open category to the overview; shown while one is open.
+  Node* back = ui_parts::node(world, "BackButton", header, {0, 0.5f}, {0, 0.5f}, {0, 0.5f},
+                              {12 + kButton + 10, 0}, {kButton, kButton});
+  Image* backFace = image(back, kLit, kButton / 2);
+  icon(world, back, "chevron_left", 34, kAccent);
+  auto* backButton = back->addComponent<Button>();
+  backButton->setTargetGraphic(backFace);
+  backButton->onClick.add([] {
+    if (InitColoringpageIndex* c = InitColoringpageIndex::instance()) c->GoToCategoryOverview();
+  });
+  back->setActive(false);
   Node* title = ui_parts::node(world, "ColoringPagesTitle", header, {0, 0}, {1, 1}, {0.5f, 0.5f},
                                {0, 0}, {-2 * (kButton + 24), 0});
   caption(world, title, "Pick a page", "Quicksand", 30, kInk);
@@ -155,7 +201,12 @@ PageChooserScreen* PageChooserScreen::build(World& world) {
         SettingsTheme::DaysBeforeReleaseBatchOffColoringPages;
     c.DaysNewNotifierVisible = SettingsTheme::DaysNewNotifierVisible;
     catalogue->ClearColoringpageLayoutGroup = content->ref();
-    catalogue->CleanColoringpagePanel = chooser->ref();
+    catalogue->CleanColoringpagePanel = pagesPanel->ref();
+    catalogue->CategoryOverviewPanel = overview->ref();
+    catalogue->CategoryOverviewLayoutGroup = overviewGrid->ref();
+    catalogue->ClearColoringPagesContainer = chooser->ref();
+    catalogue->categoryThumbnailTemplate = categoryTemplate(world, root)->ref();
+    catalogue->BackButton = back->ref();
     catalogue->coloringPageThumbnailTemplate = tileTemplate(world, root)->ref();
     catalogue->OnGalleryButtonActive.add([](bool on) {
       if (WindowManager* w = WindowManager::instance()) w->MakeGalleryButtonActive(on);

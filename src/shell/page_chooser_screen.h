@@ -17,20 +17,17 @@ class PageChooserScreen : public Component {
   PageChooserScreen(const PageChooserScreen&) = default;
 
   Ref<UICanvas> canvas;
-  Ref<LayoutGroup> grid;
-  Ref<RectTransform> viewport;
+  Ref<Node> root;
 
   // Builds the screen under a new "ColoringPagesGUICanvas", hands the chooser's parts to the
   // catalogue and the panels to the WindowManager.
   static PageChooserScreen* build(World& world);
 
-  // The grid takes as many columns as fit, and its height follows its tiles.
+  // Each grid takes as many columns as fit, and its height follows its tiles.
   void update() override;
 
  private:
   int width_ = 0, height_ = 0;
-  size_t tiles_ = 0;
-  float viewportWidth_ = 0;
 };
 
 }  // namespace cb

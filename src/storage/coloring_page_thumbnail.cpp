@@ -19,8 +19,8 @@ void ColoringPageThumbnail::OnClick() {
 }
 
 void CategoryThumbnail::OpenCategory() {
-  // The category panels come with the overview; a tap only names what it would open.
-  log("InitColor: OpenCategory " + categoryName);
+  if (InitColoringpageIndex* catalogue = InitColoringpageIndex::instance())
+    catalogue->OpenCategory(categoryName);
 }
 
 }  // namespace cb

@@ -77,6 +77,28 @@ class InitColoringpageIndex : public Component, public IColoringPageCatalogue {
                                        const std::vector<std::string>& createdMandalas,
                                        const std::vector<std::string>& shippedPages);
 
+  // The category overview: the categories in the order they are shown, each with the page whose
+  // picture its tile shows and its pages. Pages within their new period go to "New"; "New"
+  // and "My Designs" stand first.
+  struct Category {
+    std::string name;
+    std::string picture;
+    std::vector<std::string> pages;
+  };
+  static constexpr const char* myDesignsCategoryName = "My Designs";
+  static constexpr const char* newColoringPagesCategoryName = "New";
+  static std::vector<Category> categoryList(const CatalogueConfig& c, const CatalogueState& s,
+                                            const std::vector<std::string>& shippedPages);
+  // Whether the chooser shows the category overview rather than the one list.
+  bool showsCategories() const;
+
+  // The overview's parts, from the layout.
+  Ref<Node> CategoryOverviewLayoutGroup, categoryThumbnailTemplate, ClearColoringPagesContainer,
+      BackButton;
+  std::map<std::string, Ref<Node>> categoryPanels;
+  // Opens a category's panel in place of the overview (ignored while one is open).
+  void OpenCategory(const std::string& name);
+
   // Fills the page chooser; once, when the splash hides.
   void LoadColoringpageThumbnails();
   bool thumbnailsLoaded() const { return thumbnailsLoaded_; }
@@ -90,6 +112,8 @@ class InitColoringpageIndex : public Component, public IColoringPageCatalogue {
 
  private:
   Routine singleListRoutine();
+  Routine categoryRoutine();
+  void adCategory(const std::string& name, const SpritePtr& thumbSprite);
   CatalogueState currentState() const;
   void AdColoringPageThumbnail(const SpritePtr& thumbSprite, const std::string& name,
                                Node* parentObject, bool isCreateMandala, bool isNew);

@@ -28,9 +28,9 @@ TEST(InitColoringpageIndex, WithEmptyTablesTheListIsMandalasThenTheSortedPagesTh
   const std::vector<std::string> mandalas = {"createdMandala/mandala_2",
                                              "createdMandala/mandala_1"};
   const auto list = Catalogue::singleList(c, tall(), mandalas, shipped);
-  EXPECT_EQ(namesOf(list), (std::vector<std::string>{"createdMandala/mandala_2",
-                                                      "createdMandala/mandala_1", "owl", "heart1",
-                                                      "car", "boat"}));
+  EXPECT_EQ(namesOf(list),
+            (std::vector<std::string>{"createdMandala/mandala_2", "createdMandala/mandala_1", "owl",
+                                      "heart1", "car", "boat"}));
   EXPECT_TRUE(list[0].isCreatedMandala && list[1].isCreatedMandala);
   for (size_t i = 2; i < list.size(); ++i)
     EXPECT_FALSE(list[i].isCreatedMandala || list[i].isNew) << list[i].name;
@@ -51,8 +51,8 @@ TEST(InitColoringpageIndex, SmallScreensLoseTheDetailedPagesAndStopAt59) {
     size_t pages;
     bool detailedShown;
   };
-  for (const Case k : {Case{800, 59, false}, Case{899, 59, false}, Case{900, 68, false},
-                       Case{901, 70, true}}) {
+  for (const Case k :
+       {Case{800, 59, false}, Case{899, 59, false}, Case{900, 68, false}, Case{901, 70, true}}) {
     SCOPED_TRACE(k.height);
     CatalogueState s = tall();
     s.screenHeight = k.height;
@@ -86,8 +86,8 @@ TEST(InitColoringpageIndex, ABatchShowsFromItsReleaseDayAndIsNewForTwentyDaysMor
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(std::to_string(k.day) + (k.scheduled ? " scheduled" : " not scheduled"));
-    const CatalogueState s{.screenHeight = 1920, .daysSinceFirstStart = k.day,
-                           .useScheduledRelease = k.scheduled};
+    const CatalogueState s{
+        .screenHeight = 1920, .daysSinceFirstStart = k.day, .useScheduledRelease = k.scheduled};
     const auto list = Catalogue::singleList(c, s, {}, shipped);
     EXPECT_EQ(namesOf(list), k.shown);
     EXPECT_EQ(Catalogue::isColoringPageStillBlocked(c, s, "owl"), k.day < 10 && k.scheduled);
@@ -100,6 +100,44 @@ TEST(InitColoringpageIndex, ABatchShowsFromItsReleaseDayAndIsNewForTwentyDaysMor
   c.ColoringPagesInBatch = {{"owl", 1}};
   EXPECT_FALSE(Catalogue::isColoringPageStillBlocked(
       c, {.screenHeight = 1920, .daysSinceFirstStart = 1, .useScheduledRelease = true}, "owl"));
+}
+
+}  // namespace
+}  // namespace cb
+
+namespace cb {
+namespace {
+
+TEST(InitColoringpageIndex, CategoriesKeepTheirOrderAndNewPagesGoToNewInFront) {
+  CatalogueConfig c;
+  c.ColoringPagesInCategory = {{"heart1", "Hearts"},
+                               {"owl", "Animals"},
+                               {"heart2", "Hearts"},
+                               {"cat", "Animals"},
+                               {"gone", "Animals"}};
+  c.ColoringPagesInBatch = {{"owl", 1}, {"cat", 1}};
+  c.DaysBeforeReleaseBatchOffColoringPages = {{1, 10}};
+  const std::vector<std::string> shipped = {"heart1", "heart2", "owl", "cat"};
+  struct Case {
+    float day;
+    std::vector<std::pair<std::string, std::vector<std::string>>> shown;  // name, pages
+  };
+  const Case cases[] = {
+      {5, {{"Hearts", {"heart1", "heart2"}}}},
+      {15, {{"New", {"owl", "cat"}}, {"Hearts", {"heart1", "heart2"}}}},
+      {40, {{"Hearts", {"heart1", "heart2"}}, {"Animals", {"owl", "cat"}}}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.day);
+    const CatalogueState s{
+        .screenHeight = 1920, .daysSinceFirstStart = k.day, .useScheduledRelease = true};
+    std::vector<std::pair<std::string, std::vector<std::string>>> got;
+    for (const Catalogue::Category& cat : Catalogue::categoryList(c, s, shipped)) {
+      got.emplace_back(cat.name, cat.pages);
+      EXPECT_EQ(cat.picture, cat.pages.front());  // the first page gives the tile's picture
+    }
+    EXPECT_EQ(got, k.shown);
+  }
 }
 
 }  // namespace
