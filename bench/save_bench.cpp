@@ -82,8 +82,8 @@ struct Drawing {
     std::filesystem::remove_all(dir, ec);
   }
   static std::string makeTempDir() {
-    const auto p = std::filesystem::temp_directory_path() /
-                   ("cb-bench-save-" + std::to_string(::getpid()));
+    const auto p =
+        std::filesystem::temp_directory_path() / ("cb-bench-save-" + std::to_string(::getpid()));
     std::filesystem::remove_all(p);
     std::filesystem::create_directories(p);
     return p.string();

@@ -22,4 +22,6 @@ canvas-session.txt|540x960|--page heart1
 coloring-screen-session.txt|720x1280|--page heart1
 stamp-edit-session.txt|1080x1920|--page heart1
 text-edit-session.txt|1080x1920|--page heart1
+index-session.txt|1080x1920|
+page-chooser-session.txt|1080x1920|
 SESSIONS

@@ -111,7 +111,8 @@ int runApp(const AppOptions& options) {
   std::string toReopen = options.open;
   StartRequest firstPage;
   firstPage.page = options.page;
-  firstPage.blank = options.blank;
+  // A saved drawing opens over a blank page, straight on the canvas.
+  firstPage.blank = options.blank || !options.open.empty();
   firstPage.mystery = options.mystery;
   if (options.widgets) {
     buildWidgetGallery(world);

@@ -30,9 +30,12 @@
 #include "shell/coloring_page_lists.h"
 #include "shell/coloring_screen.h"
 #include "shell/desktop_shortcuts.h"
+#include "shell/index_screen.h"
 #include "shell/layout_values.h"
+#include "shell/page_chooser_screen.h"
 #include "shell/popup_manager.h"
 #include "shell/settings_locale.h"
+#include "shell/splash_loader.h"
 #include "shell/window_manager.h"
 #include "storage/app_settings.h"
 #include "storage/init_coloringpage_index.h"
@@ -179,6 +182,12 @@ void buildCanvasScene(World& world, const StartRequest& start) {
   coloring->drawingStore = saveLoad;
   saveLoad->screens = screens;
   saveLoad->notices = popups;
+  // Leaving the canvas saves the drawing, before anything on the screen changes.
+  screens->OnBeforeScreenChange.add([s = saveLoad->ref<SaveLoad>()](WindowManager::ScreenType from,
+                                                                    WindowManager::ScreenType to) {
+    if (SaveLoad* store = s.get())
+      store->OnBeforeScreenChange(static_cast<int>(from), static_cast<int>(to));
+  });
   saveLoad->save_as_raw = RemoteSettings::Settings().save_as_raw;
   RemoteSettings::OnRemoteSettingsApplied().add([s = saveLoad->ref<SaveLoad>()] {
     if (SaveLoad* store = s.get()) store->save_as_raw = RemoteSettings::Settings().save_as_raw;
@@ -202,7 +211,12 @@ void buildCanvasScene(World& world, const StartRequest& start) {
       });
 
   // The colouring screen's bars and popups, on the controllers above.
-  ColoringScreen::build(world);
+  ColoringScreen* coloringScreen = ColoringScreen::build(world);
+  screens->ColoringGUICanvas = coloringScreen->node().ref();
+  IndexScreen::build(world);
+  PageChooserScreen::build(world);
+  // Last: its start tells the parts above to fill the first screens.
+  world.createNode("SplashLoader")->addComponent<SplashLoader>();
 
   world.createNode("StartPage")->addComponent<StartPage>()->request = start;
 }

@@ -8,6 +8,7 @@ namespace cb {
 
 class World;
 
-void buildCanvasScene(World& world, const StartRequest& start = {});
+// Without a request the scene starts on a blank page; an empty request starts on the index.
+void buildCanvasScene(World& world, const StartRequest& start = StartRequest::blankPage());
 
 }  // namespace cb

@@ -715,7 +715,10 @@ struct Builder {
     Node* bar =
         node("FunctionBarColoringTools", root, {0, 1}, {1, 1}, {0.5f, 1}, {0, -8}, {-16, kButton});
     DrawerMain* d = dm;
-    roundButton("HomeButton", bar, {0, 0.5f}, {0, 0}, "home");
+    // Named after the screen it goes to, as every button that switches screens is.
+    roundButton("index", bar, {0, 0.5f}, {0, 0}, "home")->onClick.add([] {
+      if (WindowManager* w = WindowManager::instance()) w->CanvasToIndex();
+    });
     roundButton("UndoButton", bar, {0, 0.5f}, {kButton + 10, 0}, "undo")->onClick.add([d] {
       d->UndoLastDraw();
     });

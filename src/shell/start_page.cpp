@@ -11,6 +11,7 @@
 #include "platform/formats/image_codec.h"
 #include "platform/io/files.h"
 #include "platform/io/resources.h"
+#include "shell/window_manager.h"
 
 namespace cb {
 
@@ -47,7 +48,18 @@ TexturePtr StartPage::lineArtFromFile(const std::string& path, std::string& erro
 }
 
 void StartPage::start() {
-  startRoutine(openWhenReady());
+  WindowManager* screens = WindowManager::instance();
+  if (request.goesToCanvas() || screens == nullptr) {
+    startRoutine(openWhenReady());
+    return;
+  }
+  // The first page comes from the index; it counts as opened once the canvas shows.
+  screens->OnBeforeScreenChange.add(
+      [self = ref<StartPage>()](WindowManager::ScreenType, WindowManager::ScreenType to) {
+        if (StartPage* s = self.get(); s != nullptr && to == WindowManager::ScreenType::canvas)
+          s->opened_ = true;
+      });
+  screens->SwitchToPage(WindowManager::ScreenType::index);
 }
 
 // The brush's warm-up clears every line when it ends: open the page after it.

@@ -1,5 +1,5 @@
-// Opens the first page when the app starts: a shipped page by name, a PNG file of line art,
-// a blank page or a mystery page.
+// Chooses the first screen when the app starts: the index, or straight the canvas with a
+// shipped page by name, a PNG file of line art, a blank page or a mystery page.
 #pragma once
 
 #include <string>
@@ -9,10 +9,14 @@
 
 namespace cb {
 
+// What the app opens first: the index, unless a page is asked for.
 struct StartRequest {
   std::string page;  // a page name, or a path to a PNG file
   bool blank = false;
   bool mystery = false;
+
+  bool goesToCanvas() const { return blank || mystery || !page.empty(); }
+  static StartRequest blankPage() { return {.page = {}, .blank = true, .mystery = false}; }
 };
 
 class StartPage : public Component {
@@ -23,6 +27,7 @@ class StartPage : public Component {
   StartRequest request;
 
   void start() override;
+  // True once the first page is open, whether asked for at start or chosen on the index.
   bool opened() const { return opened_; }
 
   // Line art from a picture file: lines in the alpha, or dark lines on white (then the

@@ -4,12 +4,22 @@
 #include <cstdlib>
 
 #include "colour/show_extend_bar.h"
+#include "drawing/canvas_background.h"
 #include "drawing/drawer_main.h"
 #include "drawing/line_drawer.h"
+#include "objects/stamp_manager.h"
+#include "platform/core/log.h"
 #include "platform/core/singleton.h"
 #include "platform/core/world.h"
+#include "platform/io/resources.h"
+#include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/keyboard.h"
 #include "platform/ui/toggle.h"
+#include "platform/ui/ui_canvas.h"
+#include "shell/popup_manager.h"
+#include "storage/init_coloringpage_index.h"
+#include "storage/persistive_settings.h"
 
 namespace cb {
 
@@ -17,17 +27,224 @@ WindowManager* WindowManager::instance() {
   return cachedInstance<WindowManager>();
 }
 
-void WindowManager::ShowColoringCanvasBackground(bool /*PaintingCanvasEnabled*/) {}
+namespace {
 
-void WindowManager::SwitchToPage(const std::string& screen) {
-  shownScreen_ = screen;
+constexpr WindowManager::ScreenType kScreens[] = {
+    WindowManager::ScreenType::index, WindowManager::ScreenType::canvas,
+    WindowManager::ScreenType::selectcoloringpage,
+    WindowManager::ScreenType::selectsaveddrawingpage, WindowManager::ScreenType::MandalCreator};
+
+void setShown(const Ref<Node>& n, bool on) {
+  if (Node* node = n.get()) node->setActive(on);
 }
 
-bool WindowManager::IsCanvasScreenShown() const {
-  if (shownScreen_.size() != 6) return false;
-  for (size_t i = 0; i < 6; ++i)
-    if (std::tolower(static_cast<unsigned char>(shownScreen_[i])) != "canvas"[i]) return false;
-  return true;
+}  // namespace
+
+std::string_view WindowManager::screenTypeName(ScreenType s) {
+  switch (s) {
+    case ScreenType::index:
+      return "index";
+    case ScreenType::canvas:
+      return "canvas";
+    case ScreenType::selectcoloringpage:
+      return "selectcoloringpage";
+    case ScreenType::selectsaveddrawingpage:
+      return "selectsaveddrawingpage";
+    case ScreenType::MandalCreator:
+      return "MandalCreator";
+  }
+  return "index";
+}
+
+std::optional<WindowManager::ScreenType> WindowManager::parseScreenType(std::string_view name) {
+  for (const ScreenType s : kScreens) {
+    const std::string_view n = screenTypeName(s);
+    if (n.size() != name.size()) continue;
+    bool same = true;
+    for (size_t i = 0; i < n.size() && same; ++i)
+      same = std::tolower(static_cast<unsigned char>(n[i])) ==
+             std::tolower(static_cast<unsigned char>(name[i]));
+    if (same) return s;
+  }
+  return std::nullopt;
+}
+
+void WindowManager::start() {
+  ActiveScreen = ScreenType::index;
+  // Desktop builds are always online; the rating button is never shown.
+  setShown(ReviewButton, false);
+  if (Image* bg = indexBackgroundImage.get())
+    bg->setSprite(resources().sprite("IndexImage/background-wide-clean-large"));
+}
+
+void WindowManager::update() {
+  // While a text is typed, Escape cancels the typing and is no back key. The keyboard may have
+  // taken this frame's Escape before us, so one open in the last frame counts too.
+  const bool typing = OnScreenKeyboard::current(world()) != nullptr;
+  const bool wasTyping = typingLastFrame_;
+  typingLastFrame_ = typing;
+  if (typing || wasTyping) return;
+  if (world().input().backKey()) handleBackButton();
+}
+
+void WindowManager::ShowColoringCanvasBackground(bool PaintingCanvasEnabled) {
+  setShown(ColoringCanvasBackground, PaintingCanvasEnabled);
+}
+
+void WindowManager::SwitchToPage(const std::string& screen) {
+  const std::optional<ScreenType> s = parseScreenType(screen);
+  if (!s) {
+    logError("WindowManager: '" + screen + "' is no screen");
+    return;
+  }
+  SwitchToPage(*s);
+}
+
+void WindowManager::SwitchToPage(ScreenType nextScreen) {
+  log("WindowManager: SwitchToPage");
+  const ScreenType fromScreen = ActiveScreen;
+  ActiveScreen = nextScreen;
+  OnBeforeScreenChange(fromScreen, nextScreen);
+  log("WindowManager Goto Active page: " + std::string(screenTypeName(nextScreen)));
+  log("WindowManager From Active page: " + std::string(screenTypeName(fromScreen)));
+  if (CanvasBackground* bg = CanvasBackground::Instance()) bg->checkChangedScreenHeight();
+  if ((nextScreen == ScreenType::index || nextScreen == ScreenType::selectcoloringpage) &&
+      PersistiveSettings::UseCategories())
+    if (InitColoringpageIndex* catalogue = InitColoringpageIndex::instance())
+      catalogue->GoToCategoryOverview();
+  showScreenPanels(nextScreen);
+}
+
+void WindowManager::showScreenPanels(ScreenType s) {
+  const bool onCanvas = s == ScreenType::canvas || s == ScreenType::MandalCreator;
+  const bool onPages =
+      s == ScreenType::selectcoloringpage || s == ScreenType::selectsaveddrawingpage;
+  ShowColoringCanvasBackground(onCanvas);
+  setShown(ColoringGUICanvas, onCanvas);
+  setShown(indexScreen, s == ScreenType::index);
+  setShown(coloringPagesScreen, onPages);
+  switch (s) {
+    case ScreenType::index:
+      if (DrawerMain* dm = DrawerMain::Instance()) dm->drawingEnabled = false;
+      if (PopupManager* p = PopupManager::instance()) p->ShowWait(false);
+      if (Toggle* t = homeButtonToggle.get()) t->setIsOnWithoutNotify(true);
+      break;
+    case ScreenType::canvas:
+      SetGuiForMandalaCreation(false);
+      break;
+    case ScreenType::selectcoloringpage:
+      setShown(containerClearColoringPages, true);
+      setShown(panelSavedDrawings, false);
+      break;
+    case ScreenType::selectsaveddrawingpage:
+      setShown(containerClearColoringPages, false);
+      setShown(panelSavedDrawings, true);
+      if (Toggle* t = galleryButtonToggle.get()) t->setIsOnWithoutNotify(true);
+      break;
+    case ScreenType::MandalCreator:
+      SetGuiForMandalaCreation(true);
+      if (DrawerMain* dm = DrawerMain::Instance()) dm->ChangeDrawingModeToMandalaCreator(true);
+      break;
+  }
+}
+
+void WindowManager::SetGuiForMandalaCreation(bool MandalaCreationEnabled) {
+  setShown(FunctionBarCreatorTools, MandalaCreationEnabled);
+  setShown(SelectBarCreatorTools, MandalaCreationEnabled);
+  setShown(MandalaCreationHelperLines, MandalaCreationEnabled);
+  setShown(FunctionBarColoringTools, !MandalaCreationEnabled);
+  setShown(SelectBarColoringTools, !MandalaCreationEnabled);
+}
+
+void WindowManager::CanvasToIndex() {
+  log("CanvasToIndex");
+  if (DrawerMain* dm = DrawerMain::Instance()) dm->drawingEnabled = false;
+  // No promotion popup is offered on the way back yet, and no advert is shown.
+  log("WindowManager: No popup. Let's show an interstitial");
+  GotoIndexScreen();
+}
+
+void WindowManager::GotoIndexScreen() {
+  log("WindowManager: Static GotoIndexScreen");
+  SwitchToPage(ScreenType::index);
+}
+
+void WindowManager::handleBackButton() {
+  log("WindowManager: BackButton");
+  if (!hasFocus_) return;
+  PopupManager* popups = PopupManager::instance();
+  if (popups != nullptr && popups->IsPopupOpen()) {
+    if (ActiveScreen == ScreenType::index && CloseByBackButtonTried)
+      world().requestQuit();
+    else
+      popups->CloseAllPopups();
+    return;
+  }
+  ShowExtendBar* extend = ShowExtendBar::Instance();
+  if (ActiveScreen == ScreenType::canvas && extend != nullptr && extend->IsShown()) {
+    extend->SetShown(false);
+    return;
+  }
+  InitColoringpageIndex* catalogue = InitColoringpageIndex::instance();
+  const bool categoryOpen = catalogue != nullptr && catalogue->IsCategoryOpen();
+  switch (ActiveScreen) {
+    case ScreenType::selectsaveddrawingpage:
+      SwitchToPage(ScreenType::index);
+      return;
+    case ScreenType::selectcoloringpage:
+      if (!categoryOpen) {
+        SwitchToPage(ScreenType::index);
+        return;
+      }
+      break;
+    case ScreenType::canvas: {
+      StampManager* stamps = StampManager::Instance();
+      if (stamps != nullptr && stamps->isStampInEditMode) {
+        stamps->DeactivateStampEditMode(false);
+        return;
+      }
+      // The switch itself reports leaving the canvas, also when a popup defers it.
+      CanvasToIndex();
+      return;
+    }
+    case ScreenType::MandalCreator:
+      // The creator's save question comes with the creator; until then it goes home.
+      GotoIndexScreen();
+      return;
+    case ScreenType::index:
+      break;
+  }
+  if (categoryOpen) {
+    catalogue->GoToCategoryOverview();
+    return;
+  }
+  if (ActiveScreen != ScreenType::index) return;
+  if (CloseByBackButtonTried) {
+    world().requestQuit();
+    return;
+  }
+  // No popup answers the moment of closing yet, so nothing opens and the first back key quits;
+  // once one does, CloseByBackButtonTried makes the next one quit.
+  world().requestQuit();
+}
+
+void WindowManager::MakeGalleryButtonActive(bool isActive) {
+  if (isActive == isGalleryButtonActive) return;
+  // Dimmed to 0.3 and deaf to presses while there is nothing to show.
+  if (Node* n = galleryButton.get()) {
+    auto* group = n->getComponent<CanvasGroup>();
+    if (group == nullptr) group = n->addComponent<CanvasGroup>();
+    group->alpha = isActive ? 1.0f : 0.3f;
+    group->interactable = isActive;
+    if (auto* t = n->getComponent<Toggle>()) t->setInteractable(isActive);
+  }
+  isGalleryButtonActive = isActive;
+}
+
+void WindowManager::SetDesignButtonOnIndex() {
+  const bool on = PersistiveSettings::UseDesignButtonOnIndex();
+  setShown(designButton, on);
+  log(std::string(" Set design button on index to: ") + (on ? "True" : "False"));
 }
 
 void WindowManager::SetButtonbackgroundsOnWhiteColor(bool onWhite) {

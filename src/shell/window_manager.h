@@ -1,14 +1,18 @@
-// The screen flow controller. For now it carries what the drawing tools need of it; the
-// screens, the back key and the navigation come with the app shell: until then the screen
-// operations do nothing and the canvas screen is never shown.
+// The screen flow controller: which of the five screens is shown, the one switch between them
+// with its announcement, the back key, and what the drawing tools need of the screens (the
+// tool toggles, the brush previews, the backgrounds on white).
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "drawing/i_screen_flow.h"
 #include "platform/core/node.h"
+#include "platform/core/signal.h"
 #include "platform/render/texture.h"
 
 namespace cb {
@@ -18,11 +22,42 @@ class Toggle;
 
 class WindowManager : public Component, public IScreenFlow {
  public:
+  // The names are parsed from the buttons' strings: they are part of the interface.
+  enum class ScreenType : int32_t {
+    index = 0,
+    canvas = 1,
+    selectcoloringpage = 2,
+    selectsaveddrawingpage = 3,
+    MandalCreator = 4,
+  };
+  static std::string_view screenTypeName(ScreenType s);
+  // A screen by its name, ignoring case; nothing for any other text.
+  static std::optional<ScreenType> parseScreenType(std::string_view name);
+
   WindowManager() = default;
   WindowManager(const WindowManager&) = default;
 
   // The live one of the current world, found on first use and kept.
   static WindowManager* instance();
+
+  // Told (from, to) before anything of a switch shows; ActiveScreen is already the new one.
+  Signal<ScreenType, ScreenType> OnBeforeScreenChange;
+  ScreenType ActiveScreen = ScreenType::index;
+  // Set once the back key on the index was answered by a popup: the next one quits.
+  bool CloseByBackButtonTried = false;
+  bool isGalleryButtonActive = true;
+
+  // What each screen shows; any may be missing.
+  Ref<Node> ColoringCanvasBackground, ColoringGUICanvas;
+  Ref<Node> indexScreen;                  // the index with its background
+  Ref<Node> coloringPagesScreen;          // the screen the chooser and the gallery share
+  Ref<Node> containerClearColoringPages;  // the page chooser
+  Ref<Node> panelSavedDrawings;           // the gallery
+  Ref<Node> FunctionBarCreatorTools, FunctionBarColoringTools, SelectBarCreatorTools,
+      SelectBarColoringTools, MandalaCreationHelperLines;
+  Ref<Node> shareButton, galleryButton, designButton, ReviewButton;
+  Ref<Image> indexBackgroundImage;
+  Ref<Toggle> homeButtonToggle, galleryButtonToggle;
 
   // The five drawing-tool toggles of the selection bar.
   Ref<Toggle> LineButton, FillButton, StampButton, EraserButton, TextButton;
@@ -38,15 +73,27 @@ class WindowManager : public Component, public IScreenFlow {
   };
   std::vector<LineSizeButton> lineSizeButtons;
 
+  // The one screen switch: listeners first, then the panels of the new screen.
+  void SwitchToPage(ScreenType nextScreen);
+  // By name, ignoring case; an unknown name is logged as an error and switches nothing.
+  void SwitchToPage(const std::string& screen) override;
+  // The canvas's home button and the back key on the canvas.
+  void CanvasToIndex();
+  void GotoIndexScreen();
+  // The back key (Escape, the mouse's back button).
+  void handleBackButton();
+
   // Switches the toggles off, then the named one on ("Line", "Stamp", "Fill", "Eraser",
   // "Text"; any other name leaves them all off), and shows or hides the extend bar. Without
   // toggles (a screen without bars) it switches the tool itself.
   void ActivateDrawingToolButton(const std::string& ActiveTool, bool boolShowExtendBar) override;
   void ShowColoringCanvasBackground(bool PaintingCanvasEnabled) override;
-  // The last screen switched to is the canvas (until the screens come, switching only
-  // remembers the screen).
-  bool IsCanvasScreenShown() const override;
-  void SwitchToPage(const std::string& screen) override;
+  bool IsCanvasScreenShown() const override {
+    return ActiveScreen == ScreenType::canvas || ActiveScreen == ScreenType::MandalCreator;
+  }
+  void SetGuiForMandalaCreation(bool MandalaCreationEnabled);
+  void MakeGalleryButtonActive(bool isActive);
+  void SetDesignButtonOnIndex();
   void SetButtonbackgroundsOnWhiteColor(bool onWhite) override;
   void ShowStampScrollExample() override;
   void ShowTextScrollExample() override;
@@ -58,9 +105,15 @@ class WindowManager : public Component, public IScreenFlow {
   void SetLineSizePercentage(int percentage);
   int lineSizePercentage() const { return lineSizePercentage_; }
 
+  void start() override;
+  void update() override;
+  void onApplicationFocus(bool focused) override { hasFocus_ = focused; }
+
  private:
+  void showScreenPanels(ScreenType s);
   int lineSizePercentage_ = 100;
-  std::string shownScreen_;
+  bool hasFocus_ = true;
+  bool typingLastFrame_ = false;
 };
 
 }  // namespace cb

@@ -1,8 +1,38 @@
 #include "storage/init_coloringpage_index.h"
 
+#include <algorithm>
+#include <limits>
+
+#include "platform/core/log.h"
+#include "platform/core/routine.h"
+#include "platform/core/singleton.h"
+#include "platform/core/world.h"
 #include "platform/io/resources.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/label.h"
+#include "platform/ui/layout_group.h"
+#include "storage/coloring_page_thumbnail.h"
+#include "storage/day_tool.h"
+#include "storage/persistive_settings.h"
 
 namespace cb {
+
+namespace {
+
+// Where a panel of pages (the single list's, each category's copy of it) holds its tiles.
+constexpr const char* kPanelGridPath =
+    "ClearColoringPagesScroll/viewport/ClearColoringpageLayoutGroup";
+
+bool contains(const std::vector<std::string>& list, const std::string& name) {
+  return std::find(list.begin(), list.end(), name) != list.end();
+}
+
+}  // namespace
+
+InitColoringpageIndex* InitColoringpageIndex::instance() {
+  return cachedInstance<InitColoringpageIndex>();
+}
 
 std::vector<SpritePtr> InitColoringpageIndex::ColoringPageSprites() {
   std::vector<SpritePtr> out;
@@ -12,6 +42,260 @@ std::vector<SpritePtr> InitColoringpageIndex::ColoringPageSprites() {
     out.push_back(s);
   }
   return out;
+}
+
+bool InitColoringpageIndex::isColoringPageStillBlocked(const CatalogueConfig& c,
+                                                       const CatalogueState& s,
+                                                       const std::string& name) {
+  if (c.ColoringPagesInBatch.size() <= 1) return false;
+  const auto batch = c.ColoringPagesInBatch.find(name);
+  if (batch == c.ColoringPagesInBatch.end()) return false;
+  const auto day = c.DaysBeforeReleaseBatchOffColoringPages.find(batch->second);
+  // A batch without a release day is never released.
+  const float release = day == c.DaysBeforeReleaseBatchOffColoringPages.end()
+                            ? std::numeric_limits<float>::infinity()
+                            : static_cast<float>(day->second);
+  return s.daysSinceFirstStart < release && s.useScheduledRelease;
+}
+
+bool InitColoringpageIndex::isColoringPageNew(const CatalogueConfig& c, const CatalogueState& s,
+                                              const std::string& name) {
+  const auto batch = c.ColoringPagesInBatch.find(name);
+  if (batch == c.ColoringPagesInBatch.end()) return false;
+  const auto day = c.DaysBeforeReleaseBatchOffColoringPages.find(batch->second);
+  if (day == c.DaysBeforeReleaseBatchOffColoringPages.end()) return false;
+  return s.daysSinceFirstStart <= static_cast<float>(day->second + c.DaysNewNotifierVisible) &&
+         s.useScheduledRelease;
+}
+
+bool InitColoringpageIndex::IsColoringPageSuitableForDevice(const CatalogueConfig& c,
+                                                            const CatalogueState& s,
+                                                            const std::string& name) {
+  return s.screenHeight > c.smallScreenHeight || c.notSuitedForSmallScreensColoringPages.empty() ||
+         !contains(c.notSuitedForSmallScreensColoringPages, name);
+}
+
+std::vector<InitColoringpageIndex::Entry> InitColoringpageIndex::singleList(
+    const CatalogueConfig& c, const CatalogueState& s,
+    const std::vector<std::string>& createdMandalas, const std::vector<std::string>& shippedPages) {
+  std::vector<std::string> list(createdMandalas.begin(), createdMandalas.end());
+  for (const std::string& name : c.sortedColoringPages) {
+    if (!contains(shippedPages, name) || !IsColoringPageSuitableForDevice(c, s, name)) continue;
+    if (s.useScheduledRelease || !c.ColoringPagesInBatch.contains(name)) list.push_back(name);
+  }
+  for (const std::string& name : shippedPages) {
+    // The stop is tested before each further page, and only on small screens.
+    if (static_cast<int>(list.size()) == c.maxColoringPagesOnSmallScreenHeight &&
+        s.screenHeight < c.smallScreenHeight)
+      break;
+    if (!contains(list, name) && IsColoringPageSuitableForDevice(c, s, name)) list.push_back(name);
+  }
+  std::vector<Entry> out;
+  for (const std::string& name : list) {
+    if (isColoringPageStillBlocked(c, s, name)) continue;
+    out.push_back({name, name.starts_with("createdMandala"),
+                   c.ColoringPagesInBatch.contains(name) && isColoringPageNew(c, s, name)});
+  }
+  return out;
+}
+
+std::vector<InitColoringpageIndex::Category> InitColoringpageIndex::categoryList(
+    const CatalogueConfig& c, const CatalogueState& s,
+    const std::vector<std::string>& shippedPages) {
+  std::vector<Category> out;
+  auto find = [&out](const std::string& name) {
+    return std::find_if(out.begin(), out.end(), [&](const Category& k) { return k.name == name; });
+  };
+  auto moveToFront = [&out, &find](const std::string& name) {
+    const auto at = find(name);
+    if (at != out.end()) std::rotate(out.begin(), at, at + 1);
+  };
+  for (const auto& [page, category] : c.ColoringPagesInCategory) {
+    if (isColoringPageStillBlocked(c, s, page) || !contains(shippedPages, page) ||
+        !IsColoringPageSuitableForDevice(c, s, page))
+      continue;
+    const bool isNew = isColoringPageNew(c, s, page);
+    const std::string target = isNew ? newColoringPagesCategoryName : category;
+    auto at = find(target);
+    if (at == out.end()) {
+      out.push_back({target, page, {}});
+      if (isNew) {
+        moveToFront(myDesignsCategoryName);
+        moveToFront(newColoringPagesCategoryName);
+      }
+      at = find(target);
+    }
+    at->pages.push_back(page);
+  }
+  return out;
+}
+
+bool InitColoringpageIndex::showsCategories() const {
+  return config.ColoringPagesInCategory.size() > 2 && PersistiveSettings::UseCategories();
+}
+
+CatalogueState InitColoringpageIndex::currentState() const {
+  CatalogueState s;
+  s.screenHeight = world().screen().height;
+  if (DayTool* days = DayTool::Instance())
+    s.daysSinceFirstStart = days->NumberOfDaysSinceFirstStart();
+  s.useScheduledRelease = PersistiveSettings::UseScheduledRelease();
+  return s;
+}
+
+void InitColoringpageIndex::LoadColoringpageThumbnails() {
+  if (thumbnailsLoaded_ || loading_) return;
+  loading_ = true;
+  if (showsCategories()) {
+    log(" load coloringpages in categories count>" +
+        std::to_string(config.ColoringPagesInCategory.size()));
+    startRoutine(categoryRoutine());
+    return;
+  }
+  log(" load coloringpages in one list");
+  if (Node* panel = CleanColoringpagePanel.get()) panel->setActive(true);
+  if (Node* panel = CategoryOverviewPanel.get()) panel->setActive(false);
+  startRoutine(singleListRoutine());
+}
+
+Routine InitColoringpageIndex::singleListRoutine() {
+  log("InitColor: LoadColoringPages in Single List");
+  // The user's created mandalas join the list once the drawing store lists them.
+  const std::vector<std::string> createdMandalas;
+  co_await NextFrame();
+  const std::vector<Entry> entries =
+      singleList(config, currentState(), createdMandalas, coloringPageNames);
+  Node* parent = ClearColoringpageLayoutGroup.get();
+  for (const Entry& e : entries) {
+    SpritePtr sprite = resources().sprite("ColoringPagesSheet/" + e.name);
+    if (!sprite || parent == nullptr) continue;
+    sprite->name = e.name;
+    AdColoringPageThumbnail(sprite, e.name, parent, e.isCreatedMandala, e.isNew);
+  }
+  if (parent != nullptr)
+    if (auto* group = parent->getComponent<LayoutGroup>()) group->rebuild();
+  // No saved drawing is listed yet: the gallery has nothing to show.
+  OnGalleryButtonActive(false);
+  loading_ = false;
+  thumbnailsLoaded_ = true;
+  log("InitColor: " + std::to_string(coloringThumbNails.size()) + " pages in the list");
+}
+
+Routine InitColoringpageIndex::categoryRoutine() {
+  if (Node* panel = CategoryOverviewPanel.get()) panel->setActive(true);
+  if (Node* panel = CleanColoringpagePanel.get()) panel->setActive(false);
+  const std::vector<Category> list = categoryList(config, currentState(), coloringPageNames);
+  int added = 0;
+  for (const Category& k : list) {
+    adCategory(k.name, resources().sprite("ColoringPagesSheet/" + k.picture));
+    const auto panel = categoryPanels.find(k.name);
+    Node* grid = panel == categoryPanels.end() || panel->second.get() == nullptr
+                     ? nullptr
+                     : panel->second.get()->find(kPanelGridPath);
+    for (const std::string& page : k.pages) {
+      SpritePtr sprite = resources().sprite("ColoringPagesSheet/" + page);
+      if (!sprite || grid == nullptr) continue;
+      sprite->name = page;
+      AdColoringPageThumbnail(sprite, page, grid, false, false);
+      // A few entries a frame keep the screen moving.
+      if (++added % 3 == 0) co_await NextFrame();
+    }
+  }
+  co_await NextFrame();
+  OnGalleryButtonActive(false);
+  loading_ = false;
+  thumbnailsLoaded_ = true;
+}
+
+void InitColoringpageIndex::adCategory(const std::string& name, const SpritePtr& thumbSprite) {
+  log("InitColor: Add Category:  " + name);
+  const Node* tileTemplate = categoryThumbnailTemplate.get();
+  const Node* panelTemplate = CleanColoringpagePanel.get();
+  Node* overview = CategoryOverviewLayoutGroup.get();
+  Node* container = ClearColoringPagesContainer.get();
+  if (tileTemplate == nullptr || panelTemplate == nullptr || overview == nullptr ||
+      container == nullptr)
+    return;
+  Node* tile = world().instantiate(*tileTemplate, overview);
+  tile->setName("Cat" + name);
+  tile->setActive(true);
+  tile->setLocalScale({1, 1, 1});
+  auto* thumb = tile->addComponent<CategoryThumbnail>();
+  thumb->CategoryName(name);
+  const std::vector<Node*> children = tile->children();
+  if (!children.empty())
+    if (auto* picture = children[0]->getComponent<Image>()) picture->setSprite(thumbSprite);
+  if (children.size() > 1) {
+    thumb->textField = children[1]->ref();
+    if (auto* caption = children[1]->getComponentInChildren<Label>(true)) caption->setText(name);
+  }
+  if (auto* button = tile->getComponent<Button>())
+    button->onClick.add([t = thumb->ref<CategoryThumbnail>()] {
+      if (CategoryThumbnail* th = t.get()) th->OpenCategory();
+    });
+  Node* panel = world().instantiate(*panelTemplate, container);
+  panel->setName(name);
+  panel->setActive(false);
+  categoryPanels[name] = panel->ref();
+  // "My Designs" first, and "New" before it.
+  for (const char* special : {myDesignsCategoryName, newColoringPagesCategoryName})
+    if (Node* t = overview->find(std::string("Cat") + special)) t->setSiblingIndex(0);
+}
+
+void InitColoringpageIndex::OpenCategory(const std::string& name) {
+  if (isCategoryOpen) return;
+  const auto panel = categoryPanels.find(name);
+  if (panel == categoryPanels.end() || panel->second.get() == nullptr) return;
+  panel->second.get()->setActive(true);
+  if (Node* overview = CategoryOverviewPanel.get()) overview->setActive(false);
+  if (Node* back = BackButton.get()) back->setActive(true);
+  log("InitColor: Enable backbutton");
+  activeCategory = name;
+  isCategoryOpen = true;
+}
+
+void InitColoringpageIndex::AdColoringPageThumbnail(const SpritePtr& thumbSprite,
+                                                    const std::string& name, Node* parentObject,
+                                                    bool isCreateMandala, bool isNew) {
+  const Node* original = coloringPageThumbnailTemplate.get();
+  if (original == nullptr) return;
+  Node* tile = world().instantiate(*original, parentObject);
+  tile->setName(name);
+  tile->setActive(true);
+  tile->setLocalScale({1, 1, 1});
+  auto* thumb = tile->addComponent<ColoringPageThumbnail>();
+  thumb->pageName = name;
+  thumb->isCreatedMandalaFlag = isCreateMandala;
+  if (auto* bg = tile->getComponent<Image>()) {
+    thumb->background = bg->ref<Image>();
+    thumb->InactiveBackColor = bg->color();
+  }
+  // The picture is the first child, the "new" mark the second.
+  const std::vector<Node*> children = tile->children();
+  if (!children.empty())
+    if (auto* picture = children[0]->getComponent<Image>()) {
+      picture->setSprite(thumbSprite);
+      thumb->thumbnail = picture->ref<Image>();
+    }
+  if (children.size() > 1) children[1]->setActive(isNew);
+  if (auto* button = tile->getComponent<Button>())
+    button->onClick.add([t = thumb->ref<ColoringPageThumbnail>()] {
+      if (ColoringPageThumbnail* th = t.get()) th->OnClick();
+    });
+  coloringThumbNails[name] = thumb->ref<ColoringPageThumbnail>();
+}
+
+void InitColoringpageIndex::GoToCategoryOverview() {
+  if (!isCategoryOpen || !PersistiveSettings::UseCategories()) return;
+  log("InitColor: GoToCategoryOverview");
+  if (Node* back = BackButton.get()) back->setActive(false);
+  log("InitColor: Disable backbutton");
+  if (Node* overview = CategoryOverviewPanel.get()) overview->setActive(true);
+  const auto panel = categoryPanels.find(activeCategory);
+  if (panel != categoryPanels.end())
+    if (Node* p = panel->second.get()) p->setActive(false);
+  isCategoryOpen = false;
+  log("InitColor: GoToCategoryOverview Done");
 }
 
 }  // namespace cb

@@ -1,25 +1,124 @@
-// The page catalogue behind the index. Not built yet: it only answers its pages' sprites,
-// for the mystery page; the index itself comes with the catalogue.
+// The page catalogue behind the page chooser: which pages show, in which order, which are held
+// back for a later release and which carry the "new" mark; it fills the chooser with a tile
+// per page and answers its pages' sprites for the mystery page.
 #pragma once
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "page/i_coloring_page_catalogue.h"
 #include "platform/core/node.h"
+#include "platform/core/signal.h"
 
 namespace cb {
+
+class ColoringPageThumbnail;
+
+// The catalogue's tuning, from the theme.
+struct CatalogueConfig {
+  std::vector<std::string> sortedColoringPages;
+  std::vector<std::string> notSuitedForSmallScreensColoringPages;
+  int smallScreenHeight = 900;
+  int maxColoringPagesOnSmallScreenHeight = 59;
+  std::vector<std::pair<std::string, std::string>> ColoringPagesInCategory;  // page, category
+  std::map<std::string, int> ColoringPagesInBatch;                           // page -> batch
+  std::map<int, int> DaysBeforeReleaseBatchOffColoringPages;                 // batch -> day
+  int DaysNewNotifierVisible = 20;
+};
+
+// What the page tests and the order of the single list depend on.
+struct CatalogueState {
+  int screenHeight = 0;
+  float daysSinceFirstStart = 0;
+  bool useScheduledRelease = false;
+};
 
 class InitColoringpageIndex : public Component, public IColoringPageCatalogue {
  public:
   InitColoringpageIndex() = default;
   InitColoringpageIndex(const InitColoringpageIndex&) = default;
 
-  // The shipped pages, from the screen layout.
+  // The live one of the current world, found on first use and kept.
+  static InitColoringpageIndex* instance();
+
+  // The shipped pages in resource order, from the screen layout.
   std::vector<std::string> coloringPageNames;
+  CatalogueConfig config;
+
+  // The chooser's parts, from the layout: the container of the single list, the template of
+  // a page tile (its first child the picture, its second the "new" mark), the panels.
+  Ref<Node> ClearColoringpageLayoutGroup, coloringPageThumbnailTemplate, CleanColoringpagePanel,
+      CategoryOverviewPanel;
+  // Page name -> its tile.
+  std::map<std::string, Ref<ColoringPageThumbnail>> coloringThumbNails;
+  // Told after the chooser is filled (true: the gallery has drawings to show).
+  Signal<bool> OnGalleryButtonActive;
 
   // "ColoringPagesSheet/" + each name, the sprite named after its page (empty when missing).
   std::vector<SpritePtr> ColoringPageSprites() override;
+
+  // The page tests of the scheduled release and of small screens.
+  static bool isColoringPageStillBlocked(const CatalogueConfig& c, const CatalogueState& s,
+                                         const std::string& name);
+  static bool isColoringPageNew(const CatalogueConfig& c, const CatalogueState& s,
+                                const std::string& name);
+  static bool IsColoringPageSuitableForDevice(const CatalogueConfig& c, const CatalogueState& s,
+                                              const std::string& name);
+  // The single list: created mandalas (newest first), then the sorted pages, then any other
+  // shipped page; the held-back pages are left out, and each tile says whether it is new.
+  struct Entry {
+    std::string name;
+    bool isCreatedMandala = false;
+    bool isNew = false;
+  };
+  static std::vector<Entry> singleList(const CatalogueConfig& c, const CatalogueState& s,
+                                       const std::vector<std::string>& createdMandalas,
+                                       const std::vector<std::string>& shippedPages);
+
+  // The category overview: the categories in the order they are shown, each with the page whose
+  // picture its tile shows and its pages. Pages within their new period go to "New"; "New"
+  // and "My Designs" stand first.
+  struct Category {
+    std::string name;
+    std::string picture;
+    std::vector<std::string> pages;
+  };
+  static constexpr const char* myDesignsCategoryName = "My Designs";
+  static constexpr const char* newColoringPagesCategoryName = "New";
+  static std::vector<Category> categoryList(const CatalogueConfig& c, const CatalogueState& s,
+                                            const std::vector<std::string>& shippedPages);
+  // Whether the chooser shows the category overview rather than the one list.
+  bool showsCategories() const;
+
+  // The overview's parts, from the layout.
+  Ref<Node> CategoryOverviewLayoutGroup, categoryThumbnailTemplate, ClearColoringPagesContainer,
+      BackButton;
+  std::map<std::string, Ref<Node>> categoryPanels;
+  // Opens a category's panel in place of the overview (ignored while one is open).
+  void OpenCategory(const std::string& name);
+
+  // Fills the page chooser; once, when the splash hides.
+  void LoadColoringpageThumbnails();
+  bool thumbnailsLoaded() const { return thumbnailsLoaded_; }
+
+  // The open category of the overview, and the way back to it.
+  bool IsCategoryOpen() const { return isCategoryOpen; }
+  void GoToCategoryOverview();
+
+  bool isCategoryOpen = false;
+  std::string activeCategory;
+
+ private:
+  Routine singleListRoutine();
+  Routine categoryRoutine();
+  void adCategory(const std::string& name, const SpritePtr& thumbSprite);
+  CatalogueState currentState() const;
+  void AdColoringPageThumbnail(const SpritePtr& thumbSprite, const std::string& name,
+                               Node* parentObject, bool isCreateMandala, bool isNew);
+  bool thumbnailsLoaded_ = false;
+  bool loading_ = false;
 };
 
 }  // namespace cb

@@ -245,6 +245,19 @@ void SaveLoad::ensureFolders() {
   }
 }
 
+void SaveLoad::OnBeforeScreenChange(int fromScreen, int toScreen) {
+  static constexpr const char* kNames[] = {"index", "canvas", "selectcoloringpage",
+                                           "selectsaveddrawingpage", "MandalCreator"};
+  const bool known = fromScreen >= 0 && fromScreen < 5;
+  log(std::string("SaveLoad: OnScreenChange from: ") +
+      (known ? kNames[fromScreen] : std::to_string(fromScreen)));
+  if (fromScreen == 1) {
+    log("SaveLoad: Start Saving from OnScreenChange");
+    SaveTotalDrawing();
+  }
+  if (toScreen == 1) busySaving = false;
+}
+
 void SaveLoad::SaveTotalDrawing() {
   if (busySaving) {
     log("SaveLoad: wait ... busy");

@@ -103,6 +103,9 @@ class SaveLoad : public Singleton<SaveLoad>, public ICanvasSizeListener, public 
   // and a sprite of the half-size image with stamps and texts.
   Signal<const std::string&, ColoringPageTypes, SpritePtr> OnColoringSaved;
 
+  // The screen-change announcement, the screens as their numbers (0 index, 1 canvas,
+  // 2 selectcoloringpage, 3 selectsaveddrawingpage, 4 MandalCreator): leaving the canvas saves.
+  void OnBeforeScreenChange(int fromScreen, int toScreen);
   // Saves the drawing on the canvas, unless a save runs or nothing changed.
   void SaveTotalDrawing();
   // Fills the record lists from the live stamps and texts and writes them into the set.

@@ -27,7 +27,7 @@ TEST_F(AppRunTest, TapPaintsADotAtItsCoordinatesAndCtrlZTakesItBack) {
       "shot both.png\n"
       "key ctrl+z\n"
       "shot one.png\n");
-  const AppResult r = app("--headless --screen 480x640 --script " + quoted(script));
+  const AppResult r = app("--headless --screen 480x640 --blank --script " + quoted(script));
   ASSERT_EQ(r.exitCode, 0) << r.output;
 
   const TexturePtr both = shot("both.png");
@@ -51,9 +51,9 @@ TEST_F(AppRunTest, TapPaintsADotAtItsCoordinatesAndCtrlZTakesItBack) {
 
 TEST_F(AppRunTest, TheSameScriptGivesTheSamePixels) {
   const std::string script = writeScript("drag 10 10 200 300 9\nwait 0.5\ntap 50 60\nshot a.png\n");
-  ASSERT_EQ(app("--headless --screen 320x480 --script " + quoted(script)).exitCode, 0);
+  ASSERT_EQ(app("--headless --screen 320x480 --blank --script " + quoted(script)).exitCode, 0);
   fs::rename(path("a.png"), path("first.png"));
-  ASSERT_EQ(app("--headless --screen 320x480 --script " + quoted(script)).exitCode, 0);
+  ASSERT_EQ(app("--headless --screen 320x480 --blank --script " + quoted(script)).exitCode, 0);
   const auto first = readFile(path("first.png")), second = readFile(path("a.png"));
   ASSERT_TRUE(first && second);
   EXPECT_EQ(*first, *second);
@@ -173,8 +173,8 @@ TEST_F(AppRunTest, TermAndIntEndTheRunInOrder) {
     const std::string name = signal == SIGTERM ? "SIGTERM" : "SIGINT";
     SCOPED_TRACE(name);
     fs::remove_all(dir / "data");
-    BackgroundApp app(
-        dir, {"--headless", "--screen", "240x320", "--data", path("data"), "--script", script});
+    BackgroundApp app(dir, {"--headless", "--screen", "240x320", "--blank", "--data", path("data"),
+                            "--script", script});
     ASSERT_TRUE(app.waitFor("App: the canvas is ready for input\n")) << app.output();
     EXPECT_EQ(app.stop(signal), 0) << app.output();
 

@@ -45,7 +45,7 @@ TEST_F(AppRunTest, EveryBrushARainbowADotTheEraserAndItsUndo) {
       "key ctrl+z\n"
       "frames 2\n"
       "shot strokes.png\n");
-  const AppResult r = app("--headless --screen 1080x1920 --script " + quoted(script));
+  const AppResult r = app("--headless --screen 1080x1920 --blank --script " + quoted(script));
   ASSERT_EQ(r.exitCode, 0) << r.output;
   const TexturePtr shot = this->shot("strokes.png");
   ASSERT_TRUE(shot);

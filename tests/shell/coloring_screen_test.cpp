@@ -53,10 +53,9 @@ TEST(ColoringScreen, FitsEveryWindowSizeAndRelaysWhenTheWindowChanges) {
     EXPECT_NEAR(band.y, 0, 1);
     EXPECT_NEAR(band.height, minY, 1);
     EXPECT_NEAR(band.width, screen.width, 1);
-    for (const char* name :
-         {"LineButton", "FillButton", "StampButton", "EraserButton", "TextButton",
-          "BrushStylesButton", "TintsButton", "ColorPickerButton", "HomeButton", "UndoButton",
-          "ClearButton", "ShareButton", "Pencil_Blue"}) {
+    for (const char* name : {"LineButton", "FillButton", "StampButton", "EraserButton",
+                             "TextButton", "BrushStylesButton", "TintsButton", "ColorPickerButton",
+                             "index", "UndoButton", "ClearButton", "ShareButton", "Pencil_Blue"}) {
       SCOPED_TRACE(name);
       const Rect r = screenRectOf(w, name);
       EXPECT_GE(r.width, 47.5f);
@@ -66,7 +65,7 @@ TEST(ColoringScreen, FitsEveryWindowSizeAndRelaysWhenTheWindowChanges) {
     }
     // The tools sit in the band; the function bar at the top edge.
     EXPECT_LE(screenRectOf(w, "LineButton").yMax(), minY + 0.5f);
-    EXPECT_NEAR(screenRectOf(w, "HomeButton").yMax(),
+    EXPECT_NEAR(screenRectOf(w, "index").yMax(),
                 screen.height - 8 * ColoringScreen::scaleFor(size[0], size[1]), 1);
   }
   preferences().deleteAll();

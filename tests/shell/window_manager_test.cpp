@@ -3,12 +3,169 @@
 #include <gtest/gtest.h>
 
 #include "colour/show_extend_bar.h"
+#include "objects/stamp_manager.h"
+#include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/ui/animator.h"
 #include "platform/ui/image.h"
+#include "platform/ui/keyboard.h"
 #include "platform/ui/toggle.h"
+#include "shell/popup_manager.h"
+#include "shell/popup_screen.h"
+#include "storage/init_coloringpage_index.h"
 
 namespace cb {
 namespace {
+
+using Screen = WindowManager::ScreenType;
+
+// The screen flow with what the back key asks about: one popup, the extend bar, the stamps,
+// the catalogue; every switch is recorded as (from, to).
+struct ScreenFlow {
+  World w;
+  WindowManager* wm = nullptr;
+  PopupManager* popups = nullptr;
+  ShowExtendBar* extend = nullptr;
+  StampManager* stamps = nullptr;
+  InitColoringpageIndex* catalogue = nullptr;
+  std::vector<std::pair<Screen, Screen>> switches;
+  Node *index = nullptr, *gui = nullptr, *pages = nullptr, *chooser = nullptr, *gallery = nullptr;
+
+  ScreenFlow() {
+    setLogEcho(false);
+    Node* layer = w.createNode("Popups");
+    layer->addComponent<Animator>();
+    auto* p = w.createNode("ClearShown", layer)->addComponent<PopupScreen>();
+    p->Type = PopupType::ClearDrawing;
+    p->TriggerName = "ClearShown";
+    popups = w.createNode("PopupManager")->addComponent<PopupManager>();
+    extend = w.createNode("ShowExtendBar")->addComponent<ShowExtendBar>();
+    stamps = w.createNode("StampManager")->addComponent<StampManager>();
+    catalogue = w.createNode("Catalogue")->addComponent<InitColoringpageIndex>();
+    wm = w.createNode("WindowManager")->addComponent<WindowManager>();
+    index = w.createNode("IndexGUICanvas");
+    gui = w.createNode("ColoringGUICanvas");
+    pages = w.createNode("ColoringPages");
+    chooser = w.createNode("chooser", pages);
+    gallery = w.createNode("gallery", pages);
+    wm->indexScreen = index->ref();
+    wm->ColoringGUICanvas = gui->ref();
+    wm->coloringPagesScreen = pages->ref();
+    wm->containerClearColoringPages = chooser->ref();
+    wm->panelSavedDrawings = gallery->ref();
+    wm->OnBeforeScreenChange.add([this](Screen from, Screen to) {
+      // Listeners already see the new screen as the active one.
+      EXPECT_EQ(wm->ActiveScreen, to);
+      switches.emplace_back(from, to);
+    });
+    w.stepFixed();
+  }
+};
+
+struct Screens : ::testing::Test, ScreenFlow {};
+
+TEST_F(Screens, NamesAreMatchedIgnoringCaseAndEverySwitchTellsTheListenersFirst) {
+  wm->SwitchToPage("Canvas");
+  EXPECT_EQ(wm->ActiveScreen, Screen::canvas);
+  EXPECT_TRUE(gui->activeSelf());
+  EXPECT_FALSE(index->activeSelf());
+  EXPECT_FALSE(pages->activeSelf());
+  // Canvas to canvas runs the whole switch again.
+  wm->SwitchToPage(Screen::canvas);
+  EXPECT_EQ(switches, (std::vector<std::pair<Screen, Screen>>{{Screen::index, Screen::canvas},
+                                                              {Screen::canvas, Screen::canvas}}));
+  wm->SwitchToPage("SELECTSAVEDDRAWINGPAGE");
+  EXPECT_TRUE(pages->activeSelf() && gallery->activeSelf());
+  EXPECT_FALSE(chooser->activeSelf() || gui->activeSelf());
+  wm->SwitchToPage("selectcoloringpage");
+  EXPECT_TRUE(pages->activeSelf() && chooser->activeSelf());
+  EXPECT_FALSE(gallery->activeSelf());
+  // Not a screen: nothing switches, nobody is told.
+  switches.clear();
+  wm->SwitchToPage("home");
+  EXPECT_EQ(wm->ActiveScreen, Screen::selectcoloringpage);
+  EXPECT_TRUE(switches.empty());
+  wm->GotoIndexScreen();
+  EXPECT_TRUE(index->activeSelf());
+  EXPECT_FALSE(pages->activeSelf());
+  EXPECT_EQ(WindowManager::parseScreenType("mandalcreator"), Screen::MandalCreator);
+  EXPECT_EQ(WindowManager::parseScreenType("indexx"), std::nullopt);
+}
+
+TEST(ScreenFlowBackKey, FollowsTheScreenAndWhatIsOpenOnIt) {
+  enum State { Nothing, PopupOpen, PopupOpenAfterATry, ExtendBarShown, StampEdited, CategoryOpen };
+  struct Case {
+    Screen screen;
+    State state;
+    Screen after;
+    bool quits;
+  };
+  const Case cases[] = {
+      {Screen::index, Nothing, Screen::index, true},
+      {Screen::index, PopupOpen, Screen::index, false},
+      {Screen::index, PopupOpenAfterATry, Screen::index, true},
+      {Screen::canvas, PopupOpen, Screen::canvas, false},
+      {Screen::canvas, ExtendBarShown, Screen::canvas, false},
+      {Screen::canvas, StampEdited, Screen::canvas, false},
+      {Screen::canvas, Nothing, Screen::index, false},
+      {Screen::selectcoloringpage, Nothing, Screen::index, false},
+      {Screen::selectcoloringpage, CategoryOpen, Screen::selectcoloringpage, false},
+      {Screen::selectcoloringpage, PopupOpen, Screen::selectcoloringpage, false},
+      {Screen::selectsaveddrawingpage, Nothing, Screen::index, false},
+      {Screen::MandalCreator, Nothing, Screen::index, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(WindowManager::screenTypeName(c.screen)) + " state " +
+                 std::to_string(c.state));
+    ScreenFlow s;  // a quit cannot be taken back: each case in a world of its own
+    s.wm->SwitchToPage(c.screen);
+    s.switches.clear();
+    if (c.state == PopupOpen || c.state == PopupOpenAfterATry)
+      s.popups->OpenPopup(PopupType::ClearDrawing);
+    s.wm->CloseByBackButtonTried = c.state == PopupOpenAfterATry;
+    s.extend->isShown = c.state == ExtendBarShown;
+    s.stamps->isStampInEditMode = c.state == StampEdited;
+    s.catalogue->isCategoryOpen = c.state == CategoryOpen;
+
+    s.wm->handleBackButton();
+    EXPECT_EQ(s.wm->ActiveScreen, c.after);
+    EXPECT_EQ(s.w.quitRequested(), c.quits);
+    EXPECT_FALSE(s.popups->IsPopupOpen() && c.state == PopupOpen);
+    EXPECT_FALSE(s.extend->IsShown());
+    EXPECT_FALSE(s.stamps->isStampInEditMode);
+    // The way out of the canvas reports leaving the canvas, so the drawing is saved.
+    if (c.screen == Screen::canvas && c.after == Screen::index) {
+      EXPECT_EQ(s.switches,
+                (std::vector<std::pair<Screen, Screen>>{{Screen::canvas, Screen::index}}));
+    }
+  }
+}
+
+TEST_F(Screens, TheBackKeyWaitsWhileTheAppHasNoFocusOrATextIsTyped) {
+  wm->SwitchToPage(Screen::selectsaveddrawingpage);
+  w.sendApplicationFocus(false);
+  wm->handleBackButton();
+  EXPECT_EQ(wm->ActiveScreen, Screen::selectsaveddrawingpage);
+  w.sendApplicationFocus(true);
+
+  // Escape while typing cancels the typing and goes nowhere, in that frame and the next.
+  auto keyboard = OnScreenKeyboard::open(w, "hello");
+  w.input().beginFrame();
+  w.input().key({"escape", false, false, false});
+  w.stepFixed();
+  EXPECT_EQ(wm->ActiveScreen, Screen::selectsaveddrawingpage);
+  keyboard->cancel();
+  keyboard.reset();
+  w.input().beginFrame();
+  w.input().key({"escape", false, false, false});
+  w.stepFixed();
+  EXPECT_EQ(wm->ActiveScreen, Screen::selectsaveddrawingpage);
+  // Once the keyboard is gone, Escape is the back key again.
+  w.input().beginFrame();
+  w.input().key({"escape", false, false, false});
+  w.stepFixed();
+  EXPECT_EQ(wm->ActiveScreen, Screen::index);
+}
 
 TEST(WindowManager, ToolButtonsSwitchOneToggleOnByItsExactName) {
   struct Case {

@@ -1,0 +1,223 @@
+#include "shell/page_chooser_screen.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/world.h"
+#include "platform/ui/button.h"
+#include "platform/ui/layout_group.h"
+#include "platform/ui/scroll_view.h"
+#include "platform/ui/ui_canvas.h"
+#include "shell/coloring_page_lists.h"
+#include "shell/coloring_screen.h"
+#include "shell/settings_theme.h"
+#include "shell/ui_parts.h"
+#include "shell/window_manager.h"
+#include "storage/init_coloringpage_index.h"
+
+namespace cb {
+namespace {
+
+using namespace ui_parts;
+
+const Color kBackdrop{0.95f, 0.94f, 1.0f, 1};
+constexpr float kHeaderH = 76, kTile = 196, kGap = 16, kButton = 52;
+
+template <class List>
+std::vector<std::string> names(const List& list) {
+  return {list.begin(), list.end()};
+}
+
+// A page tile: a white rounded card, the page's picture inside it and the "new" mark.
+Node* tileTemplate(World& world, Node* root) {
+  Node* tile = ui_parts::node(world, "ColoringPageTile", root, {0, 0}, {0, 0}, {0, 0}, {0, 0},
+                              {kTile, kTile});
+  Image* bg = image(tile, Color::white(), 24);
+  Node* picture = world.createNode("picture", tile);
+  rectOf(*picture).stretch(14, 14, 14, 14);
+  Image* p = image(picture, Color::white());
+  p->setPreserveAspect(true);
+  p->setRaycastTarget(false);
+  Node* mark = ui_parts::node(world, "new", tile, {1, 1}, {1, 1}, {1, 1}, {-8, -8}, {64, 30});
+  image(mark, {0.96f, 0.45f, 0.55f, 1}, 15)->setRaycastTarget(false);
+  caption(world, mark, "New", "Quicksand", 18, Color::white());
+  mark->setActive(false);
+  auto* b = tile->addComponent<Button>();
+  b->setTargetGraphic(bg);
+  tile->setActive(false);
+  return tile;
+}
+
+// A vertical scroll view over a grid of tiles, filling its parent.
+Node* scrollingGrid(World& world, const std::string& name, Node* parent,
+                    const std::string& gridName, Node** gridNode) {
+  Node* panel = world.createNode(name, parent);
+  rectOf(*panel).stretch();
+  Node* scrollNode = world.createNode("ClearColoringPagesScroll", panel);
+  rectOf(*scrollNode).stretch();
+  image(scrollNode, {0, 0, 0, 0});  // takes the drags between tiles
+  auto* scroll = scrollNode->addComponent<ScrollView>();
+  scroll->setHorizontal(false);
+  scroll->setMovementType(MovementType::Elastic);
+  Node* view = world.createNode("viewport", scrollNode);
+  rectOf(*view).stretch();
+  view->addComponent<RectMask>();
+  Node* content = ui_parts::node(world, gridName, view, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 0});
+  auto* grid = content->addComponent<LayoutGroup>(LayoutKind::Grid);
+  grid->setCellSize({kTile, kTile});
+  grid->setSpacing(Vec2{kGap, kGap});
+  scroll->setViewport(&rectOf(*view));
+  scroll->setContent(&rectOf(*content));
+  *gridNode = content;
+  return panel;
+}
+
+// A category tile: the picture of one of its pages and the category's name on a band.
+Node* categoryTemplate(World& world, Node* root) {
+  Node* tile =
+      ui_parts::node(world, "CategoryTile", root, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {kTile, kTile});
+  Image* bg = image(tile, Color::white(), 24);
+  Node* picture = world.createNode("picture", tile);
+  rectOf(*picture).stretch(20, 48, 20, 12);
+  Image* p = image(picture, Color::white());
+  p->setPreserveAspect(true);
+  p->setRaycastTarget(false);
+  Node* band = ui_parts::node(world, "caption", tile, {0, 0}, {1, 0}, {0.5f, 0}, {0, 8}, {-16, 40});
+  image(band, kLit, 20)->setRaycastTarget(false);
+  caption(world, band, "", "Quicksand", 22, kAccent);
+  auto* b = tile->addComponent<Button>();
+  b->setTargetGraphic(bg);
+  tile->setActive(false);
+  return tile;
+}
+
+}  // namespace
+
+void PageChooserScreen::update() {
+  const Screen& s = world().screen();
+  if (s.width != width_ || s.height != height_) {
+    width_ = s.width;
+    height_ = s.height;
+    if (UICanvas* c = canvas.get()) c->setScaleFactor(ColoringScreen::scaleFor(s.width, s.height));
+  }
+  // Every grid (the single list, the overview, each category) fills its viewport's width.
+  Node* r = root.get();
+  if (r == nullptr) return;
+  for (LayoutGroup* g : r->getComponentsInChildren<LayoutGroup>()) {
+    if (g->kind() != LayoutKind::Grid || g->node().parent() == nullptr) continue;
+    const float width = rectOf(*g->node().parent()).rect().width;
+    const size_t tiles = g->node().children().size();
+    const int columns = std::max(1, static_cast<int>((width - kGap) / (kTile + kGap)));
+    const size_t rows = (tiles + static_cast<size_t>(columns) - 1) / static_cast<size_t>(columns);
+    const float gridWidth = static_cast<float>(columns) * (kTile + kGap) - kGap;
+    const float side = std::floor((width - gridWidth) / 2);
+    const float height = static_cast<float>(rows) * (kTile + kGap) + kGap;
+    if (g->columns() != columns) g->setColumns(columns);
+    if (g->padding().left != side) g->setPadding({side, side, kGap, kGap});
+    RectTransform& rt = rectOf(g->node());
+    if (rt.rect().height != height) rt.setSizeWithCurrentAnchors(1, height);
+  }
+}
+
+PageChooserScreen* PageChooserScreen::build(World& world) {
+  Node* root = world.createNode("ColoringPagesGUICanvas");
+  auto* canvas = root->addComponent<UICanvas>();
+  canvas->setScaleFactor(ColoringScreen::scaleFor(world.screen().width, world.screen().height));
+  auto* screen = root->addComponent<PageChooserScreen>();
+  screen->canvas = canvas->ref<UICanvas>();
+  WindowManager* wm = WindowManager::instance();
+
+  Node* backdrop = world.createNode("backdrop", root);
+  rectOf(*backdrop).stretch();
+  image(backdrop, kBackdrop);
+
+  // The chooser below the header: the single list's panel, or the category overview with a
+  // copy of that panel per category.
+  Node* chooser = world.createNode("containerClearColoringPages", root);
+  rectOf(*chooser).stretch(0, 0, 0, kHeaderH);
+  Node* content = nullptr;
+  Node* pagesPanel = scrollingGrid(world, "CleanColoringpagePanel", chooser,
+                                   "ClearColoringpageLayoutGroup", &content);
+  Node* overviewGrid = nullptr;
+  Node* overview = scrollingGrid(world, "CategoryOverviewPanel", chooser,
+                                 "CategoryOverviewLayoutGroup", &overviewGrid);
+  overview->setActive(false);
+  screen->root = root->ref();
+
+  // The gallery: empty until the drawing store lists the saved drawings.
+  Node* gallery = world.createNode("panelSavedDrawings", root);
+  rectOf(*gallery).stretch(0, 0, 0, kHeaderH);
+  Node* empty = ui_parts::node(world, "SavedDrawingsEmpty", gallery, {0.5f, 0.5f}, {0.5f, 0.5f},
+                               {0.5f, 0.5f}, {0, 40}, {360, 220});
+  image(empty, kPanel, 28)->setRaycastTarget(false);
+  Node* glyph =
+      ui_parts::node(world, "glyph", empty, {0, 0.45f}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  icon(world, glyph, "photo_library", 72, kAccent);
+  Node* words =
+      ui_parts::node(world, "text", empty, {0, 0}, {1, 0.45f}, {0.5f, 0.5f}, {0, 10}, {-40, 0});
+  caption(world, words, "Your drawings will show here", "Quicksand", 24, kInk);
+  gallery->setActive(false);
+
+  // The header: the way home and the screen's title.
+  Node* header = shadowed(world, "ColoringPagesHeader", root, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0},
+                          {0, kHeaderH}, 0);
+  image(header, Color::white());
+  Node* home = ui_parts::node(world, "index", header, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {12, 0},
+                              {kButton, kButton});
+  Image* homeFace = image(home, kLit, kButton / 2);
+  icon(world, home, "arrow_back", 30, kAccent);
+  auto* homeButton = home->addComponent<Button>();
+  homeButton->setTargetGraphic(homeFace);
+  homeButton->onClick.add([] {
+    if (WindowManager* w = WindowManager::instance()) w->SwitchToPage("index");
+  });
+  // Back from an open category to the overview; shown while one is open.
+  Node* back = ui_parts::node(world, "BackButton", header, {0, 0.5f}, {0, 0.5f}, {0, 0.5f},
+                              {12 + kButton + 10, 0}, {kButton, kButton});
+  Image* backFace = image(back, kLit, kButton / 2);
+  icon(world, back, "chevron_left", 34, kAccent);
+  auto* backButton = back->addComponent<Button>();
+  backButton->setTargetGraphic(backFace);
+  backButton->onClick.add([] {
+    if (InitColoringpageIndex* c = InitColoringpageIndex::instance()) c->GoToCategoryOverview();
+  });
+  back->setActive(false);
+  Node* title = ui_parts::node(world, "ColoringPagesTitle", header, {0, 0}, {1, 1}, {0.5f, 0.5f},
+                               {0, 0}, {-2 * (kButton + 24), 0});
+  caption(world, title, "Pick a page", "Quicksand", 30, kInk);
+
+  // The catalogue fills the grid from the theme's lists once the splash hides.
+  if (InitColoringpageIndex* catalogue = InitColoringpageIndex::instance()) {
+    catalogue->coloringPageNames = names(kAllColoringPages);
+    CatalogueConfig& c = catalogue->config;
+    c.sortedColoringPages = names(SettingsTheme::sortedColoringPages);
+    c.notSuitedForSmallScreensColoringPages =
+        names(SettingsTheme::notSuitedForSmallScreensColoringPages);
+    c.smallScreenHeight = SettingsTheme::smallScreenHeight;
+    c.maxColoringPagesOnSmallScreenHeight = SettingsTheme::maxColoringPagesOnSmallScreenHeight;
+    c.ColoringPagesInCategory = SettingsTheme::ColoringPagesInCategory;
+    c.ColoringPagesInBatch = SettingsTheme::ColoringPagesInBatch;
+    c.DaysBeforeReleaseBatchOffColoringPages =
+        SettingsTheme::DaysBeforeReleaseBatchOffColoringPages;
+    c.DaysNewNotifierVisible = SettingsTheme::DaysNewNotifierVisible;
+    catalogue->ClearColoringpageLayoutGroup = content->ref();
+    catalogue->CleanColoringpagePanel = pagesPanel->ref();
+    catalogue->CategoryOverviewPanel = overview->ref();
+    catalogue->CategoryOverviewLayoutGroup = overviewGrid->ref();
+    catalogue->ClearColoringPagesContainer = chooser->ref();
+    catalogue->categoryThumbnailTemplate = categoryTemplate(world, root)->ref();
+    catalogue->BackButton = back->ref();
+    catalogue->coloringPageThumbnailTemplate = tileTemplate(world, root)->ref();
+    catalogue->OnGalleryButtonActive.add([](bool on) {
+      if (WindowManager* w = WindowManager::instance()) w->MakeGalleryButtonActive(on);
+    });
+  }
+
+  wm->coloringPagesScreen = root->ref();
+  wm->containerClearColoringPages = chooser->ref();
+  wm->panelSavedDrawings = gallery->ref();
+  root->setActive(false);
+  return screen;
+}
+
+}  // namespace cb
