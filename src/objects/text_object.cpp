@@ -403,6 +403,9 @@ void TextObject::SetMaterial(FontMaterial material) {
   l->setLook(p.look);
   l->setOutlineColor(p.outlineColor);
   if (p.look == FontLook::Outline) l->setOutlineWidth(p.outlineWidth);
+  // The outline reaches past the box by its width, so the letters fit the box in both looks.
+  const float reach = p.look == FontLook::Outline ? l->outlineWidth() : 0.0f;
+  rectOf(l->node()).stretch(-reach, -reach, -reach, -reach);
 }
 
 void TextObject::SetBoxSize(Vec2 size) {

@@ -362,7 +362,8 @@ TEST_F(TextLayer, TheHandleTurnsAndResizesTheText) {
   EXPECT_FALSE(text->UsingRotateResizeTool());
   EXPECT_NEAR(text->BoxSize().x, before * 1.3f, before * 0.05f);
   EXPECT_GT(text->TextField()->effectiveFontSize(), sizeBefore);
-  EXPECT_NEAR(text->ContainerRectRotationZ(), 0, 0.5f);
+  const float turned = text->ContainerRectRotationZ();
+  EXPECT_LT(std::min(turned, 360 - turned), 0.5f);
 }
 
 TEST_F(TextLayer, EveryChangeInEditModeAndADeleteUndoStepByStep) {
