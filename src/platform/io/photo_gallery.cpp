@@ -70,8 +70,12 @@ std::string PhotoGallery::SaveImage(const Texture& picture, std::string_view alb
   if (png.empty()) return "the picture could not be encoded";
   const std::string stem(fileName.substr(0, fileName.size() - 4));
   for (int n = 1; n < 10000; ++n) {
-    const std::string path =
-        folder + "/" + stem + (n == 1 ? std::string() : "-" + std::to_string(n)) + ".png";
+    std::string path = folder + "/" + stem;
+    if (n > 1) {
+      path += '-';
+      path += std::to_string(n);
+    }
+    path += ".png";
     bool taken = false;
     if (writeNewFile(path, png, &error, &taken)) {
       if (savedPath != nullptr) *savedPath = path;
