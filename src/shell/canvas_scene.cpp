@@ -182,6 +182,12 @@ void buildCanvasScene(World& world, const StartRequest& start) {
   coloring->drawingStore = saveLoad;
   saveLoad->screens = screens;
   saveLoad->notices = popups;
+  // Each save puts its drawing first in the gallery.
+  saveLoad->OnColoringSaved.add(
+      [c = catalogue->ref<InitColoringpageIndex>()](const std::string& name, ColoringPageTypes kind,
+                                                    SpritePtr sprite) {
+        if (InitColoringpageIndex* index = c.get()) index->OnColoringSaved(name, kind, sprite);
+      });
   // Leaving the canvas saves the drawing, before anything on the screen changes.
   screens->OnBeforeScreenChange.add([s = saveLoad->ref<SaveLoad>()](WindowManager::ScreenType from,
                                                                     WindowManager::ScreenType to) {

@@ -100,6 +100,11 @@ void PageChooserScreen::update() {
     height_ = s.height;
     if (UICanvas* c = canvas.get()) c->setScaleFactor(ColoringScreen::scaleFor(s.width, s.height));
   }
+  // The header names what is shown.
+  if (Label* t = title.get()) {
+    const Node* g = gallery.get();
+    t->setText(g != nullptr && g->activeSelf() ? "Your drawings" : "Pick a page");
+  }
   // Every grid (the single list, the overview, each category) fills its viewport's width.
   Node* r = root.get();
   if (r == nullptr) return;
@@ -144,19 +149,13 @@ PageChooserScreen* PageChooserScreen::build(World& world) {
   overview->setActive(false);
   screen->root = root->ref();
 
-  // The gallery: empty until the drawing store lists the saved drawings.
+  // The gallery: the saved drawings, newest first, in a grid like the pages'.
   Node* gallery = world.createNode("panelSavedDrawings", root);
   rectOf(*gallery).stretch(0, 0, 0, kHeaderH);
-  Node* empty = ui_parts::node(world, "SavedDrawingsEmpty", gallery, {0.5f, 0.5f}, {0.5f, 0.5f},
-                               {0.5f, 0.5f}, {0, 40}, {360, 220});
-  image(empty, kPanel, 28)->setRaycastTarget(false);
-  Node* glyph =
-      ui_parts::node(world, "glyph", empty, {0, 0.45f}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-  icon(world, glyph, "photo_library", 72, kAccent);
-  Node* words =
-      ui_parts::node(world, "text", empty, {0, 0}, {1, 0.45f}, {0.5f, 0.5f}, {0, 10}, {-40, 0});
-  caption(world, words, "Your drawings will show here", "Quicksand", 24, kInk);
+  Node* drawings = nullptr;
+  scrollingGrid(world, "SavedDrawingsPanel", gallery, "SavedDrawingsLayoutGroup", &drawings);
   gallery->setActive(false);
+  screen->gallery = gallery->ref();
 
   // The header: the way home and the screen's title.
   Node* header = shadowed(world, "ColoringPagesHeader", root, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0},
@@ -184,7 +183,7 @@ PageChooserScreen* PageChooserScreen::build(World& world) {
   back->setActive(false);
   Node* title = ui_parts::node(world, "ColoringPagesTitle", header, {0, 0}, {1, 1}, {0.5f, 0.5f},
                                {0, 0}, {-2 * (kButton + 24), 0});
-  caption(world, title, "Pick a page", "Quicksand", 30, kInk);
+  screen->title = caption(world, title, "Pick a page", "Quicksand", 30, kInk).ref<Label>();
 
   // The catalogue fills the grid from the theme's lists once the splash hides.
   if (InitColoringpageIndex* catalogue = InitColoringpageIndex::instance()) {
@@ -208,6 +207,8 @@ PageChooserScreen* PageChooserScreen::build(World& world) {
     catalogue->categoryThumbnailTemplate = categoryTemplate(world, root)->ref();
     catalogue->BackButton = back->ref();
     catalogue->coloringPageThumbnailTemplate = tileTemplate(world, root)->ref();
+    catalogue->SavedDrawingsLayoutGroup = drawings->ref();
+    catalogue->savedDrawingThumbnailTemplate = tileTemplate(world, root)->ref();
     catalogue->OnGalleryButtonActive.add([](bool on) {
       if (WindowManager* w = WindowManager::instance()) w->MakeGalleryButtonActive(on);
     });

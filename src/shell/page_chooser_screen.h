@@ -1,12 +1,13 @@
 // The screen that the page chooser and the gallery share, built in code: a header with the way
-// home, the chooser's scrolling grid of page tiles (filled by the catalogue) and the gallery's
-// panel (its drawings come with the drawing store).
+// home, the chooser's scrolling grid of page tiles and the gallery's grid of saved drawings
+// (both filled by the catalogue).
 #pragma once
 
 #include "platform/core/node.h"
 
 namespace cb {
 
+class Label;
 class LayoutGroup;
 class RectTransform;
 class UICanvas;
@@ -18,6 +19,8 @@ class PageChooserScreen : public Component {
 
   Ref<UICanvas> canvas;
   Ref<Node> root;
+  Ref<Node> gallery;  // the panel of saved drawings
+  Ref<Label> title;
 
   // Builds the screen under a new "ColoringPagesGUICanvas", hands the chooser's parts to the
   // catalogue and the panels to the WindowManager.

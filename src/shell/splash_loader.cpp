@@ -23,8 +23,10 @@ void SplashLoader::setNotFirstSession(bool on) {
 
 void SplashLoader::start() {
   OnSplashLoaderHide.add([] {
-    if (InitColoringpageIndex* catalogue = InitColoringpageIndex::instance())
+    if (InitColoringpageIndex* catalogue = InitColoringpageIndex::instance()) {
       catalogue->LoadColoringpageThumbnails();
+      catalogue->LoadSavedThumbsAfter();
+    }
   });
   OnSplashLoaderHide.add([] {
     if (MainColorBarController* bars = MainColorBarController::Instance()) bars->InitColorBar();

@@ -15,6 +15,7 @@
 #include "storage/coloring_page_thumbnail.h"
 #include "storage/day_tool.h"
 #include "storage/persistive_settings.h"
+#include "storage/save_load.h"
 
 namespace cb {
 
@@ -174,8 +175,7 @@ Routine InitColoringpageIndex::singleListRoutine() {
   }
   if (parent != nullptr)
     if (auto* group = parent->getComponent<LayoutGroup>()) group->rebuild();
-  // No saved drawing is listed yet: the gallery has nothing to show.
-  OnGalleryButtonActive(false);
+  UpdateGalleryButton();
   loading_ = false;
   thumbnailsLoaded_ = true;
   log("InitColor: " + std::to_string(coloringThumbNails.size()) + " pages in the list");
@@ -202,7 +202,7 @@ Routine InitColoringpageIndex::categoryRoutine() {
     }
   }
   co_await NextFrame();
-  OnGalleryButtonActive(false);
+  UpdateGalleryButton();
   loading_ = false;
   thumbnailsLoaded_ = true;
 }
@@ -252,6 +252,95 @@ void InitColoringpageIndex::OpenCategory(const std::string& name) {
   log("InitColor: Enable backbutton");
   activeCategory = name;
   isCategoryOpen = true;
+}
+
+ColoringPageTypes InitColoringpageIndex::KindFromDrawingName(const std::string& name) {
+  if (name.find("mystery") != std::string::npos) return ColoringPageTypes::LoadedMysteryPage;
+  if (name.find("clear") != std::string::npos) return ColoringPageTypes::LoadedClearPage;
+  if (name.find("coloredMandala") != std::string::npos ||
+      name.find("createdMandala") != std::string::npos)
+    return ColoringPageTypes::ColoredLoadedMandala;
+  return ColoringPageTypes::LoadedColoringPage;
+}
+
+void InitColoringpageIndex::LoadSavedThumbsAfter() {
+  if (savedDrawingsLoaded) return;
+  savedDrawingsLoaded = true;
+  // Newest last write first; the name is the file's less "_total" and its extension.
+  std::vector<std::pair<FileTime, std::string>> files;
+  for (const auto& [file, written] : SaveLoad::getSavedDrawingFileNames())
+    if (file.size() > 10) files.emplace_back(written, file.substr(0, file.size() - 10));
+  std::stable_sort(files.begin(), files.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (const auto& [written, name] : files) {
+    if (!SaveLoad::IsSafeDrawingName(name) || savedDrawingThumbnails.count(name) != 0) {
+      log("InitColor: skipped the saved drawing \"" + name + "\"");
+      continue;
+    }
+    AddSavedThumb(name, KindFromDrawingName(name), false, nullptr);
+  }
+  if (Node* group = SavedDrawingsLayoutGroup.get())
+    if (auto* layout = group->getComponent<LayoutGroup>()) layout->rebuild();
+  log("InitColor: " + std::to_string(savedDrawingThumbnails.size()) + " drawings in the gallery");
+  UpdateGalleryButton();
+}
+
+void InitColoringpageIndex::AddSavedThumb(const std::string& naam, ColoringPageTypes type,
+                                          bool addedAfterSave, SpritePtr imageThumbnail) {
+  SpritePtr sprite = imageThumbnail ? std::move(imageThumbnail)
+                                    : SaveLoad::LoadSavedColoringThumbnail(naam, "_total");
+  Node* group = SavedDrawingsLayoutGroup.get();
+  const Node* original = savedDrawingThumbnailTemplate.get();
+  if (!sprite || group == nullptr || original == nullptr) return;
+  Node* tile = world().instantiate(*original, group);
+  tile->setName(naam);
+  tile->setActive(true);
+  tile->setLocalScale({1, 1, 1});
+  if (addedAfterSave) tile->setSiblingIndex(0);
+  auto* thumb = tile->addComponent<ColoringPageThumbnail>();
+  thumb->pageName = naam;
+  thumb->isSavedDrawingFlag = true;
+  const bool clear =
+      type == ColoringPageTypes::CleanClearPage || type == ColoringPageTypes::LoadedClearPage;
+  thumb->isColoringPageFlag = !clear;
+  const int kind = static_cast<int>(type);
+  thumb->isCreatedMandalaFlag = !clear && kind >= 6 && kind <= 8;
+  thumb->isMysteryFlag = !clear && (kind == 4 || kind == 5);
+  if (auto* bg = tile->getComponent<Image>()) {
+    thumb->background = bg->ref<Image>();
+    thumb->InactiveBackColor = bg->color();
+  }
+  if (!tile->children().empty())
+    if (auto* picture = tile->children().front()->getComponent<Image>()) {
+      picture->setSprite(sprite);
+      thumb->thumbnail = picture->ref<Image>();
+    }
+  if (auto* button = tile->getComponent<Button>())
+    button->onClick.add([t = thumb->ref<ColoringPageThumbnail>()] {
+      if (ColoringPageThumbnail* th = t.get()) th->OnClick();
+    });
+  savedDrawingThumbnails[naam] = thumb->ref<ColoringPageThumbnail>();
+  UpdateGalleryButton();
+}
+
+void InitColoringpageIndex::OnColoringSaved(const std::string& name, ColoringPageTypes type,
+                                            SpritePtr sprite) {
+  const auto known = savedDrawingThumbnails.find(name);
+  if (known == savedDrawingThumbnails.end() || known->second.get() == nullptr) {
+    AddSavedThumb(name, type, true, std::move(sprite));
+    return;
+  }
+  ColoringPageThumbnail* thumb = known->second.get();
+  thumb->node().setSiblingIndex(0);
+  if (Image* picture = thumb->thumbnail.get(); picture != nullptr && sprite)
+    picture->setSprite(std::move(sprite));
+}
+
+void InitColoringpageIndex::UpdateGalleryButton() {
+  bool any = false;
+  for (const auto& [name, tile] : savedDrawingThumbnails)
+    any = any || (tile.get() != nullptr && tile.get()->node().activeSelf());
+  OnGalleryButtonActive(any);
 }
 
 void InitColoringpageIndex::AdColoringPageThumbnail(const SpritePtr& thumbSprite,

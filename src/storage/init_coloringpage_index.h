@@ -8,9 +8,11 @@
 #include <utility>
 #include <vector>
 
+#include "page/coloring.h"
 #include "page/i_coloring_page_catalogue.h"
 #include "platform/core/node.h"
 #include "platform/core/signal.h"
+#include "platform/render/render.h"
 
 namespace cb {
 
@@ -102,6 +104,25 @@ class InitColoringpageIndex : public Component, public IColoringPageCatalogue {
   // Fills the page chooser; once, when the splash hides.
   void LoadColoringpageThumbnails();
   bool thumbnailsLoaded() const { return thumbnailsLoaded_; }
+
+  // ---- the gallery of saved drawings ----
+  // Its container and the template of a drawing tile (the first child shows the picture).
+  Ref<Node> SavedDrawingsLayoutGroup, savedDrawingThumbnailTemplate;
+  // Drawing name -> its tile.
+  std::map<std::string, Ref<ColoringPageThumbnail>> savedDrawingThumbnails;
+  bool savedDrawingsLoaded = false;
+  // The kind a saved drawing's name tells.
+  static ColoringPageTypes KindFromDrawingName(const std::string& name);
+  // Fills the gallery with the saved drawings, newest first; once.
+  void LoadSavedThumbsAfter();
+  // One drawing's tile; with addedAfterSave it goes first. No picture, no tile.
+  void AddSavedThumb(const std::string& naam, ColoringPageTypes type, bool addedAfterSave,
+                     SpritePtr imageThumbnail);
+  // After a save: a new drawing's tile goes first; a saved one's moves first with its new
+  // picture.
+  void OnColoringSaved(const std::string& name, ColoringPageTypes type, SpritePtr sprite);
+  // The gallery button is on exactly while the gallery holds a drawing.
+  void UpdateGalleryButton();
 
   // The open category of the overview, and the way back to it.
   bool IsCategoryOpen() const { return isCategoryOpen; }

@@ -139,6 +139,32 @@ void SaveLoad::fetchTextureFullPuzzle() {
   if (puzzleTexture) capture(CanvasPuzzleRectangle, *puzzleTexture);
 }
 
+std::map<std::string, FileTime> SaveLoad::getSavedDrawingFileNames() {
+  std::map<std::string, FileTime> out;
+  for (const char* folder : {"clear", "coloredMandala", "", "mystery"}) {
+    const std::string prefix = folder[0] != 0 ? std::string(folder) + "/" : std::string();
+    // A folder not made yet holds no drawing.
+    if (folder[0] != 0 && !VeltroIO::DirectoryExists(folder)) continue;
+    const auto files = VeltroIO::GetFileList(folder, "*_total.*");
+    if (!files) continue;
+    for (const std::string& f : *files)
+      out[prefix + f] = VeltroIO::GetLastWriteTime(prefix + f);
+  }
+  return out;
+}
+
+SpritePtr SaveLoad::LoadSavedColoringThumbnail(const std::string& coloringPageName,
+                                               const std::string& subExtension) {
+  const std::string name = coloringPageName + subExtension;
+  TexturePtr tex = VeltroIO::ImportImageToTexture(name, VeltroIO::ImageEncoding::Any);
+  if (!tex) {
+    log("SaveLoad: empty texture: " + name);
+    return nullptr;
+  }
+  log("SaveLoad: Returning thumb: " + name);
+  return Sprite::create(tex, {0.5f, 0.5f}, 1, coloringPageName);
+}
+
 std::string SaveLoad::GalleryFileName(SystemTime now) {
   const LocalDateTime t = toLocalDateTime(now);
   const int hour12 = t.hour % 12 == 0 ? 12 : t.hour % 12;

@@ -5,6 +5,7 @@
 // change) and reads created mandalas' pictures.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "platform/core/local_time.h"
 #include "platform/core/signal.h"
 #include "platform/core/singleton.h"
+#include "platform/io/files.h"
 #include "platform/render/render.h"
 #include "platform/render/texture.h"
 #include "storage/drawing_file_set.h"
@@ -51,6 +53,15 @@ class SaveLoad : public Singleton<SaveLoad>, public ICanvasSizeListener, public 
   TexturePtr GetTextureFromDisk(const std::string& FileNaam) override;
   // Shows the saved layer of the drawing under the page's lines, then its stamps and texts.
   void LoadSavedColoringPageWithStamps(const std::string& naam) override;
+
+  // ---- the gallery of saved drawings ----
+  // Every "*_total.*" picture in "clear", "coloredMandala", the root and "mystery": the file's
+  // name ("clear/" + name for the folders, bare in the root) and its last write.
+  static std::map<std::string, FileTime> getSavedDrawingFileNames();
+  // The picture name + subExtension in any stored form (raw, JPEG, PNG) as a sprite with its
+  // pivot in the centre; nothing when there is none.
+  static SpritePtr LoadSavedColoringThumbnail(const std::string& coloringPageName,
+                                              const std::string& subExtension);
 
   // ---- the photo gallery ----
   // The app's name as the gallery shows it: the album and the first part of a file name.

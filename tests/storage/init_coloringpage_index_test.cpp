@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/world.h"
+#include "platform/render/render.h"
+#include "platform/ui/image.h"
+
 namespace cb {
 namespace {
 
@@ -138,6 +142,51 @@ TEST(InitColoringpageIndex, CategoriesKeepTheirOrderAndNewPagesGoToNewInFront) {
     }
     EXPECT_EQ(got, k.shown);
   }
+}
+
+}  // namespace
+}  // namespace cb
+
+namespace cb {
+namespace {
+
+TEST(InitColoringpageIndex, AGalleryNameTellsItsKind) {
+  const std::pair<const char*, ColoringPageTypes> cases[] = {
+      {"heart124_02_14_09_30_00", ColoringPageTypes::LoadedColoringPage},
+      {"clear/coloring_24_02_14_09_30_00", ColoringPageTypes::LoadedClearPage},
+      {"mystery/heart1_24_02_14_09_30_00", ColoringPageTypes::LoadedMysteryPage},
+      {"coloredMandala/mandala_3_24_02_14_09_30_00", ColoringPageTypes::ColoredLoadedMandala},
+  };
+  for (const auto& [name, kind] : cases)
+    EXPECT_EQ(Catalogue::KindFromDrawingName(name), kind) << name;
+}
+
+// A new save's tile goes first; a later save of a listed drawing moves its tile first, and the
+// gallery button is on from the first tile.
+TEST(InitColoringpageIndex, SavesPutTheirTilesFirst) {
+  World w;
+  auto* catalogue = w.createNode("InitColoringpageIndex")->addComponent<Catalogue>();
+  Node* group = w.createNode("SavedDrawingsLayoutGroup");
+  Node* tile = w.createNode("tile");
+  w.createNode("picture", tile)->addComponent<Image>();
+  tile->setActive(false);
+  catalogue->SavedDrawingsLayoutGroup = group->ref();
+  catalogue->savedDrawingThumbnailTemplate = tile->ref();
+  std::vector<bool> button;
+  catalogue->OnGalleryButtonActive.add([&](bool on) { button.push_back(on); });
+  const auto picture = [] { return Sprite::create(Texture::create(4, 4)); };
+  catalogue->OnColoringSaved("heart1_a", ColoringPageTypes::CleanColoringPage, picture());
+  catalogue->OnColoringSaved("heart2_b", ColoringPageTypes::CleanColoringPage, picture());
+  ASSERT_EQ(group->childCount(), 2u);
+  EXPECT_EQ(group->children()[0]->name(), "heart2_b");
+  catalogue->OnColoringSaved("heart1_a", ColoringPageTypes::LoadedColoringPage, picture());
+  ASSERT_EQ(group->childCount(), 2u);
+  EXPECT_EQ(group->children()[0]->name(), "heart1_a");
+  ASSERT_FALSE(button.empty());
+  EXPECT_TRUE(button.back());
+  // A save without a picture adds no tile.
+  catalogue->OnColoringSaved("heart3_c", ColoringPageTypes::CleanColoringPage, nullptr);
+  EXPECT_EQ(group->childCount(), 2u);
 }
 
 }  // namespace
