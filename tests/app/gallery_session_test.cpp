@@ -40,9 +40,10 @@ TEST_F(AppRunTest, ADrawingLeftForTheIndexIsFirstInTheGalleryAndItsTileReopensIt
   // The first tile, top left, shows the red inner heart.
   EXPECT_GT(redPixels(*gallery, 282, 1475, 60), 100);
 
-  const std::string second = writeScript("frames 20\npress selectsaveddrawingpage\nframes 20\npress " +
-                                             name + "\nframes 40\nshot reopened.png\n",
-                                         "second.txt");
+  const std::string second =
+      writeScript("frames 20\npress selectsaveddrawingpage\nframes 20\npress " + name +
+                      "\nframes 40\nshot reopened.png\n",
+                  "second.txt");
   const AppResult reopened = app("--headless --screen 1080x1920 --script " + quoted(second));
   ASSERT_EQ(reopened.exitCode, 0) << reopened.output;
   const TexturePtr canvas = shot("reopened.png");
