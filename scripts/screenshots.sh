@@ -24,4 +24,5 @@ stamp-edit-session.txt|1080x1920|--page heart1
 text-edit-session.txt|1080x1920|--page heart1
 index-session.txt|1080x1920|
 page-chooser-session.txt|1080x1920|
+gallery-session.txt|1080x1920|
 SESSIONS
