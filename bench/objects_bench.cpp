@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "bench_canvas.h"
 #include "drawing/drawer_main.h"
 #include "objects/stamp_manager.h"
 #include "objects/stamp_object.h"
@@ -21,19 +22,10 @@
 namespace cb {
 namespace {
 
-struct Page {
+struct Page : BenchCanvas {
   explicit Page(bool objects) {
-    setLogEcho(false);
-    device = GraphicsDevice::createHeadless(1080, 1920);
-    world.screen() = {1080, 1920, 0};
-    GraphicsDevice::setCurrent(device.get());
-    world.setGraphics(device.get());
-    buildCanvasScene(world, {"heart1"});
-    steps(30);
     // 100 fills: taps over the page in changing colours.
-    auto* wm = world.findObjectOfType<WindowManager>(true);
-    wm->ActivateDrawingToolButton("Fill", false);
-    steps(2);
+    tool("Fill");
     DrawerMain* dm = DrawerMain::Instance();
     for (int i = 0; i < 100; ++i) {
       dm->ChangeCurColor(Color{static_cast<float>(i % 7) / 7, static_cast<float>(i % 5) / 5,
@@ -42,47 +34,10 @@ struct Page {
            500.0f + static_cast<float>((i * 61) % 1200)});
     }
     if (objects) {
-      StampManager* stamps = StampManager::Instance();
-      const auto pictures = resources().sheet("Stampsheet/Common");
-      for (int i = 0; i < 50 && !pictures.empty(); ++i) {
-        stamps->InstantiateStamp(pictures[static_cast<size_t>(i) % pictures.size()],
-                                 {100.0f + static_cast<float>((i * 131) % 880),
-                                  500.0f + static_cast<float>((i * 71) % 1200), 0});
-        steps(1);
-        stamps->DeactivateStampEditMode(false);
-      }
-      wm->ActivateDrawingToolButton("Text", false);
-      steps(2);
-      TextManager* texts = TextManager::Instance();
-      for (int i = 0; i < 20; ++i) {
-        TextObject* t = texts->InstantiateText({200.0f + static_cast<float>((i * 113) % 680),
-                                                500.0f + static_cast<float>((i * 89) % 1200), 0},
-                                               Color::black(), nullptr);
-        t->Text("Text number " + std::to_string(i));
-        steps(4);
-        texts->DeactivateTextEditMode(false);
-      }
-      steps(20);  // the wobbles end
+      placeStamps(50);
+      placeTexts(20);
     }
     steps(2);
-  }
-  ~Page() {
-    world.destroyAll();
-    GraphicsDevice::setCurrent(nullptr);
-  }
-  void steps(int n) {
-    for (int i = 0; i < n; ++i) {
-      world.input().beginFrame();
-      world.stepFixed();
-    }
-  }
-  void tap(Vec2 at) {
-    for (int step = 0; step < 3; ++step) {
-      world.input().beginFrame();
-      if (step == 0) world.input().touchDown(0, at);
-      if (step == 1) world.input().touchUp(0);
-      world.stepFixed();
-    }
   }
   void frame() {
     world.input().beginFrame();
@@ -90,8 +45,6 @@ struct Page {
     device->renderFrame(world);
     device->present();
   }
-  World world;
-  std::unique_ptr<GraphicsDevice> device;
 };
 
 // Arg: 0 the page with its fills only, 1 with 50 stamps and 20 texts as well.
@@ -110,8 +63,7 @@ void BM_FrameWhileDraggingAStamp(benchmark::State& state) {
   StampObject* stamp = nullptr;
   for (Node* c : layer->children())
     if ((stamp = c->getComponent<StampObject>()) != nullptr) break;
-  page.world.findObjectOfType<WindowManager>(true)->ActivateDrawingToolButton("Stamp", false);
-  page.steps(2);
+  page.tool("Stamp");
   stamps->ActivateStampEditMode(stamp, false);
   page.steps(2);
   float dx = 1;
@@ -127,8 +79,7 @@ BENCHMARK(BM_FrameWhileDraggingAStamp)->Unit(benchmark::kMillisecond);
 // The font size of a 200-character text fitted anew to its box after a key.
 void BM_RefitA200CharacterText(benchmark::State& state) {
   Page page(false);
-  page.world.findObjectOfType<WindowManager>(true)->ActivateDrawingToolButton("Text", false);
-  page.steps(2);
+  page.tool("Text");
   TextObject* text =
       TextManager::Instance()->InstantiateText({540, 1200, 0}, Color::black(), nullptr);
   std::string typed;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_canvas.h"
 #include "drawing/canvas_background.h"
 #include "drawing/drawer_main.h"
 #include "objects/stamp_manager.h"
@@ -31,77 +32,37 @@
 namespace cb {
 namespace {
 
-struct Drawing {
-  explicit Drawing(bool pictures) {
-    setLogEcho(false);
-    dir = makeTempDir();
+// The data directory first: the scene's stores open it as they are made.
+struct DataFolder {
+  DataFolder() {
+    const auto p =
+        std::filesystem::temp_directory_path() / ("cb-bench-save-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(p);
+    std::filesystem::create_directories(p);
+    dir = p.string();
     setDataDirectory(dir);
-    device = GraphicsDevice::createHeadless(1080, 1920);
-    world.screen() = {1080, 1920, 0};
-    GraphicsDevice::setCurrent(device.get());
-    world.setGraphics(device.get());
-    buildCanvasScene(world, {"heart1"});
-    steps(30);
-    auto* wm = world.findObjectOfType<WindowManager>(true);
-    wm->ActivateDrawingToolButton("Fill", false);
-    steps(2);
-    for (int i = 0; i < 6; ++i)
-      tap({160.0f + static_cast<float>(i * 150), 1130});
-    StampManager* stamps = StampManager::Instance();
-    const auto shipped = resources().sheet("Stampsheet/Common");
-    for (int i = 0; i < 20 && !shipped.empty(); ++i) {
-      stamps->InstantiateStamp(shipped[static_cast<size_t>(i) % shipped.size()],
-                               {120.0f + static_cast<float>((i * 131) % 840),
-                                600.0f + static_cast<float>((i * 71) % 1000), 0});
-      steps(1);
-      stamps->DeactivateStampEditMode(false);
-    }
-    wm->ActivateDrawingToolButton("Text", false);
-    steps(2);
-    TextManager* texts = TextManager::Instance();
-    for (int i = 0; i < 5; ++i) {
-      TextObject* t = texts->InstantiateText(
-          {300.0f + static_cast<float>(i * 100), 700.0f + static_cast<float>(i * 180), 0},
-          Color::black(), nullptr);
-      t->Text("Text " + std::to_string(i));
-      steps(4);
-      texts->DeactivateTextEditMode(false);
-    }
-    steps(20);
-    save = world.findObjectOfType<SaveLoad>(true);
-    save->save_as_raw = pictures;  // true writes the picture files
-    dm = DrawerMain::Instance();
   }
-  ~Drawing() {
-    waitForAllWrites();
-    world.destroyAll();
-    GraphicsDevice::setCurrent(nullptr);
+  ~DataFolder() {
     preferences().deleteAll();
     setDataDirectory("");
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
   }
-  static std::string makeTempDir() {
-    const auto p =
-        std::filesystem::temp_directory_path() / ("cb-bench-save-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(p);
-    std::filesystem::create_directories(p);
-    return p.string();
+  std::string dir;
+};
+
+struct Drawing : DataFolder, BenchCanvas {
+  explicit Drawing(bool pictures) {
+    tool("Fill");
+    for (int i = 0; i < 6; ++i)
+      tap({160.0f + static_cast<float>(i * 150), 1130});
+    placeStamps(20);
+    placeTexts(5);
+    save = world.findObjectOfType<SaveLoad>(true);
+    save->save_as_raw = pictures;  // true writes the picture files
+    dm = DrawerMain::Instance();
   }
-  void steps(int n) {
-    for (int i = 0; i < n; ++i) {
-      world.input().beginFrame();
-      world.stepFixed();
-    }
-  }
-  void tap(Vec2 at) {
-    for (int step = 0; step < 3; ++step) {
-      world.input().beginFrame();
-      if (step == 0) world.input().touchDown(0, at);
-      if (step == 1) world.input().touchUp(0);
-      world.stepFixed();
-    }
-  }
+  ~Drawing() { waitForAllWrites(); }
   // One save as leaving the canvas asks for it.
   void saveNow() {
     dm->boolCanvasClear = false;
@@ -114,9 +75,6 @@ struct Drawing {
     return {};
   }
 
-  std::string dir;
-  World world;
-  std::unique_ptr<GraphicsDevice> device;
   SaveLoad* save = nullptr;
   DrawerMain* dm = nullptr;
 };
