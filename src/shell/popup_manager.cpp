@@ -51,6 +51,11 @@ void PopupManager::OpenPopup(PopupType type, std::function<void()> actionAfterPo
   p->Show();
 }
 
+bool PopupManager::handlePromoPopupMoment(PromoMoment /*moment*/,
+                                          std::function<void()> /*actionAfterPopupClosing*/) {
+  return false;
+}
+
 void PopupManager::runAfterClose() {
   if (OnPopupClosed) {
     auto action = std::move(OnPopupClosed);

@@ -38,6 +38,11 @@ class PopupManager : public Component, public IPopups, public ISaveNotices {
   // Closes every popup and shows the text in the notification popup.
   void ShowNotification(const std::string& NotificationString) override;
   PopupType OpenPopupType() const;
+  // Offers the promotion due at this moment, with the action to run when it closes; true when
+  // one opened. The promotions come with their panels: until then none is due, and the caller
+  // goes on at once.
+  virtual bool handlePromoPopupMoment(PromoMoment moment,
+                                      std::function<void()> actionAfterPopupClosing);
 
   bool IsPopupOpen() const override;
   void ShowColorPicker(bool show) override;

@@ -30,6 +30,15 @@ enum class PopupType {
   none
 };
 
+// The moments of the app's life at which a promotion may be offered.
+enum class PromoMoment {
+  AppStart = 0,
+  AppClose = 1,
+  BackToCanvas = 2,
+  InterstitialClose = 3,
+  BackFromOpenedAd = 4
+};
+
 std::string popupTypeName(PopupType type);
 // By exact name; nothing for any other text.
 std::optional<PopupType> parsePopupType(std::string_view name);

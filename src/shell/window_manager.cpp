@@ -159,7 +159,15 @@ void WindowManager::SetGuiForMandalaCreation(bool MandalaCreationEnabled) {
 void WindowManager::CanvasToIndex() {
   log("CanvasToIndex");
   if (DrawerMain* dm = DrawerMain::Instance()) dm->drawingEnabled = false;
-  // No promotion popup is offered on the way back yet, and no advert is shown.
+  // A promotion on the way back defers the switch until it closes; the switch itself then
+  // reports leaving the canvas, so the drawing is saved either way.
+  PopupManager* popups = PopupManager::instance();
+  if (popups != nullptr &&
+      popups->handlePromoPopupMoment(PromoMoment::BackToCanvas, [self = ref<WindowManager>()] {
+        if (WindowManager* wm = self.get()) wm->GotoIndexScreen();
+      }))
+    return;
+  // No advert is shown after colouring, so the way home goes on at once.
   log("WindowManager: No popup. Let's show an interstitial");
   GotoIndexScreen();
 }
@@ -223,9 +231,13 @@ void WindowManager::handleBackButton() {
     world().requestQuit();
     return;
   }
-  // No popup answers the moment of closing yet, so nothing opens and the first back key quits;
-  // once one does, CloseByBackButtonTried makes the next one quit.
-  world().requestQuit();
+  // A promotion offered at closing keeps the app open once; the next back key quits.
+  if (popups != nullptr) popups->handlePromoPopupMoment(PromoMoment::AppClose, {});
+  if (popups == nullptr || !popups->IsPopupOpen()) {
+    world().requestQuit();
+    return;
+  }
+  CloseByBackButtonTried = true;
 }
 
 void WindowManager::MakeGalleryButtonActive(bool isActive) {

@@ -145,6 +145,14 @@ TEST_F(EventPumpTest, MouseLeftButtonIsThePrimaryButton) {
   send(mouse(K::MouseUp, 32, 2));
   EXPECT_TRUE(in.mouseButtonUp());
   EXPECT_EQ(in.mousePosition(), (Vec3{32, 97, 0}));
+  // The back button is the back key, for one frame, and never a press.
+  world.input().beginFrame();
+  send(mouse(K::MouseDown, 40, 5, /*button=*/4));
+  EXPECT_TRUE(in.backKey());
+  EXPECT_FALSE(in.mouseButtonDown());
+  send(mouse(K::MouseUp, 40, 5, /*button=*/4));
+  world.input().beginFrame();
+  EXPECT_FALSE(in.backKey());
 }
 
 TEST_F(EventPumpTest, FocusAndMinimisingReachTheComponentsOnce) {

@@ -19,6 +19,16 @@ namespace {
 
 using Screen = WindowManager::ScreenType;
 
+// A popup manager with a promotion for every moment: the clear popup stands in for it.
+struct OfferingPopups : PopupManager {
+  std::vector<PromoMoment> asked;
+  bool handlePromoPopupMoment(PromoMoment moment, std::function<void()> after) override {
+    asked.push_back(moment);
+    OpenPopup(PopupType::ClearDrawing, std::move(after));
+    return true;
+  }
+};
+
 // The screen flow with what the back key asks about: one popup, the extend bar, the stamps,
 // the catalogue; every switch is recorded as (from, to).
 struct ScreenFlow {
@@ -31,14 +41,16 @@ struct ScreenFlow {
   std::vector<std::pair<Screen, Screen>> switches;
   Node *index = nullptr, *gui = nullptr, *pages = nullptr, *chooser = nullptr, *gallery = nullptr;
 
-  ScreenFlow() {
+  explicit ScreenFlow(bool promotions = false) {
     setLogEcho(false);
     Node* layer = w.createNode("Popups");
     layer->addComponent<Animator>();
     auto* p = w.createNode("ClearShown", layer)->addComponent<PopupScreen>();
     p->Type = PopupType::ClearDrawing;
     p->TriggerName = "ClearShown";
-    popups = w.createNode("PopupManager")->addComponent<PopupManager>();
+    Node* manager = w.createNode("PopupManager");
+    popups = promotions ? manager->addComponent<OfferingPopups>()
+                        : manager->addComponent<PopupManager>();
     extend = w.createNode("ShowExtendBar")->addComponent<ShowExtendBar>();
     stamps = w.createNode("StampManager")->addComponent<StampManager>();
     catalogue = w.createNode("Catalogue")->addComponent<InitColoringpageIndex>();
@@ -139,6 +151,29 @@ TEST(ScreenFlowBackKey, FollowsTheScreenAndWhatIsOpenOnIt) {
                 (std::vector<std::pair<Screen, Screen>>{{Screen::canvas, Screen::index}}));
     }
   }
+}
+
+TEST(ScreenFlowBackKey, APromotionDefersTheWayHomeAndTheSecondBackKeyOnTheIndexQuits) {
+  ScreenFlow s(/*promotions=*/true);
+  auto* offers = static_cast<OfferingPopups*>(s.popups);
+  s.wm->SwitchToPage(Screen::canvas);
+  s.switches.clear();
+  s.wm->handleBackButton();
+  // The promotion is open and the canvas stays until it closes.
+  EXPECT_EQ(s.wm->ActiveScreen, Screen::canvas);
+  EXPECT_TRUE(s.switches.empty());
+  s.w.input().beginFrame();
+  s.wm->handleBackButton();  // the back key closes the popup, and its action goes home
+  EXPECT_EQ(s.switches, (std::vector<std::pair<Screen, Screen>>{{Screen::canvas, Screen::index}}));
+
+  s.wm->handleBackButton();
+  EXPECT_FALSE(s.w.quitRequested());
+  EXPECT_TRUE(s.wm->CloseByBackButtonTried);
+  s.popups->CloseAllPopups();
+  s.wm->handleBackButton();
+  EXPECT_TRUE(s.w.quitRequested());
+  EXPECT_EQ(offers->asked,
+            (std::vector<PromoMoment>{PromoMoment::BackToCanvas, PromoMoment::AppClose}));
 }
 
 TEST_F(Screens, TheBackKeyWaitsWhileTheAppHasNoFocusOrATextIsTyped) {

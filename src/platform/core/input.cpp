@@ -43,6 +43,7 @@ void Input::beginFrame() {
   buttonUp_ = false;
   wheel_ = 0;
   keys_.clear();
+  backButton_ = false;
   text_.clear();
 }
 

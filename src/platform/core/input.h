@@ -44,7 +44,8 @@ class Input {
   bool keyDown(std::string_view key) const;  // pressed this frame, any modifiers
   bool keyDown(std::string_view key, bool ctrl, bool shift = false) const;
   const std::vector<KeyPress>& keysDown() const { return keys_; }
-  bool backKey() const { return keyDown("escape"); }
+  // Escape, or the mouse's back button.
+  bool backKey() const { return backButton_ || keyDown("escape"); }
   const std::string& textInput() const { return text_; }  // text typed this frame
   // The text an input method is composing and not yet typed, with its cursor (a byte index
   // into it). It lasts from frame to frame until the method changes it or types it.
@@ -62,6 +63,7 @@ class Input {
   void mouseUp(Vec2 p);
   void wheel(float delta) { wheel_ += delta; }
   void key(KeyPress k) { keys_.push_back(std::move(k)); }
+  void backButton() { backButton_ = true; }
   void text(std::string_view t);  // typed: a composition ends in it
   void compose(std::string_view t, size_t cursor);
   bool anyFingerDown() const;
@@ -77,6 +79,7 @@ class Input {
   Vec2 mouse_;
   bool mouseHeld_ = false;  // the real mouse button
   bool buttonDown_ = false, buttonHeld_ = false, buttonUp_ = false;
+  bool backButton_ = false;
   bool touchDrivesButton_ = false;
   float wheel_ = 0;
   std::vector<KeyPress> keys_;

@@ -247,7 +247,10 @@ void EventPump::handle(World& world, const PumpEvent& e) {
       break;
     case K::MouseDown:
     case K::MouseUp:
-      if (e.button != 1)
+      if (e.button == SDL_BUTTON_X1 && e.kind == K::MouseDown) {
+        in.mouseMove(mouse());
+        in.backButton();
+      } else if (e.button != 1)
         in.mouseMove(mouse());
       else if (e.kind == K::MouseDown)
         in.mouseDown(mouse());

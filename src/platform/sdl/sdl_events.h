@@ -74,7 +74,7 @@ struct PumpEvent {
   };
   Kind kind = Kind::None;
   // Mouse: the position in window points, the window's size in points, the button (1 is the
-  // left one), and whether SDL made the event up from a touch.
+  // left one, 4 the back button), and whether SDL made the event up from a touch.
   int x = 0, y = 0, windowWidth = 0, windowHeight = 0, button = 1;
   bool fromTouch = false;
   // Fingers: SDL's ids and the normalised position.
