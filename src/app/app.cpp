@@ -20,7 +20,9 @@
 #include "shell/canvas_scene.h"
 #include "shell/start_page.h"
 #include "shell/widget_gallery.h"
+#include "shell/window_manager.h"
 #include "storage/day_tool.h"
+#include "storage/init_coloringpage_index.h"
 #include "storage/save_load.h"
 #include "storage/zerori_path.h"
 
@@ -50,14 +52,41 @@ bool pageOpened(const World& world) {
   return start != nullptr && start->opened();
 }
 
-// The first page takes input once it is open, drawing is on, and no load or scan is busy.
-// Those who drive the app from outside (tests, scripts of a window) wait for this log line.
-bool canvasReady(const World& world) {
-  const auto* start = world.findObjectOfType<StartPage>(true);
+// The screen shown, by its name, once it takes input: the canvas once drawing is on and no
+// load or scan is busy; the index and the page chooser once their tiles are made; the gallery
+// once it is filled. Empty while none is. Those who drive the app from outside (tests,
+// scripts of a window) wait for the log line this gives.
+std::string readyScreen(const World& world) {
+  auto* windows = world.findObjectOfType<WindowManager>(true);
+  if (windows == nullptr) return {};
   const auto* drawer = world.findObjectOfType<DrawerMain>(true);
   const auto* coloring = world.findObjectOfType<Coloring>(true);
-  return start != nullptr && start->opened() && drawer != nullptr && drawer->drawingEnabled &&
-         coloring != nullptr && !coloring->BusyLoadingColoringPage();
+  const auto* catalogue = world.findObjectOfType<InitColoringpageIndex>(true);
+  using S = WindowManager::ScreenType;
+  const S s = windows->ActiveScreen;
+  bool ready = false;
+  switch (s) {
+    case S::canvas:
+    case S::MandalCreator:
+      ready = drawer != nullptr && drawer->drawingEnabled && coloring != nullptr &&
+              !coloring->BusyLoadingColoringPage();
+      break;
+    case S::index:
+    case S::selectcoloringpage:
+      ready = catalogue != nullptr && catalogue->thumbnailsLoaded();
+      break;
+    case S::selectsaveddrawingpage:
+      ready = catalogue != nullptr && catalogue->savedDrawingsLoaded;
+      break;
+  }
+  return ready ? std::string(WindowManager::screenTypeName(s)) : std::string();
+}
+
+void logReady(const std::string& screen) {
+  if (screen == "canvas")
+    log("App: the canvas is ready for input");
+  else
+    log("App: the " + screen + " screen is ready");
 }
 }  // namespace
 
@@ -122,7 +151,7 @@ int runApp(const AppOptions& options) {
 
   const double start = pump ? EventPump::seconds() : 0;
   double last = start;
-  bool ready = false;
+  std::string ready;  // the screen last said to be ready
   int stopSignal = 0;
   while (!world.quitRequested()) {
     if ((stopSignal = StopSignal::received()) != 0) {
@@ -153,8 +182,11 @@ int runApp(const AppOptions& options) {
       if (SaveLoad* store = cachedInstance<SaveLoad>()) store->OpenSavedDrawing(toReopen);
       toReopen.clear();
     }
-    if (!ready && toReopen.empty() && (ready = canvasReady(world)))
-      log("App: the canvas is ready for input");
+    // Each screen says so once it is ready, every time it is entered.
+    if (const std::string now = toReopen.empty() ? readyScreen(world) : ""; now != ready) {
+      if (!now.empty()) logReady(now);
+      ready = now;
+    }
     if (world.input().keyDown("q", true)) {
       log("App: Ctrl+Q, stopping");
       world.requestQuit();

@@ -9,6 +9,8 @@
 #include <optional>
 #include <utility>
 
+#include "platform/core/clock.h"
+#include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/formats/image_codec.h"
 #include "platform/io/files.h"
@@ -159,6 +161,7 @@ struct Play {
   Vec2& pressAt;  // where `press` found its object, kept over its frames
   const ScriptPlayer::ShotWriter& shot;
   bool endSession = false;
+  bool hold = false;  // the command takes another frame (until)
   std::string error;  // what went wrong; the run stops with it
 };
 
@@ -170,6 +173,25 @@ float lerp(float a, float b, int i, int n) {
 void tapAt(Play& p, Vec2 at) {
   if (p.step == 0) p.in.touchDown(0, at);
   if (p.step == 2) p.in.touchUp(0);
+}
+
+// The centre of the named active object's first on-screen rectangle; "NAME*" is the first
+// object whose name begins with NAME. Nothing, and the error set, when there is none.
+std::optional<Vec2> targetCentre(Play& p, const std::string& name, std::string_view command) {
+  Node* node = name.size() > 1 && name.back() == '*'
+                   ? p.world.findNamePrefix(std::string_view(name).substr(0, name.size() - 1))
+                   : p.world.find(name);
+  if (node == nullptr) {
+    p.error = std::string(command) + ": no active object named " + quoted(name);
+    return std::nullopt;
+  }
+  for (const auto& comp : node->components()) {
+    if (comp->destroyed()) continue;
+    if (const std::optional<Rect> rect = comp->screenRect()) return rect->center();
+  }
+  p.error = std::string(command) + ": " + quoted(name) + " has nothing on the screen" +
+            (command == "press" ? " to tap" : "");
+  return std::nullopt;
 }
 
 // ---- the commands ----
@@ -294,21 +316,9 @@ const std::array kCommands = {
                [](Play& p, const ScriptCommand& c) {
                  // The object is looked up once, as the finger goes down.
                  if (p.step == 0) {
-                   Node* node = p.world.find(c.text);
-                   if (node == nullptr) {
-                     p.error = "press: no active object named " + quoted(c.text);
-                     return;
-                   }
-                   std::optional<Rect> rect;
-                   for (const auto& comp : node->components()) {
-                     if (comp->destroyed()) continue;
-                     if ((rect = comp->screenRect())) break;
-                   }
-                   if (!rect) {
-                     p.error = "press: " + quoted(c.text) + " has nothing on the screen to tap";
-                     return;
-                   }
-                   p.pressAt = rect->center();
+                   const std::optional<Vec2> at = targetCentre(p, c.text, "press");
+                   if (!at) return;
+                   p.pressAt = *at;
                    // A finger cannot reach what a bar has slid off the screen.
                    const Screen& screen = p.world.screen();
                    if (p.pressAt.x < 0 || p.pressAt.y < 0 ||
@@ -319,6 +329,17 @@ const std::array kCommands = {
                    }
                  }
                  tapAt(p, p.pressAt);
+               }},
+    // Logs where the named object is, in window pixels from the top left, for those who drive a
+    // window of the same size from outside.
+    CommandDef{"where", Op::Where, Takes::Rest, 0, 0, "the NAME of an object", 0, false,
+               [](const Args& a, ScriptCommand& c) { c.text = std::string(a.rest); },
+               [](Play& p, const ScriptCommand& c) {
+                 const std::optional<Vec2> at = targetCentre(p, c.text, "where");
+                 if (!at) return;
+                 const int x = static_cast<int>(std::lround(at->x));
+                 const int y = p.world.screen().height - 1 - static_cast<int>(std::lround(at->y));
+                 log("Script: where " + c.text + " " + std::to_string(x) + " " + std::to_string(y));
                }},
     CommandDef{"shot", Op::Shot, Takes::Rest, 0, 0, "FILE.png", 0, false,
                [](const Args& a, ScriptCommand& c) {
@@ -346,6 +367,11 @@ const std::array kCommands = {
                  if (!c.on) p.in.releaseAll();
                  p.world.sendApplicationFocus(c.on);
                }},
+    // Frames pass until the app logs a line containing the text; the run stops when it does not
+    // within kScriptUntilSeconds of real time. The player does the looking.
+    CommandDef{"until", Op::Until, Takes::Rest, 0, 0, "a TEXT the app logs", 1, false,
+               [](const Args& a, ScriptCommand& c) { c.text = std::string(a.rest); },
+               [](Play&, const ScriptCommand&) {}},
     CommandDef{"pause", Op::Pause, Takes::Words, 1, 1, "on or off", 1, false,
                [](const Args& a, ScriptCommand& c) { c.on = a.onOff("on or off"); },
                [](Play& p, const ScriptCommand& c) { p.world.sendApplicationPause(c.on); }},
@@ -473,7 +499,19 @@ bool writeScreenPng(const std::string& path, std::string* error) {
 }
 
 ScriptPlayer::ScriptPlayer(Script script, ShotWriter shot)
-    : script_(std::move(script)), shot_(shot ? std::move(shot) : ShotWriter(writeScreenPng)) {}
+    : script_(std::move(script)),
+      shot_(shot ? std::move(shot) : ShotWriter(writeScreenPng)),
+      log_(std::make_unique<LogCapture>()) {}
+
+ScriptPlayer::~ScriptPlayer() = default;
+
+void ScriptPlayer::markCommandStart() {
+  if (markedIndex_ == index_) return;
+  markedIndex_ = index_;
+  previousMark_ = commandMark_;
+  commandMark_ = log_->size();
+  untilSince_ = monotonicSeconds();
+}
 
 void ScriptPlayer::fail(const ScriptCommand& c, std::string_view what, World& world) {
   error_ = script_.fileName + ":" + std::to_string(c.line) + ": " + std::string(what);
@@ -486,10 +524,19 @@ void ScriptPlayer::beginFrame(World& world) {
   // Commands of no frames wait for afterRender(): this frame is then an empty one.
   if (finished() || script_.commands[index_].frameCount() == 0) return;
   const ScriptCommand& c = script_.commands[index_];
-  Play p{world, world.input(), step_, pressAt_, shot_, false, {}};
+  markCommandStart();
+  Play p{world, world.input(), step_, pressAt_, shot_, false, false, {}};
+  if (c.op == Op::Until && !log_->containsSince(previousMark_, c.text)) {
+    if (monotonicSeconds() - untilSince_ > kScriptUntilSeconds)
+      return fail(c,
+                  "until: no line with " + quoted(c.text) + " within " +
+                      std::to_string(static_cast<int>(kScriptUntilSeconds)) + " s",
+                  world);
+    p.hold = true;
+  }
   commandOf(c.op).play(p, c);
   if (!p.error.empty()) return fail(c, p.error, world);
-  if (++step_ >= c.frameCount()) {
+  if (!p.hold && ++step_ >= c.frameCount()) {
     ++index_;
     step_ = 0;
   }
@@ -498,7 +545,8 @@ void ScriptPlayer::beginFrame(World& world) {
 void ScriptPlayer::afterRender(World& world) {
   while (!failed() && !finished() && script_.commands[index_].frameCount() == 0) {
     const ScriptCommand& c = script_.commands[index_];
-    Play p{world, world.input(), 0, pressAt_, shot_, false, {}};
+    markCommandStart();
+    Play p{world, world.input(), 0, pressAt_, shot_, false, false, {}};
     commandOf(c.op).play(p, c);
     if (!p.error.empty()) return fail(c, p.error, world);
     if (p.endSession) {

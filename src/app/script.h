@@ -8,7 +8,9 @@
 // take no frame of their own (shot, quit) act on the frame drawn last.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +21,11 @@
 namespace cb {
 
 class World;
+
+class LogCapture;
+
+// How long `until` waits for its line, in real seconds, before the run stops.
+constexpr double kScriptUntilSeconds = 120;
 
 // Frames a headless second has: `wait S` runs ceil(S × 30) frames.
 constexpr int kScriptFramesPerSecond = 30;
@@ -43,6 +50,8 @@ struct ScriptCommand {
     Wheel,
     Focus,
     Pause,
+    Until,
+    Where,
   };
   Op op = Op::Frames;
   int line = 0;
@@ -52,7 +61,7 @@ struct ScriptCommand {
   int frames = 0;        // drag, pinch: the moving frames; frames, wait: the count
   bool on = false;       // focus, pause
   KeyPress key;          // key
-  std::string text;      // type: the text; press: the object's name; shot: the file
+  std::string text;  // type: the text; press: the object's name; shot: the file; until: the line
 
   // Frames the command takes; 0 for the ones acting on the last drawn frame.
   int frameCount() const;
@@ -80,6 +89,7 @@ class ScriptPlayer {
 
   // Without a writer, shots read the screen of GraphicsDevice::current().
   explicit ScriptPlayer(Script script, ShotWriter shot = {});
+  ~ScriptPlayer();
 
   // Feeds this frame's part of the current command into the world's input.
   void beginFrame(World& world);
@@ -99,6 +109,13 @@ class ScriptPlayer {
   int step_ = 0;  // frames of the current command already played
   Vec2 pressAt_;
   std::string error_;
+  // The log since the session began, for `until`: it looks from where the command before it
+  // started, so a line that command caused is not missed.
+  std::unique_ptr<LogCapture> log_;
+  size_t commandMark_ = 0, previousMark_ = 0;
+  size_t markedIndex_ = SIZE_MAX;
+  double untilSince_ = 0;
+  void markCommandStart();
 };
 
 // The screen of GraphicsDevice::current() as a PNG file.

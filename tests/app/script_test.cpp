@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/log.h"
 #include "platform/core/world.h"
 
 namespace cb {
@@ -315,6 +316,29 @@ TEST_F(ScriptPlayTest, ShotsCaptureTheFrameDrawnLast) {
   EXPECT_EQ(shots[1].path, "a.png");
   EXPECT_EQ(shots[1].frame, 4);
   EXPECT_EQ(shots[2].frame, 4);
+}
+
+// Logs "tick N" in its Nth frame.
+struct Ticker : Component {
+  int n = 0;
+  void update() override { log("tick " + std::to_string(++n)); }
+};
+
+TEST_F(ScriptPlayTest, UntilLetsFramesPassUntilTheAppLogsItsLine) {
+  setLogEcho(false);
+  world.createNode("ticker")->addComponent<Ticker>();
+  play("frames 1\nuntil tick 7\nshot ready.png\n");
+  EXPECT_TRUE(error.empty()) << error;
+  ASSERT_EQ(shots.size(), 1u);
+  EXPECT_EQ(shots[0].frame, 8);  // the frame after the line, which `until` itself takes
+}
+
+TEST_F(ScriptPlayTest, UntilCountsALineTheCommandBeforeItCaused) {
+  setLogEcho(false);
+  world.createNode("ticker")->addComponent<Ticker>();
+  play("frames 3\nuntil tick 2\nshot ready.png\n");
+  ASSERT_EQ(shots.size(), 1u);
+  EXPECT_EQ(shots[0].frame, 4);
 }
 
 TEST_F(ScriptPlayTest, QuitEndsTheSessionEarly) {

@@ -7,100 +7,10 @@
 set -euo pipefail
 
 APP=${1:?usage: window_smoke.sh APP_BINARY}
-for tool in Xvfb xdotool import; do
-  command -v "$tool" >/dev/null || { echo "window smoke: $tool is missing" >&2; exit 1; }
-done
-
-WORK=$(mktemp -d)
-XVFB_PID=""
-APP_PID=""
-cleanup() {
-  local pid
-  for pid in "$APP_PID" "$XVFB_PID"; do
-    if [ -n "$pid" ] && kill "$pid" 2>/dev/null; then wait "$pid" 2>/dev/null || true; fi
-  done
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "window smoke: $*" >&2
-  echo "--- app log" >&2
-  cat "$WORK/app.log" >&2 || true
-  exit 1
-}
-
-# A free display: Xvfb picks it and writes its number to the descriptor.
-exec 3>"$WORK/display"
-Xvfb -displayfd 3 -screen 0 800x1100x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-XVFB_PID=$!
-exec 3>&-
-for _ in $(seq 100); do
-  [ -s "$WORK/display" ] && break
-  kill -0 "$XVFB_PID" 2>/dev/null || { cat "$WORK/xvfb.log" >&2; fail "Xvfb did not start"; }
-  sleep 0.1
-done
-[ -s "$WORK/display" ] || fail "Xvfb gave no display number"
-DISPLAY=":$(head -n1 "$WORK/display")"
-export DISPLAY
-unset WAYLAND_DISPLAY
-export SDL_VIDEODRIVER=x11
-
-mkdir -p "$WORK/data"
-# The window's GL and D-Bus libraries, loaded and unloaded by SDL, keep allocations that the
-# leak checker cannot name; the headless tests check our own code for leaks.
-ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}" \
-  "$APP" --data "$WORK/data" --screen 360x640 --page heart1 >"$WORK/app.log" 2>&1 &
-APP_PID=$!
-
-WID=$(timeout 20 xdotool search --sync --onlyvisible --name "Coloring Book" | head -n1) ||
-  fail "no window appeared"
-[ -n "$WID" ] || fail "no window appeared"
-eval "$(timeout 10 xdotool getwindowgeometry --shell "$WID")"  # sets X, Y, WIDTH, HEIGHT
-
-# The colour of one root-window pixel as "R,G,B".
-pixel() {
-  timeout 10 import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
-    sed -n 's/^0,0: *(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p'
-}
-# Waits up to 10 s for the pixel to be white, painted (not white), red, not red or lit (a
-# toggle on).
-wait_for() {
-  local want=$1 x=$2 y=$3 c=""
-  for _ in $(seq 50); do
-    c=$(pixel "$x" "$y" || true)
-    case "$want:$c" in
-      white:255,255,255) return 0 ;;
-      lit:227,219,255) return 0 ;;
-      red:*) if [ -n "$c" ]; then
-          IFS=, read -r r g b <<<"$c"
-          [ "$r" -gt 180 ] && [ "$g" -lt 100 ] && [ "$b" -lt 100 ] && return 0
-        fi ;;
-      notred:*) if [ -n "$c" ]; then
-          IFS=, read -r r g b <<<"$c"
-          { [ "$r" -le 180 ] || [ "$g" -ge 100 ] || [ "$b" -ge 100 ]; } && return 0
-        fi ;;
-      painted:*) if [ -n "$c" ]; then
-          IFS=, read -r r g b <<<"$c"
-          { [ "$r" -lt 200 ] || [ "$g" -lt 200 ] || [ "$b" -lt 200 ]; } && return 0
-        fi ;;
-    esac
-    kill -0 "$APP_PID" 2>/dev/null || fail "the app exited"
-    sleep 0.2
-  done
-  fail "pixel ($x,$y) is '$c', not $want"
-}
-
-# The canvas is white from the first frame, long before it takes input: wait for the app to
-# say it is ready (up to 60 s, for a loaded machine).
-wait_for_log() {
-  for _ in $(seq 600); do
-    grep -qxF "$1" "$WORK/app.log" && return 0
-    kill -0 "$APP_PID" 2>/dev/null || fail "the app exited"
-    sleep 0.1
-  done
-  fail "the app never logged '$1'"
-}
+# shellcheck source=window_lib.sh
+source "$(dirname "$0")/window_lib.sh"
+start_xvfb
+start_app --screen 360x640 --page heart1
 
 # Window pixels (origin top-left) at 360 x 640: the layout's units are 0.8 px there. The tool
 # row's toggles sit 80 px above the bottom, LineButton at x 22 and FillButton at x 66; with the
@@ -120,7 +30,6 @@ CX=180
 CY=90
 HX=180
 HY=264
-click() { timeout 10 xdotool mousemove --window "$WID" "$1" "$2" click 1; }
 wait_for_log "App: the canvas is ready for input"
 # The strip scrolls once to show that it can; the pencils stand still after it.
 wait_for_log "ComplexColorbar: scroll demonstration done"
@@ -218,15 +127,7 @@ kill -0 "$APP_PID" 2>/dev/null || fail "the app exited early"
 
 # Asked to stop, the app leaves its loop and exits cleanly.
 kill -TERM "$APP_PID"
-for _ in $(seq 100); do
-  kill -0 "$APP_PID" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$APP_PID" 2>/dev/null && fail "the app did not stop within 10 s"
-rc=0
-wait "$APP_PID" || rc=$?
-APP_PID=""
-[ "$rc" -eq 0 ] || fail "the app exited with $rc"
+wait_app_end "SIGTERM"
 grep -qxF "App: stopped in order: writes finished, preferences closed" "$WORK/app.log" ||
   fail "the app did not end in order"
 [ ! -e "$WORK/data/preferences.sqlite-wal" ] && [ ! -e "$WORK/data/preferences.sqlite-shm" ] ||
@@ -236,24 +137,10 @@ grep -qxF "App: stopped in order: writes finished, preferences closed" "$WORK/ap
 NAME=$(cd "$WORK/data" && ls -- *_clean.png 2>/dev/null | head -n1)
 [ -n "$NAME" ] || fail "no drawing was saved on the way out"
 NAME=${NAME%_clean.png}
-ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}" \
-  "$APP" --data "$WORK/data" --screen 360x640 --open "$NAME" >"$WORK/app.log" 2>&1 &
-APP_PID=$!
-WID=$(timeout 20 xdotool search --sync --onlyvisible --name "Coloring Book" | head -n1) ||
-  fail "no window appeared for the reopened drawing"
-eval "$(timeout 10 xdotool getwindowgeometry --shell "$WID")"
+start_app --screen 360x640 --open "$NAME"
 wait_for_log "App: the canvas is ready for input"
 wait_for red $((X + HX)) $((Y + HY))
 
-timeout 10 xdotool windowfocus --sync "$WID" || true
-timeout 10 xdotool key --clearmodifiers ctrl+q
-for _ in $(seq 100); do
-  kill -0 "$APP_PID" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$APP_PID" 2>/dev/null && fail "Ctrl+Q did not end the app within 10 s"
-rc=0
-wait "$APP_PID" || rc=$?
-APP_PID=""
-[ "$rc" -eq 0 ] || fail "the reopened app exited with $rc"
+key ctrl+q
+wait_app_end "Ctrl+Q"
 echo "window smoke: tool toggles, a dot, ctrl+z, a red fill, a dragged stamp and a typed text seen, clean exit, the drawing reopened"

@@ -84,6 +84,18 @@ size_t LogCapture::count(std::string_view text) const {
   }));
 }
 
+size_t LogCapture::size() const {
+  std::lock_guard lock(logMutex());
+  return lines_.size();
+}
+
+bool LogCapture::containsSince(size_t from, std::string_view text) const {
+  std::lock_guard lock(logMutex());
+  for (size_t i = from; i < lines_.size(); ++i)
+    if (lines_[i].text.find(text) != std::string::npos) return true;
+  return false;
+}
+
 void LogCapture::clear() {
   std::lock_guard lock(logMutex());
   lines_.clear();

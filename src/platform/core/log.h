@@ -35,6 +35,9 @@ class LogCapture {
   bool contains(std::string_view text) const;  // some line contains text
   bool has(std::string_view exactLine) const;  // some line equals text
   size_t count(std::string_view text) const;   // lines that contain text
+  size_t size() const;                         // lines so far
+  // Some line from the one numbered `from` (0 is the first) on contains text.
+  bool containsSince(size_t from, std::string_view text) const;
   void clear();
 
  private:

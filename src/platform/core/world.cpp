@@ -183,6 +183,16 @@ Node* World::find(std::string_view name, bool includeInactive) const {
   return found;
 }
 
+Node* World::findNamePrefix(std::string_view prefix) const {
+  Node* found = nullptr;
+  walk(roots_, false, [&](Node& n) {
+    if (!n.name().starts_with(prefix)) return false;
+    found = &n;
+    return true;
+  });
+  return found;
+}
+
 Node* World::findWithTag(std::string_view tag) const {
   Node* found = nullptr;
   walk(roots_, false, [&](Node& n) {

@@ -58,6 +58,8 @@ class World {
   // First node with this name (active ones only unless includeInactive).
   Node* find(std::string_view name, bool includeInactive = false) const;
   Node* findWithTag(std::string_view tag) const;  // first active node with the tag
+  // The first active node, in hierarchy order, whose name begins with the prefix.
+  Node* findNamePrefix(std::string_view prefix) const;
   std::vector<Node*> findAllWithTag(std::string_view tag) const;
   template <class T>
   std::vector<T*> findObjectsOfType(bool includeInactive = false) const;

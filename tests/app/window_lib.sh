@@ -1,0 +1,122 @@
+# Shared by the window tests: an Xvfb display, the app started in it, its log and its pixels.
+# Source it after `set -euo pipefail` with APP set; it sets WORK, DISPLAY, and at start_app
+# APP_PID, WID, X, Y (the window's place on the root window).
+
+for tool in Xvfb xdotool import; do
+  command -v "$tool" >/dev/null || { echo "window test: $tool is missing" >&2; exit 1; }
+done
+
+WORK=$(mktemp -d)
+XVFB_PID=""
+APP_PID=""
+cleanup() {
+  local pid
+  for pid in "$APP_PID" "$XVFB_PID"; do
+    if [ -n "$pid" ] && kill "$pid" 2>/dev/null; then wait "$pid" 2>/dev/null || true; fi
+  done
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "window test: $*" >&2
+  echo "--- app log" >&2
+  cat "$WORK/app.log" >&2 || true
+  exit 1
+}
+
+# A free display: Xvfb picks it and writes its number to the descriptor.
+start_xvfb() {
+  exec 3>"$WORK/display"
+  Xvfb -displayfd 3 -screen 0 800x1100x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  exec 3>&-
+  for _ in $(seq 100); do
+    [ -s "$WORK/display" ] && break
+    kill -0 "$XVFB_PID" 2>/dev/null || { cat "$WORK/xvfb.log" >&2; fail "Xvfb did not start"; }
+    sleep 0.1
+  done
+  [ -s "$WORK/display" ] || fail "Xvfb gave no display number"
+  DISPLAY=":$(head -n1 "$WORK/display")"
+  export DISPLAY
+  unset WAYLAND_DISPLAY
+  export SDL_VIDEODRIVER=x11
+  mkdir -p "$WORK/data"
+}
+
+# Starts the app with these arguments on the data folder and waits for its window.
+start_app() {
+  # The window's GL and D-Bus libraries, loaded and unloaded by SDL, keep allocations that the
+  # leak checker cannot name; the headless tests check our own code for leaks.
+  ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}" \
+    "$APP" --data "$WORK/data" "$@" >"$WORK/app.log" 2>&1 &
+  APP_PID=$!
+  WID=$(timeout 20 xdotool search --sync --onlyvisible --name "Coloring Book" | head -n1) ||
+    fail "no window appeared"
+  [ -n "$WID" ] || fail "no window appeared"
+  eval "$(timeout 10 xdotool getwindowgeometry --shell "$WID")"  # sets X, Y, WIDTH, HEIGHT
+}
+
+# Waits for the app to end by itself within 10 s, with exit code 0.
+wait_app_end() {
+  for _ in $(seq 100); do
+    kill -0 "$APP_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$APP_PID" 2>/dev/null && fail "$1 did not end the app within 10 s"
+  local rc=0
+  wait "$APP_PID" || rc=$?
+  APP_PID=""
+  [ "$rc" -eq 0 ] || fail "the app exited with $rc after $1"
+}
+
+# The colour of one root-window pixel as "R,G,B".
+pixel() {
+  timeout 10 import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
+    sed -n 's/^0,0: *(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p'
+}
+# Waits up to 10 s for the pixel to be white, painted (not white), red, not red or lit (a
+# toggle on).
+wait_for() {
+  local want=$1 x=$2 y=$3 c=""
+  for _ in $(seq 50); do
+    c=$(pixel "$x" "$y" || true)
+    case "$want:$c" in
+      white:255,255,255) return 0 ;;
+      lit:227,219,255) return 0 ;;
+      red:*) if [ -n "$c" ]; then
+          IFS=, read -r r g b <<<"$c"
+          [ "$r" -gt 180 ] && [ "$g" -lt 100 ] && [ "$b" -lt 100 ] && return 0
+        fi ;;
+      notred:*) if [ -n "$c" ]; then
+          IFS=, read -r r g b <<<"$c"
+          { [ "$r" -le 180 ] || [ "$g" -ge 100 ] || [ "$b" -ge 100 ]; } && return 0
+        fi ;;
+      painted:*) if [ -n "$c" ]; then
+          IFS=, read -r r g b <<<"$c"
+          { [ "$r" -lt 200 ] || [ "$g" -lt 200 ] || [ "$b" -lt 200 ]; } && return 0
+        fi ;;
+    esac
+    kill -0 "$APP_PID" 2>/dev/null || fail "the app exited"
+    sleep 0.2
+  done
+  fail "pixel ($x,$y) is '$c', not $want"
+}
+
+# Waits (up to 60 s, for a loaded machine) until the log holds the line at least N times
+# (default once).
+wait_for_log() {
+  local want=${2:-1}
+  for _ in $(seq 600); do
+    [ "$(grep -cxF "$1" "$WORK/app.log" || true)" -ge "$want" ] && return 0
+    kill -0 "$APP_PID" 2>/dev/null || fail "the app exited"
+    sleep 0.1
+  done
+  fail "the app never logged '$1' ($want times)"
+}
+
+click() { timeout 10 xdotool mousemove --window "$WID" "$1" "$2" click 1; }
+key() {
+  timeout 10 xdotool windowfocus --sync "$WID" || true
+  timeout 10 xdotool key --clearmodifiers "$1"
+}
