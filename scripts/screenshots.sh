@@ -23,6 +23,7 @@ coloring-screen-session.txt|720x1280|--page heart1
 stamp-edit-session.txt|1080x1920|--page heart1
 text-edit-session.txt|1080x1920|--page heart1
 index-session.txt|1080x1920|
+index-wide-session.txt|1280x800|
 page-chooser-session.txt|1080x1920|
 gallery-session.txt|1080x1920|
 SESSIONS
