@@ -356,6 +356,7 @@ struct Builder {
 
   Node* buildStampBar(Node* band) {
     auto [bar, scroll, viewport] = scrollingBar("StampBar", band);
+    wm->StampScrollView = scroll->ref<ScrollView>();
     // As high as the viewport; the stamp manager makes it 0.8 of that wide per stamp.
     Node* content = node("stampsPanel", viewport, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, kStripH - 8});
     auto* row = content->addComponent<LayoutGroup>(LayoutKind::Horizontal);
@@ -388,6 +389,7 @@ struct Builder {
   // text is edited, the one face that writes every other script.
   Node* buildFontBar(Node* band) {
     auto [bar, scroll, viewport] = scrollingBar("FontBar", band);
+    wm->TextScrollView = scroll->ref<ScrollView>();
     Node* panel =
         node("fontPanel", viewport, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {kFontTileW * 6, kStripH - 8});
     Node* latin = node("fontPanelContentLatin", panel, {0, 0}, {0, 0}, {0, 0}, {0, 0},

@@ -9,12 +9,14 @@
 #include "drawing/line_drawer.h"
 #include "objects/stamp_manager.h"
 #include "platform/core/log.h"
+#include "platform/core/routine.h"
 #include "platform/core/singleton.h"
 #include "platform/core/world.h"
 #include "platform/io/resources.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/keyboard.h"
+#include "platform/ui/scroll_view.h"
 #include "platform/ui/toggle.h"
 #include "platform/ui/ui_canvas.h"
 #include "shell/popup_manager.h"
@@ -131,6 +133,7 @@ void WindowManager::showScreenPanels(ScreenType s) {
       break;
     case ScreenType::canvas:
       SetGuiForMandalaCreation(false);
+      StampScrollShown = false;
       break;
     case ScreenType::selectcoloringpage:
       setShown(containerClearColoringPages, true);
@@ -265,9 +268,31 @@ void WindowManager::SetButtonbackgroundsOnWhiteColor(bool onWhite) {
     if (Image* i = image.get()) i->setColor(tint);
 }
 
-void WindowManager::ShowStampScrollExample() {}
+void WindowManager::ShowStampScrollExample() {
+  if (StampScrollShown) return;
+  StampScrollShown = true;  // at once, so a second choice during the wait starts no other
+  startRoutine(scrollExample(StampScrollView, {0.13f, 0}, "stamp"));
+}
 
-void WindowManager::ShowTextScrollExample() {}
+void WindowManager::ShowTextScrollExample() {
+  if (TextScrollShown) return;
+  TextScrollShown = true;
+  startRoutine(scrollExample(TextScrollView, {1, 0}, "font"));
+}
+
+// The bar jumps a little way in, then is flung back and glides home on its own inertia and
+// elasticity: the user sees that it scrolls.
+Routine WindowManager::scrollExample(Ref<ScrollView> view, Vec2 start, std::string bar) {
+  ScrollView* s = view.get();
+  if (s == nullptr) co_return;
+  s->setNormalizedPosition(start);
+  co_await Seconds{0.75};
+  if ((s = view.get()) == nullptr) co_return;
+  s->setVelocity({8000, 0});
+  // By then the bar stands still, and its buttons can be pressed where they are.
+  co_await Seconds{1};
+  log("WindowManager: the " + bar + " bar's scroll hint is done");
+}
 
 void WindowManager::ActivateDrawingToolButton(const std::string& ActiveTool,
                                               bool boolShowExtendBar) {

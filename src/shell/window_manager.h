@@ -18,6 +18,8 @@
 namespace cb {
 
 class Image;
+class Routine;
+class ScrollView;
 class Toggle;
 
 class WindowManager : public Component, public IScreenFlow {
@@ -72,6 +74,11 @@ class WindowManager : public Component, public IScreenFlow {
     Ref<Toggle> toggle;
   };
   std::vector<LineSizeButton> lineSizeButtons;
+  // The stamp bar's and the font bar's scroll views, for the hints that they scroll. The
+  // stamp hint plays on the first stamp-mode choice after each entry to the canvas, the font
+  // hint once a run.
+  Ref<ScrollView> StampScrollView, TextScrollView;
+  bool StampScrollShown = false, TextScrollShown = false;
 
   // The one screen switch: listeners first, then the panels of the new screen.
   void SwitchToPage(ScreenType nextScreen);
@@ -111,6 +118,7 @@ class WindowManager : public Component, public IScreenFlow {
 
  private:
   void showScreenPanels(ScreenType s);
+  Routine scrollExample(Ref<ScrollView> view, Vec2 start, std::string bar);
   int lineSizePercentage_ = 100;
   bool hasFocus_ = true;
   bool typingLastFrame_ = false;

@@ -56,7 +56,7 @@ int differing(const Texture& a, const Texture& b, int cx, int cy, int r) {
 TEST_F(AppRunTest, StampsAndTextsArePlacedChangedAndUndoneByTheirControls) {
   const std::string script = writeScript(
       "frames 12\n"
-      "press StampButton\nframes 10\n"
+      "press StampButton\nuntil stamp bar's scroll hint is done\n"
       "press General stamps_flowers_2\nframes 2\n"
       "press General stamps_hearts_4\nframes 2\n"
       "press General stamps_flowers_1\nframes 2\n"
@@ -73,7 +73,7 @@ TEST_F(AppRunTest, StampsAndTextsArePlacedChangedAndUndoneByTheirControls) {
       "shot deleted.png\n"
       "key ctrl+z\nframes 2\n"
       "key ctrl+z\nframes 20\n"
-      "press TextButton\nframes 10\n"
+      "press TextButton\nuntil font bar's scroll hint is done\n"
       "press Comic Neue\nframes 4\n"
       "type Hallo 123\nkey return\nframes 2\n"
       "press TextBold\nframes 4\n"

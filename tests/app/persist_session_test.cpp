@@ -68,9 +68,9 @@ TEST_F(AppRunTest, ADrawingSavedInTheBackgroundReopensByItsNameAsItWas) {
       "tap 540 1150\nframes 4\n"  // three regions filled
       "tap 300 1500\nframes 4\n"
       "tap 800 700\nframes 4\n"
-      "press StampButton\nframes 10\n"
+      "press StampButton\nuntil stamp bar's scroll hint is done\n"
       "press General stamps_flowers_2\nframes 4\n"
-      "press TextButton\nframes 10\n"
+      "press TextButton\nuntil font bar's scroll hint is done\n"
       "press Comic Neue\nframes 4\n"
       "type Hallo\nkey return\nframes 2\n"
       "press TextDone\nframes 20\n"

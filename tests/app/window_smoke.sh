@@ -64,6 +64,8 @@ TO_X=180
 TO_Y=440
 click "$STAMP_X" "$TOOLS_Y"
 wait_for lit $((X + STAMP_X - 14)) $((Y + TOOLS_Y))
+# The bar shows that it scrolls, then stands still.
+wait_for_log "WindowManager: the stamp bar's scroll hint is done"
 wait_for white $((X + TO_X)) $((Y + TO_Y))
 # The stamp bar has slid up: the heart's tile shows.
 wait_for red $((X + FIRST_STAMP_X)) $((Y + BAR_Y))
@@ -87,6 +89,7 @@ FONT_Y=616
 TEXT_BOX="80x40+$((X + 140))+$((Y + 194))"
 click "$TEXT_X" "$TOOLS_Y"
 wait_for lit $((X + TEXT_X - 14)) $((Y + TOOLS_Y))
+wait_for_log "WindowManager: the font bar's scroll hint is done"
 # The font bar slides up where the stamp bar was; a click that comes while it still moves may
 # miss its button, so the click is repeated until the new text's done button shows.
 DONE_X=265

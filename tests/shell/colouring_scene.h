@@ -14,6 +14,7 @@
 #include "platform/io/resources.h"
 #include "platform/render/graphics.h"
 #include "shell/canvas_scene.h"
+#include "shell/window_manager.h"
 #include "temp_dir.h"
 
 namespace cb {
@@ -29,6 +30,9 @@ class ColouringScene : public ::testing::Test {
     GraphicsDevice::setCurrent(device.get());
     buildCanvasScene(w, {"heart1"});
     frames(30);
+    // The bars' scroll hints would move the buttons the tests press.
+    if (auto* screens = w.findObjectOfType<WindowManager>(true))
+      screens->StampScrollShown = screens->TextScrollShown = true;
   }
   ~ColouringScene() override {
     w.destroyAll();

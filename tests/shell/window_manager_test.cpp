@@ -9,6 +9,7 @@
 #include "platform/ui/animator.h"
 #include "platform/ui/image.h"
 #include "platform/ui/keyboard.h"
+#include "platform/ui/scroll_view.h"
 #include "platform/ui/toggle.h"
 #include "shell/popup_manager.h"
 #include "shell/popup_screen.h"
@@ -174,6 +175,30 @@ TEST(ScreenFlowBackKey, APromotionDefersTheWayHomeAndTheSecondBackKeyOnTheIndexQ
   EXPECT_TRUE(s.w.quitRequested());
   EXPECT_EQ(offers->asked,
             (std::vector<PromoMoment>{PromoMoment::BackToCanvas, PromoMoment::AppClose}));
+}
+
+TEST_F(Screens, TheStampHintPlaysOncePerEntryToTheCanvasAndTheFontHintOncePerRun) {
+  LogCapture lines;
+  auto* stampBar = w.createNode("StampBar")->addComponent<ScrollView>();
+  auto* fontBar = w.createNode("FontBar")->addComponent<ScrollView>();
+  wm->StampScrollView = stampBar->ref<ScrollView>();
+  wm->TextScrollView = fontBar->ref<ScrollView>();
+  const auto run = [&] {
+    for (int i = 0; i < 60; ++i)
+      w.stepFixed();
+  };
+  for (int entry = 0; entry < 2; ++entry) {
+    wm->SwitchToPage(Screen::canvas);
+    wm->ShowStampScrollExample();
+    wm->ShowStampScrollExample();  // a second choice while it plays
+    wm->ShowTextScrollExample();
+    run();
+    wm->ShowStampScrollExample();  // the same entry: no more
+    wm->ShowTextScrollExample();
+    run();
+  }
+  EXPECT_EQ(lines.count("the stamp bar's scroll hint is done"), 2u);
+  EXPECT_EQ(lines.count("the font bar's scroll hint is done"), 1u);
 }
 
 TEST_F(Screens, TheBackKeyWaitsWhileTheAppHasNoFocusOrATextIsTyped) {
