@@ -58,7 +58,7 @@ bool pageOpened(const World& world) {
 // scripts of a window) wait for the log line this gives.
 std::string readyScreen(const World& world) {
   auto* windows = world.findObjectOfType<WindowManager>(true);
-  if (windows == nullptr) return {};
+  if (windows == nullptr || windows->isNavigating()) return {};
   const auto* drawer = world.findObjectOfType<DrawerMain>(true);
   const auto* coloring = world.findObjectOfType<Coloring>(true);
   const auto* catalogue = world.findObjectOfType<InitColoringpageIndex>(true);

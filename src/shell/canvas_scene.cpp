@@ -21,6 +21,7 @@
 #include "platform/core/world.h"
 #include "platform/io/resources.h"
 #include "platform/render/render.h"
+#include "platform/ui/animator.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui_canvas.h"
 #include "services/advertising_manager.h"
@@ -42,6 +43,27 @@
 #include "storage/save_load.h"
 
 namespace cb {
+
+namespace {
+// The screens' navigation: the screen switched to fades in over a quarter of a second. Its
+// controls take presses meanwhile, so nobody waits for it.
+void buildNavigation(World& world, WindowManager& screens) {
+  auto* nav = world.createNode("Navigation")->addComponent<Animator>();
+  const auto fadeIn = [&](const char* state, const char* trigger, Node* screen) {
+    if (screen == nullptr) return;
+    auto* group = screen->getComponent<CanvasGroup>();
+    if (group == nullptr) group = screen->addComponent<CanvasGroup>();
+    nav->addState({state, 0.25f, Ease::OutQuad, [g = group->ref<CanvasGroup>()](float t) {
+                     if (CanvasGroup* c = g.get()) c->alpha = t;
+                   }});
+    nav->addTransition("Any", state, {{trigger}});
+  };
+  fadeIn("Index", "trgShowIndex", screens.indexScreen.get());
+  fadeIn("Canvas", "trgShowCanvas", screens.ColoringGUICanvas.get());
+  fadeIn("Coloringpages", "trgShowColoringpages", screens.coloringPagesScreen.get());
+  screens.navigation = nav->ref<Animator>();
+}
+}  // namespace
 namespace {
 
 TexturePtr whitePixel() {
@@ -221,6 +243,7 @@ void buildCanvasScene(World& world, const StartRequest& start) {
   screens->ColoringGUICanvas = coloringScreen->node().ref();
   IndexScreen::build(world);
   PageChooserScreen::build(world);
+  buildNavigation(world, *screens);
   // Last: its start tells the parts above to fill the first screens.
   world.createNode("SplashLoader")->addComponent<SplashLoader>();
 

@@ -13,6 +13,7 @@
 #include "platform/core/singleton.h"
 #include "platform/core/world.h"
 #include "platform/io/resources.h"
+#include "platform/ui/animator.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/keyboard.h"
@@ -109,12 +110,29 @@ void WindowManager::SwitchToPage(ScreenType nextScreen) {
   OnBeforeScreenChange(fromScreen, nextScreen);
   log("WindowManager Goto Active page: " + std::string(screenTypeName(nextScreen)));
   log("WindowManager From Active page: " + std::string(screenTypeName(fromScreen)));
+  Animator* nav = navigation.get();
+  if (nav != nullptr)
+    for (const char* trigger : {"trgShowCanvas", "trgShowColoringpages", "trgShowIndex"})
+      nav->resetTrigger(trigger);
   if (CanvasBackground* bg = CanvasBackground::Instance()) bg->checkChangedScreenHeight();
   if ((nextScreen == ScreenType::index || nextScreen == ScreenType::selectcoloringpage) &&
       PersistiveSettings::UseCategories())
     if (InitColoringpageIndex* catalogue = InitColoringpageIndex::instance())
       catalogue->GoToCategoryOverview();
   showScreenPanels(nextScreen);
+  if (nav != nullptr) {
+    const bool onCanvas =
+        nextScreen == ScreenType::canvas || nextScreen == ScreenType::MandalCreator;
+    nav->setTrigger(nextScreen == ScreenType::index ? "trgShowIndex"
+                    : onCanvas                      ? "trgShowCanvas"
+                                                    : "trgShowColoringpages");
+    nav->evaluate(0);  // the new screen starts fading in now, not a frame later
+  }
+}
+
+bool WindowManager::isNavigating() const {
+  const Animator* nav = navigation.get();
+  return nav != nullptr && nav->isPlaying();
 }
 
 void WindowManager::showScreenPanels(ScreenType s) {

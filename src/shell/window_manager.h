@@ -17,6 +17,7 @@
 
 namespace cb {
 
+class Animator;
 class Image;
 class Routine;
 class ScrollView;
@@ -59,6 +60,11 @@ class WindowManager : public Component, public IScreenFlow {
       SelectBarColoringTools, MandalaCreationHelperLines;
   Ref<Node> shareButton, galleryButton, designButton, ReviewButton;
   Ref<Image> indexBackgroundImage;
+  // The navigation animation, played by its three triggers: "trgShowIndex",
+  // "trgShowCanvas", "trgShowColoringpages".
+  Ref<Animator> navigation;
+  // The animation still plays the new screen in.
+  bool isNavigating() const;
   Ref<Toggle> homeButtonToggle, galleryButtonToggle;
 
   // The five drawing-tool toggles of the selection bar.

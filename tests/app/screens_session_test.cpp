@@ -18,13 +18,13 @@ TEST_F(AppRunTest, TheIndexOpensThePageChooserWhoseTileOpensItsPageAndHomeComesB
   ASSERT_EQ(app("--headless --screen 1080x1920 --page heart1 --script " + quoted(direct)).exitCode,
             0);
   const std::string script = writeScript(
-      "frames 3\n"
+      "until index screen is ready\n"
       "shot index.png\n"
-      "press selectcoloringpage\nframes 3\n"
+      "press selectcoloringpage\nuntil selectcoloringpage screen is ready\n"
       "shot chooser.png\n"
-      "press heart1\nframes 30\n"
+      "press heart1\nuntil canvas is ready\nframes 20\n"
       "shot canvas.png\n"
-      "press index\nframes 3\n"
+      "press index\nuntil index screen is ready\n"
       "shot home.png\n");
   const AppResult r = app("--headless --screen 1080x1920 --script " + quoted(script));
   ASSERT_EQ(r.exitCode, 0) << r.output;
