@@ -37,6 +37,7 @@
 #include "shell/popup_manager.h"
 #include "shell/settings_locale.h"
 #include "shell/splash_loader.h"
+#include "shell/wait_panel.h"
 #include "shell/window_manager.h"
 #include "storage/app_settings.h"
 #include "storage/init_coloringpage_index.h"
@@ -244,6 +245,7 @@ void buildCanvasScene(World& world, const StartRequest& start) {
   IndexScreen::build(world);
   PageChooserScreen::build(world);
   buildNavigation(world, *screens);
+  WaitPanel::build(world);
   // Last: its start tells the parts above to fill the first screens.
   world.createNode("SplashLoader")->addComponent<SplashLoader>();
 

@@ -51,6 +51,8 @@ class PopupManager : public Component, public IPopups, public ISaveNotices {
   void ShowZoomExplain(bool show) override;
 
   void start() override;
+  // A share sheet or another app took the focus, or gave it back: the wait is over.
+  void onApplicationFocus(bool /*focused*/) override { ShowWait(false); }
 
  private:
   void registerPanels();
