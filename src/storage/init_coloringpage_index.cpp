@@ -406,9 +406,10 @@ void InitColoringpageIndex::RemoveCreatedMandalaFromGallery() {
 }
 
 void InitColoringpageIndex::UpdateGalleryButton() {
-  bool any = false;
-  for (const auto& [name, tile] : savedDrawingThumbnails)
-    any = any || (tile.get() != nullptr && tile.get()->node().activeSelf());
+  const bool any = std::any_of(
+      savedDrawingThumbnails.begin(), savedDrawingThumbnails.end(), [](const auto& entry) {
+        return entry.second.get() != nullptr && entry.second.get()->node().activeSelf();
+      });
   OnGalleryButtonActive(any);
 }
 
