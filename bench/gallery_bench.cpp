@@ -152,7 +152,7 @@ BENCHMARK(BM_IndexFirstFrame)->Arg(0)->Arg(1000)->UseManualTime()->Unit(benchmar
 void BM_GalleryFirstFrame(benchmark::State& state) {
   const DataFolder data(static_cast<int>(state.range(0)));
   double untilPictures = 0, heldMB = 0, heldAtEndMB = 0, pictures = 0, picturesAtEnd = 0, rss = 0,
-         framesUntilPictures = 0;
+         framesUntilPictures = 0, stillFrame = 0, movingFrame = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto app = std::make_unique<App>();
@@ -173,6 +173,15 @@ void BM_GalleryFirstFrame(benchmark::State& state) {
     } while ((loader->pending() > 0 || loader->picturesHeld() == 0) && frames < 100);
     untilPictures = ms(Clock::now() - start);
     framesUntilPictures = frames;
+    // A frame of the gallery at rest, and one while it scrolls.
+    const auto still = Clock::now();
+    app->frame();
+    stillFrame = ms(Clock::now() - still);
+    ScrollView* scroll = app->catalogue()->savedDrawingsScrollRect.get();
+    const auto moving = Clock::now();
+    scroll->setVerticalNormalizedPosition(scroll->verticalNormalizedPosition() - 0.001f);
+    app->frame();
+    movingFrame = ms(Clock::now() - moving);
     heldMB = static_cast<double>(loader->bytesHeld()) / (1024.0 * 1024.0);
     pictures = static_cast<double>(loader->picturesHeld());
     rss = residentMB();
@@ -193,6 +202,8 @@ void BM_GalleryFirstFrame(benchmark::State& state) {
   state.counters["at_end_pictures"] = picturesAtEnd;
   state.counters["at_end_MB"] = heldAtEndMB;
   state.counters["rss_MB"] = rss;
+  state.counters["still_frame_ms"] = stillFrame;
+  state.counters["moving_frame_ms"] = movingFrame;
 }
 BENCHMARK(BM_GalleryFirstFrame)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -154,7 +154,10 @@ void PageChooserScreen::update() {
   for (LayoutGroup* g : r->getComponentsInChildren<LayoutGroup>()) {
     if (g->kind() != LayoutKind::Grid || g->node().parent() == nullptr) continue;
     const float width = rectOf(*g->node().parent()).rect().width;
-    const size_t tiles = g->node().children().size();
+    // Deleted drawings' tiles are hidden, and take no place.
+    const std::vector<Node*> children = g->node().children();
+    const size_t tiles = static_cast<size_t>(std::count_if(
+        children.begin(), children.end(), [](const Node* n) { return n->activeSelf(); }));
     const int columns = std::max(1, static_cast<int>((width - kGap) / (kTile + kGap)));
     const size_t rows = (tiles + static_cast<size_t>(columns) - 1) / static_cast<size_t>(columns);
     const float gridWidth = static_cast<float>(columns) * (kTile + kGap) - kGap;

@@ -56,6 +56,24 @@ void ColoringPageThumbnail::ShowDamaged() {
   if (Node* notice = damagedNotice.get()) notice->setActive(true);
 }
 
+void ColoringPageThumbnail::SetCulled(bool culled) {
+  if (culled == culled_) return;
+  culled_ = culled;
+  if (Image* bg = background.get()) bg->setEnabled(!culled);
+  if (culled) {
+    culledParts_.clear();
+    for (Node* part : node().children())
+      if (part->activeSelf()) {
+        culledParts_.push_back(part->ref());
+        part->setActive(false);
+      }
+    return;
+  }
+  for (const Ref<Node>& part : culledParts_)
+    if (Node* p = part.get()) p->setActive(true);
+  culledParts_.clear();
+}
+
 void ColoringPageThumbnail::DeleteDrawing() {
   setActiveThumbnail(this);
   if (InitColoringpageIndex* catalogue = InitColoringpageIndex::instance())

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "page/coloring.h"
 #include "platform/core/node.h"
@@ -35,6 +36,10 @@ class ColoringPageThumbnail : public Component, public IColoringPageThumbnail {
   // The picture in place (nothing: the placeholder), or the damaged notice.
   void ShowPicture(SpritePtr sprite);
   void ShowDamaged();
+  // A tile far off screen draws nothing (its place in the grid stays): its background is off
+  // and its parts hidden until it comes near again.
+  void SetCulled(bool culled);
+  bool culled() const { return culled_; }
 
   std::string coloringPageName() const override { return pageName; }
   bool isColoringPage() const override { return isColoringPageFlag; }
@@ -54,6 +59,10 @@ class ColoringPageThumbnail : public Component, public IColoringPageThumbnail {
   // The tile whose delete popup is open (nothing when none, or once it is gone).
   static ColoringPageThumbnail* activeThumbnail();
   static void setActiveThumbnail(ColoringPageThumbnail* tile);
+
+ private:
+  bool culled_ = false;
+  std::vector<Ref<Node>> culledParts_;
 };
 
 // One tile of the category overview; a tap opens its category.

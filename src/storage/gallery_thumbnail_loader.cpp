@@ -10,6 +10,7 @@
 #include "platform/render/graphics.h"
 #include "platform/render/render.h"
 #include "platform/ui/image.h"
+#include "platform/ui/layout_group.h"
 #include "platform/ui/rect_transform.h"
 #include "storage/coloring_page_thumbnail.h"
 #include "storage/veltro_io.h"
@@ -161,13 +162,11 @@ void GalleryThumbnailLoader::update() {
   Node* container = tiles.get();
   const RectTransform* view = viewport.get();
   if (container == nullptr || view == nullptr) return;
-  // The first frame shown lays the grid out; the pictures are asked for from the next.
-  const bool shown = container->activeInHierarchy();
-  const bool settled = shown && wasShown_;
-  wasShown_ = shown;
-  if (!settled) return;
+  if (!container->activeInHierarchy()) return;
   const Rect v = view->screenBounds();
   if (v.width <= 0 || v.height <= 0) return;
+  // Placed now, the tiles are where this frame draws them (the gallery may have just opened).
+  if (auto* layout = container->getComponent<LayoutGroup>()) layout->rebuild();
 
   struct Near {
     float distance;
@@ -177,13 +176,17 @@ void GalleryThumbnailLoader::update() {
   for (Node* n : container->children()) {
     if (!n->activeSelf()) continue;
     auto* tile = n->getComponent<ColoringPageThumbnail>();
-    if (tile == nullptr || tile->picture == Picture::Damaged) continue;
+    if (tile == nullptr) continue;
     const float d = distance(rectOf(*n).screenBounds(), v);
+    if (d > kKeepWithin * v.height) {
+      if (tile->picture != Picture::Damaged && tile->picture != Picture::None) drop(*tile);
+      tile->SetCulled(true);
+      continue;
+    }
+    tile->SetCulled(false);
     if (tile->picture == Picture::None) {
       if (d < kAskWithin * v.height) wanted.push_back({d, tile});
-    } else if (d > kKeepWithin * v.height) {
-      drop(*tile);
-    } else {
+    } else if (tile->picture != Picture::Damaged) {
       held.push_back({d, tile});
     }
   }

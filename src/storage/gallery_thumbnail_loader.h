@@ -1,8 +1,8 @@
-// The gallery's pictures, read off the main thread. The tiles on screen, and those within a
-// screen's height of it, ask for their pictures; a worker decodes each at the size its tile
-// shows it and hands it back by message; tiles far off screen give theirs back. So the gallery
-// opens at once however many drawings it lists, and the pictures held stay bounded by what the
-// screen shows.
+// The gallery's pictures, read off the main thread. The tiles on screen, and those within half
+// a window of it, ask for their pictures; a worker decodes each at the size its tile shows it
+// and hands it back by message; tiles more than a window away give theirs back and draw
+// nothing. So the gallery opens at once however many drawings it lists, and the pictures held
+// and the tiles drawn stay bounded by what the screen shows.
 //
 // Headless (and without a graphics device) every picture asked for in one frame is in place in
 // the next, so scripted sessions give the same pixels on every run; in a window they show as
@@ -75,7 +75,6 @@ class GalleryThumbnailLoader : public Component {
   };
   std::map<uint64_t, Flight> inFlight_;  // request -> the worker's ticket and the tile
   uint64_t lastRequest_ = 0;
-  bool wasShown_ = false;
 };
 
 }  // namespace cb

@@ -100,7 +100,11 @@ struct GalleryWorld : ::testing::Test {
     catalogue->savedDrawingThumbnailTemplate = tile->ref();
     catalogue->OnGalleryButtonActive.add([this](bool on) { button.push_back(on); });
   }
-  void TearDown() override { setDataDirectory(""); }
+  void TearDown() override {
+    // The decoders end with the world, before the data folder goes.
+    world.destroyAll();
+    setDataDirectory("");
+  }
 
   GalleryThumbnailLoader* addLoader() {
     auto* loader = world.createNode("loader")->addComponent<GalleryThumbnailLoader>();
@@ -210,6 +214,11 @@ TEST_F(GalleryWorld, PicturesComeForTheTilesInViewAndGoFarOffScreen) {
       static_cast<float>(shown->texture->width()) / static_cast<float>(shown->texture->height()),
       90.0f / 160, 0.02f);
   EXPECT_LE(loader->bytesHeld(), 36u * 100 * 100 * 4);
+  // Tiles more than a window away draw nothing; their places in the grid stay.
+  EXPECT_FALSE(tile(names[20])->culled());
+  EXPECT_TRUE(tile(names[60])->culled());
+  EXPECT_FALSE(tile(names[60])->background.get()->enabled());
+  EXPECT_FALSE(tile(names[60])->thumbnail.get()->node().activeSelf());
 
   // Scrolled to the end: the last rows come, the first go.
   RectTransform& content = rectOf(*grid);
@@ -218,6 +227,10 @@ TEST_F(GalleryWorld, PicturesComeForTheTilesInViewAndGoFarOffScreen) {
   EXPECT_EQ(tile(names[0])->picture, Picture::None);
   EXPECT_FALSE(tile(names[0])->thumbnail.get()->sprite());
   EXPECT_EQ(tile(names[199])->picture, Picture::Shown);
+  EXPECT_TRUE(tile(names[0])->culled());
+  EXPECT_FALSE(tile(names[199])->culled());
+  EXPECT_TRUE(tile(names[199])->thumbnail.get()->node().activeSelf());
+  EXPECT_TRUE(tile(names[199])->node().find("delete:" + names[199])->activeSelf());
   EXPECT_LE(loader->picturesHeld(), 60u);
 }
 
