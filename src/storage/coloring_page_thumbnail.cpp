@@ -39,6 +39,8 @@ void ColoringPageThumbnail::OnClick() {
 }
 
 void ColoringPageThumbnail::ShowPicture(SpritePtr sprite) {
+  // Its parts are shown as they are; the loader hides them again if it stays far.
+  SetCulled(false);
   if (Node* notice = damagedNotice.get()) notice->setActive(false);
   Image* p = thumbnail.get();
   if (p == nullptr) return;
@@ -48,6 +50,7 @@ void ColoringPageThumbnail::ShowPicture(SpritePtr sprite) {
 }
 
 void ColoringPageThumbnail::ShowDamaged() {
+  SetCulled(false);
   picture = Picture::Damaged;
   if (Image* p = thumbnail.get()) {
     p->setSprite(nullptr);
