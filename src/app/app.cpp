@@ -22,6 +22,7 @@
 #include "shell/widget_gallery.h"
 #include "shell/window_manager.h"
 #include "storage/day_tool.h"
+#include "storage/gallery_thumbnail_loader.h"
 #include "storage/init_coloringpage_index.h"
 #include "storage/save_load.h"
 #include "storage/zerori_path.h"
@@ -75,9 +76,14 @@ std::string readyScreen(const World& world) {
     case S::selectcoloringpage:
       ready = catalogue != nullptr && catalogue->thumbnailsLoaded();
       break;
-    case S::selectsaveddrawingpage:
-      ready = catalogue != nullptr && catalogue->savedDrawingsLoaded;
+    case S::selectsaveddrawingpage: {
+      // With the pictures on the screen in place.
+      const GalleryThumbnailLoader* pictures =
+          catalogue != nullptr ? catalogue->thumbnailLoader.get() : nullptr;
+      ready = catalogue != nullptr && catalogue->savedDrawingsLoaded &&
+              (pictures == nullptr || pictures->pending() == 0);
       break;
+    }
   }
   return ready ? std::string(WindowManager::screenTypeName(s)) : std::string();
 }

@@ -34,6 +34,7 @@
 #include "shell/pencil_look.h"
 #include "shell/pencil_row.h"
 #include "shell/popup_manager.h"
+#include "shell/popup_panels.h"
 #include "shell/popup_screen.h"
 #include "shell/window_manager.h"
 
@@ -144,16 +145,7 @@ struct Builder {
     return l;
   }
   Label& text(Node* parent, const std::string& t, int size, Color color, Rect r) {
-    Node* n = node("text", parent, {0, 0}, {0, 0}, {0, 0}, {r.x, r.y}, {r.width, r.height});
-    auto* l = n->addComponent<Label>();
-    l->setFont("Comic Neue");
-    l->setFontStyle(font_style::Bold);
-    l->setFontSize(size);
-    l->setColor(color);
-    l->setAlignment(TextAnchor::MiddleCenter);
-    l->setWordWrap(true);
-    l->setText(t);
-    return *l;
+    return PopupPanels::text(world, parent, t, size, color, r);
   }
   // A round button with an icon, its background registered to turn grey on white.
   Button* roundButton(const std::string& name, Node* parent, Vec2 anchor, Vec2 pos,
@@ -750,33 +742,12 @@ struct Builder {
   // ---- popups ----
 
   PopupScreen* popupPanel(const std::string& name, PopupType type, Vec2 size, Node** body) {
-    Node* layer = world.createNode(name, root);
-    rectOf(*layer).stretch();
-    auto* group = layer->addComponent<CanvasGroup>();
-    group->alpha = 0;
-    group->blocksRaycasts = group->interactable = false;
-    Node* dim = world.createNode("dim", layer);
-    rectOf(*dim).stretch(-4000, -4000, -4000, -4000);
-    image(dim, {0.1f, 0.08f, 0.2f, 0.45f});
-    *body = panel("panel", layer, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 20}, size, 28);
-    auto* anim = layer->addComponent<Animator>();
-    const std::string trigger = name + "Shown";
-    addFadeStates(*anim, *group, 0.18f, trigger);
-    auto* screen = layer->addComponent<PopupScreen>();
-    screen->Type = type;
-    screen->TriggerName = trigger;
-    screen->animator = anim->ref<Animator>();
-    return screen;
+    return PopupPanels::panel(world, root, name, type, size, body);
   }
 
   Button* textButton(const std::string& name, Node* parent, Rect r, const std::string& caption,
                      Color face, Color ink) {
-    Node* n = node(name, parent, {0, 0}, {0, 0}, {0, 0}, {r.x, r.y}, {r.width, r.height});
-    Image* bg = image(n, face, r.height / 2);
-    auto* b = n->addComponent<Button>();
-    b->setTargetGraphic(bg);
-    text(n, caption, 20, ink, {0, 0, r.width, r.height});
-    return b;
+    return PopupPanels::textButton(world, name, parent, r, caption, face, ink);
   }
 
   void buildPopups() {

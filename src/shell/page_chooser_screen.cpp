@@ -10,9 +10,12 @@
 #include "platform/ui/ui_canvas.h"
 #include "shell/coloring_page_lists.h"
 #include "shell/coloring_screen.h"
+#include "shell/popup_manager.h"
+#include "shell/popup_panels.h"
 #include "shell/settings_theme.h"
 #include "shell/ui_parts.h"
 #include "shell/window_manager.h"
+#include "storage/gallery_thumbnail_loader.h"
 #include "storage/init_coloringpage_index.h"
 
 namespace cb {
@@ -21,7 +24,9 @@ namespace {
 using namespace ui_parts;
 
 const Color kBackdrop{0.95f, 0.94f, 1.0f, 1};
-constexpr float kHeaderH = 76, kTile = 196, kGap = 16, kButton = 52;
+constexpr float kHeaderH = 76, kTile = 196, kGap = 16, kButton = 52, kDeleteButton = 40;
+const Color kPlaceholder{0.95f, 0.95f, 0.98f, 1};
+const Color kDanger{0.93f, 0.36f, 0.36f, 1};
 
 template <class List>
 std::vector<std::string> names(const List& list) {
@@ -48,9 +53,46 @@ Node* tileTemplate(World& world, Node* root) {
   return tile;
 }
 
+// A gallery tile: the drawing's picture (a placeholder until it comes), the notice shown when
+// it cannot be read, and the delete button on the top right corner.
+Node* galleryTileTemplate(World& world, Node* root) {
+  Node* tile = ui_parts::node(world, "SavedDrawingTile", root, {0, 0}, {0, 0}, {0, 0}, {0, 0},
+                              {kTile, kTile});
+  Image* bg = image(tile, Color::white(), 24);
+  Node* picture = world.createNode("picture", tile);
+  rectOf(*picture).stretch(14, 14, 14, 14);
+  Image* p = image(picture, kPlaceholder);
+  p->setPreserveAspect(true);
+  p->setRaycastTarget(false);
+  Node* damaged = world.createNode("damaged", tile);
+  rectOf(*damaged).stretch(14, 14, 14, 14);
+  image(damaged, kPlaceholder, 12)->setRaycastTarget(false);
+  Node* sign =
+      ui_parts::node(world, "sign", damaged, {0, 0.5f}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  icon(world, sign, "image", 56, {0.7f, 0.68f, 0.8f, 1});
+  Node* words =
+      ui_parts::node(world, "words", damaged, {0, 0}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {-16, 0});
+  caption(world, words, "This drawing cannot be shown", "Quicksand", 18, kInk);
+  damaged->setActive(false);
+  Node* removeShadow = ui_parts::node(world, "deleteShadow", tile, {1, 1}, {1, 1}, {1, 1}, {-6, -8},
+                                      {kDeleteButton, kDeleteButton});
+  image(removeShadow, kShadow, kDeleteButton / 2)->setRaycastTarget(false);
+  Node* remove = ui_parts::node(world, "delete", tile, {1, 1}, {1, 1}, {1, 1}, {-6, -6},
+                                {kDeleteButton, kDeleteButton});
+  Image* face = image(remove, Color::white(), kDeleteButton / 2);
+  icon(world, remove, "delete", 24, kDanger);
+  auto* removeButton = remove->addComponent<Button>();
+  removeButton->setTargetGraphic(face);
+  auto* b = tile->addComponent<Button>();
+  b->setTargetGraphic(bg);
+  tile->setActive(false);
+  return tile;
+}
+
 // A vertical scroll view over a grid of tiles, filling its parent.
 Node* scrollingGrid(World& world, const std::string& name, Node* parent,
-                    const std::string& gridName, Node** gridNode) {
+                    const std::string& gridName, Node** gridNode,
+                    ScrollView** scrollOut = nullptr) {
   Node* panel = world.createNode(name, parent);
   rectOf(*panel).stretch();
   Node* scrollNode = world.createNode("ClearColoringPagesScroll", panel);
@@ -69,6 +111,7 @@ Node* scrollingGrid(World& world, const std::string& name, Node* parent,
   scroll->setViewport(&rectOf(*view));
   scroll->setContent(&rectOf(*content));
   *gridNode = content;
+  if (scrollOut != nullptr) *scrollOut = scroll;
   return panel;
 }
 
@@ -111,7 +154,10 @@ void PageChooserScreen::update() {
   for (LayoutGroup* g : r->getComponentsInChildren<LayoutGroup>()) {
     if (g->kind() != LayoutKind::Grid || g->node().parent() == nullptr) continue;
     const float width = rectOf(*g->node().parent()).rect().width;
-    const size_t tiles = g->node().children().size();
+    // Deleted drawings' tiles are hidden, and take no place.
+    const std::vector<Node*> children = g->node().children();
+    const size_t tiles = static_cast<size_t>(std::count_if(
+        children.begin(), children.end(), [](const Node* n) { return n->activeSelf(); }));
     const int columns = std::max(1, static_cast<int>((width - kGap) / (kTile + kGap)));
     const size_t rows = (tiles + static_cast<size_t>(columns) - 1) / static_cast<size_t>(columns);
     const float gridWidth = static_cast<float>(columns) * (kTile + kGap) - kGap;
@@ -153,7 +199,9 @@ PageChooserScreen* PageChooserScreen::build(World& world) {
   Node* gallery = world.createNode("panelSavedDrawings", root);
   rectOf(*gallery).stretch(0, 0, 0, kHeaderH);
   Node* drawings = nullptr;
-  scrollingGrid(world, "SavedDrawingsPanel", gallery, "SavedDrawingsLayoutGroup", &drawings);
+  ScrollView* drawingsScroll = nullptr;
+  scrollingGrid(world, "SavedDrawingsPanel", gallery, "SavedDrawingsLayoutGroup", &drawings,
+                &drawingsScroll);
   gallery->setActive(false);
   screen->gallery = gallery->ref();
 
@@ -208,7 +256,18 @@ PageChooserScreen* PageChooserScreen::build(World& world) {
     catalogue->BackButton = back->ref();
     catalogue->coloringPageThumbnailTemplate = tileTemplate(world, root)->ref();
     catalogue->SavedDrawingsLayoutGroup = drawings->ref();
-    catalogue->savedDrawingThumbnailTemplate = tileTemplate(world, root)->ref();
+    catalogue->savedDrawingThumbnailTemplate = galleryTileTemplate(world, root)->ref();
+    catalogue->savedDrawingsScrollRect = drawingsScroll->ref<ScrollView>();
+    catalogue->screens = wm;
+    catalogue->popups = PopupManager::instance();
+    // The pictures come as their tiles scroll into view.
+    auto* loader =
+        world.createNode("GalleryThumbnailLoader")->addComponent<GalleryThumbnailLoader>();
+    loader->viewport = drawingsScroll->viewport()->ref<RectTransform>();
+    loader->tiles = drawings->ref();
+    catalogue->thumbnailLoader = loader->ref<GalleryThumbnailLoader>();
+    // The delete confirmations lie over the gallery, on this screen's canvas.
+    PopupPanels::buildGalleryDeletes(world, root, PopupManager::instance(), catalogue);
     catalogue->OnGalleryButtonActive.add([](bool on) {
       if (WindowManager* w = WindowManager::instance()) w->MakeGalleryButtonActive(on);
     });

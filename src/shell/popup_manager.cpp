@@ -101,6 +101,20 @@ void PopupManager::ShowClearPopup(bool show) {
     ClosePopup(PopupType::ClearDrawing);
 }
 
+void PopupManager::ShowDeleteDrawingFromGallery(bool show) {
+  if (show)
+    OpenPopup(PopupType::DeleteDrawingFromGallery);
+  else
+    ClosePopup(PopupType::DeleteDrawingFromGallery);
+}
+
+void PopupManager::ShowDeleteCreatedMandala(bool show) {
+  if (show)
+    OpenPopup(PopupType::DeleteCreatedMandala);
+  else
+    ClosePopup(PopupType::DeleteCreatedMandala);
+}
+
 // The zoom explanation has no panel yet.
 void PopupManager::ShowZoomExplain(bool /*show*/) {}
 

@@ -10,13 +10,14 @@
 #include "platform/core/node.h"
 #include "platform/core/signal.h"
 #include "shell/popup_type.h"
+#include "storage/i_gallery_popups.h"
 #include "storage/i_save_notices.h"
 
 namespace cb {
 
 class PopupScreen;
 
-class PopupManager : public Component, public IPopups, public ISaveNotices {
+class PopupManager : public Component, public IPopups, public ISaveNotices, public IGalleryPopups {
  public:
   PopupManager() = default;
   PopupManager(const PopupManager&) = default;
@@ -49,6 +50,9 @@ class PopupManager : public Component, public IPopups, public ISaveNotices {
   void ShowClearPopup(bool show) override;
   void CloseAllPopups() override;
   void ShowZoomExplain(bool show) override;
+  // The gallery's delete confirmations.
+  void ShowDeleteDrawingFromGallery(bool show) override;
+  void ShowDeleteCreatedMandala(bool show) override;
 
   void start() override;
   // A share sheet or another app took the focus, or gave it back: the wait is over.

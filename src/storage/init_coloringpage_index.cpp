@@ -12,10 +12,13 @@
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/layout_group.h"
+#include "platform/ui/scroll_view.h"
 #include "storage/coloring_page_thumbnail.h"
 #include "storage/day_tool.h"
+#include "storage/gallery_thumbnail_loader.h"
 #include "storage/persistive_settings.h"
 #include "storage/save_load.h"
+#include "storage/veltro_io.h"
 
 namespace cb {
 
@@ -287,11 +290,16 @@ void InitColoringpageIndex::LoadSavedThumbsAfter() {
 
 void InitColoringpageIndex::AddSavedThumb(const std::string& naam, ColoringPageTypes type,
                                           bool addedAfterSave, SpritePtr imageThumbnail) {
-  SpritePtr sprite = imageThumbnail ? std::move(imageThumbnail)
-                                    : SaveLoad::LoadSavedColoringThumbnail(naam, "_total");
   Node* group = SavedDrawingsLayoutGroup.get();
   const Node* original = savedDrawingThumbnailTemplate.get();
-  if (!sprite || group == nullptr || original == nullptr) return;
+  if (group == nullptr || original == nullptr) return;
+  // A listed drawing's picture comes as its tile scrolls into view; without the loader (and
+  // after a save that brought none) it is read now.
+  const bool later = !imageThumbnail && !addedAfterSave && thumbnailLoader.get() != nullptr;
+  SpritePtr sprite = imageThumbnail ? std::move(imageThumbnail)
+                     : later        ? nullptr
+                                    : SaveLoad::LoadSavedColoringThumbnail(naam, "_total");
+  if (!sprite && !later) return;
   Node* tile = world().instantiate(*original, group);
   tile->setName(naam);
   tile->setActive(true);
@@ -311,15 +319,29 @@ void InitColoringpageIndex::AddSavedThumb(const std::string& naam, ColoringPageT
     thumb->InactiveBackColor = bg->color();
   }
   if (!tile->children().empty())
-    if (auto* picture = tile->children().front()->getComponent<Image>()) {
-      picture->setSprite(sprite);
+    if (auto* picture = tile->children().front()->getComponent<Image>())
       thumb->thumbnail = picture->ref<Image>();
-    }
+  if (Node* notice = tile->find("damaged")) thumb->damagedNotice = notice->ref();
+  if (sprite) {
+    thumb->picture = ColoringPageThumbnail::Picture::Shown;
+    thumb->ShowPicture(std::move(sprite));
+  } else {
+    thumb->ShowPicture(nullptr);
+  }
   if (auto* button = tile->getComponent<Button>())
     button->onClick.add([t = thumb->ref<ColoringPageThumbnail>()] {
       if (ColoringPageThumbnail* th = t.get()) th->OnClick();
     });
+  // The delete button carries the drawing's name, so scripts reach each one.
+  if (Node* remove = tile->find("delete")) {
+    remove->setName("delete:" + naam);
+    if (auto* button = remove->getComponent<Button>())
+      button->onClick.add([t = thumb->ref<ColoringPageThumbnail>()] {
+        if (ColoringPageThumbnail* th = t.get()) th->DeleteDrawing();
+      });
+  }
   savedDrawingThumbnails[naam] = thumb->ref<ColoringPageThumbnail>();
+  SetScrollrectSavedColoringPagesToBeginning();
   UpdateGalleryButton();
 }
 
@@ -332,14 +354,62 @@ void InitColoringpageIndex::OnColoringSaved(const std::string& name, ColoringPag
   }
   ColoringPageThumbnail* thumb = known->second.get();
   thumb->node().setSiblingIndex(0);
-  if (Image* picture = thumb->thumbnail.get(); picture != nullptr && sprite)
-    picture->setSprite(std::move(sprite));
+  SetScrollrectSavedColoringPagesToBeginning();
+  if (!sprite) return;
+  // A picture on its way is the old one.
+  if (GalleryThumbnailLoader* loader = thumbnailLoader.get()) loader->release(*thumb);
+  thumb->picture = ColoringPageThumbnail::Picture::Shown;
+  thumb->ShowPicture(std::move(sprite));
+}
+
+void InitColoringpageIndex::SetScrollrectSavedColoringPagesToBeginning() {
+  if (ScrollView* scroll = savedDrawingsScrollRect.get()) {
+    scroll->stopMovement();
+    scroll->setVerticalNormalizedPosition(1);
+  }
+}
+
+void InitColoringpageIndex::DeleteSavedDrawingFromGallery() {
+  log("InitColor: DeleteSavedDrawingFromGallery");
+  ColoringPageThumbnail* tile = ColoringPageThumbnail::activeThumbnail();
+  if (tile == nullptr) return;
+  const std::string naam = tile->coloringPageName();
+  // Missing files are fine: a drawing holds either its pictures or their raw forms.
+  for (const char* suffix : kDrawingFileSuffixes)
+    if (VeltroIO::Exists(naam + suffix)) VeltroIO::Delete(naam + suffix);
+  if (GalleryThumbnailLoader* loader = thumbnailLoader.get()) loader->release(*tile);
+  tile->node().setActive(false);
+  ColoringPageThumbnail::setActiveThumbnail(nullptr);
+  savedDrawingThumbnails.erase(naam);
+  UpdateGalleryButton();
+  // Nudged, the scroll area lays itself out again without the tile.
+  if (ScrollView* scroll = savedDrawingsScrollRect.get())
+    scroll->setVerticalNormalizedPosition(scroll->verticalNormalizedPosition() * 1.001f + 0.001f);
+  bool anyLeft = false;
+  for (const auto& [name, t] : savedDrawingThumbnails)
+    anyLeft = anyLeft || t.get() != nullptr;
+  if (!anyLeft)
+    if (IScreenFlow* s = screens.get()) s->SwitchToPage("index");
+}
+
+void InitColoringpageIndex::RemoveCreatedMandalaFromGallery() {
+  ColoringPageThumbnail* tile = ColoringPageThumbnail::activeThumbnail();
+  if (tile == nullptr) return;
+  const std::string naam = tile->coloringPageName();
+  log("InitColor: RemoveCreatedMandalaFromGallery " + naam);
+  // The line art (".png") stays: drawings coloured from the mandala still reopen.
+  for (const char* suffix : {"_thumb.png", "_thumb.jpg", "_thumb.raw"})
+    if (VeltroIO::Exists(naam + suffix)) VeltroIO::Delete(naam + suffix);
+  tile->node().setActive(false);
+  ColoringPageThumbnail::setActiveThumbnail(nullptr);
+  coloringThumbNails.erase(naam);
 }
 
 void InitColoringpageIndex::UpdateGalleryButton() {
-  bool any = false;
-  for (const auto& [name, tile] : savedDrawingThumbnails)
-    any = any || (tile.get() != nullptr && tile.get()->node().activeSelf());
+  const bool any = std::any_of(
+      savedDrawingThumbnails.begin(), savedDrawingThumbnails.end(), [](const auto& entry) {
+        return entry.second.get() != nullptr && entry.second.get()->node().activeSelf();
+      });
   OnGalleryButtonActive(any);
 }
 

@@ -8,15 +8,20 @@
 #include <utility>
 #include <vector>
 
+#include "drawing/i_screen_flow.h"
 #include "page/coloring.h"
 #include "page/i_coloring_page_catalogue.h"
+#include "platform/core/interface_ref.h"
 #include "platform/core/node.h"
 #include "platform/core/signal.h"
 #include "platform/render/render.h"
+#include "storage/i_gallery_popups.h"
 
 namespace cb {
 
 class ColoringPageThumbnail;
+class GalleryThumbnailLoader;
+class ScrollView;
 
 // The catalogue's tuning, from the theme.
 struct CatalogueConfig {
@@ -106,8 +111,17 @@ class InitColoringpageIndex : public Component, public IColoringPageCatalogue {
   bool thumbnailsLoaded() const { return thumbnailsLoaded_; }
 
   // ---- the gallery of saved drawings ----
-  // Its container and the template of a drawing tile (the first child shows the picture).
+  // Its container and the template of a drawing tile (the first child shows the picture, the
+  // child "delete" is its delete button, the child "damaged" says that the picture cannot be
+  // read).
   Ref<Node> SavedDrawingsLayoutGroup, savedDrawingThumbnailTemplate;
+  Ref<ScrollView> savedDrawingsScrollRect;
+  // Reads the tiles' pictures as they come into view; without it each tile reads its own at
+  // once.
+  Ref<GalleryThumbnailLoader> thumbnailLoader;
+  // The screens (the gallery's last delete goes home) and the delete confirmations.
+  InterfaceRef<IScreenFlow> screens;
+  InterfaceRef<IGalleryPopups> popups;
   // Drawing name -> its tile.
   std::map<std::string, Ref<ColoringPageThumbnail>> savedDrawingThumbnails;
   bool savedDrawingsLoaded = false;
@@ -123,6 +137,17 @@ class InitColoringpageIndex : public Component, public IColoringPageCatalogue {
   void OnColoringSaved(const std::string& name, ColoringPageTypes type, SpritePtr sprite);
   // The gallery button is on exactly while the gallery holds a drawing.
   void UpdateGalleryButton();
+  // The confirm of the delete popup: the active tile's drawing and its files go; the last one
+  // leaves the gallery for the index.
+  void DeleteSavedDrawingFromGallery();
+  // The confirm of a created mandala's delete popup: its thumbnail goes (its line art stays,
+  // so drawings coloured from it still reopen), and so does its tile.
+  void RemoveCreatedMandalaFromGallery();
+  void SetScrollrectSavedColoringPagesToBeginning();
+  // The files of a saved drawing, after its name.
+  static constexpr const char* kDrawingFileSuffixes[] = {
+      "_clean.png", "_clean.raw", "_total.png", "_total.raw", "_total.jpg", "_share.png",
+      "_share.jpg", "_share.raw", "_thumb.jpg", "_thumb.png", ".xml",       "_text.xml"};
 
   // The open category of the overview, and the way back to it.
   bool IsCategoryOpen() const { return isCategoryOpen; }

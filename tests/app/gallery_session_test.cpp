@@ -1,5 +1,6 @@
 // A person's first minute: the index, the page chooser, heart1 coloured, home (the drawing is
-// saved), the gallery with its tile first, and the tile opening the drawing again.
+// saved), the gallery with its tile first, and the tile opening the drawing again; then the
+// drawing deleted from the gallery, after its confirmation.
 #include "app/app_runner.h"
 
 namespace cb {
@@ -49,6 +50,32 @@ TEST_F(AppRunTest, ADrawingLeftForTheIndexIsFirstInTheGalleryAndItsTileReopensIt
   const TexturePtr canvas = shot("reopened.png");
   ASSERT_TRUE(canvas);
   EXPECT_GT(redPixels(*canvas, 541, 1130, 40), 3000);
+
+  // Kept at first, deleted at the second confirmation: the last drawing gone, the gallery
+  // leaves for the index, whose gallery tab no longer opens it.
+  const std::string third = writeScript(
+      "frames 20\npress selectsaveddrawingpage\nframes 5\n"
+      "press delete:" +
+          name +
+          "\nframes 10\nshot asked.png\npress DeleteDrawingNo\nframes 10\n"
+          "press delete:" +
+          name +
+          "\nframes 10\npress DeleteDrawingYes\nframes 10\n"
+          "press selectsaveddrawingpage\nframes 10\nshot after.png\n",
+      "third.txt");
+  const AppResult deleted = app("--headless --screen 1080x1920 --script " + quoted(third));
+  ASSERT_EQ(deleted.exitCode, 0) << deleted.output;
+  EXPECT_EQ(deleted.output.find("DeleteSavedDrawingFromGallery"),
+            deleted.output.rfind("DeleteSavedDrawingFromGallery"));
+  for (const auto& e : fs::directory_iterator(dir / "data"))
+    EXPECT_FALSE(e.path().filename().string().starts_with(name)) << e.path();
+  const size_t lastSwitch = deleted.output.rfind("Goto Active page: ");
+  ASSERT_NE(lastSwitch, std::string::npos);
+  EXPECT_EQ(deleted.output.substr(lastSwitch, 23), "Goto Active page: index");
+  // The question dims the gallery behind it.
+  const TexturePtr asked = shot("asked.png");
+  ASSERT_TRUE(asked);
+  EXPECT_LT(asked->getPixel32(540, 200).r, 200);
 }
 
 }  // namespace

@@ -114,14 +114,18 @@ for _ in $(seq 50); do
   [ "${same%% *}" = "0" ] && break
   mv "$WORK/again.png" "$WORK/placeholder.png"
 done
-timeout 10 xdotool windowfocus --sync "$WID" || true
-timeout 10 xdotool type --delay 60 "Hi"
+# On a loaded machine the focus may come late and the keys go nowhere: type again then.
 typed=""
-for _ in $(seq 50); do
-  timeout 10 import -window root -crop "$TEXT_BOX" "$WORK/typed.png"
-  diff=$(compare -metric AE "$WORK/placeholder.png" "$WORK/typed.png" null: 2>&1 || true)
-  if [ "${diff%% *}" -gt 200 ] 2>/dev/null; then typed=yes; break; fi
-  sleep 0.2
+for _ in $(seq 3); do
+  timeout 10 xdotool windowfocus --sync "$WID" || true
+  timeout 10 xdotool type --delay 60 "Hi"
+  for _ in $(seq 25); do
+    timeout 10 import -window root -crop "$TEXT_BOX" "$WORK/typed.png"
+    diff=$(compare -metric AE "$WORK/placeholder.png" "$WORK/typed.png" null: 2>&1 || true)
+    if [ "${diff%% *}" -gt 200 ] 2>/dev/null; then typed=yes; break; fi
+    sleep 0.2
+  done
+  [ -n "$typed" ] && break
 done
 [ -n "$typed" ] || fail "the text did not change when keys were typed"
 timeout 10 xdotool key Return

@@ -1,0 +1,43 @@
+// The popup panels of the screens, in one look: a layer over a whole screen that dims what lies
+// below and fades in and out, a rounded panel in its middle, its texts and its pill buttons.
+// Each screen builds the popups it shows on its own canvas.
+#pragma once
+
+#include <string>
+
+#include "platform/core/math.h"
+#include "shell/popup_type.h"
+
+namespace cb {
+
+class Button;
+class InitColoringpageIndex;
+class Label;
+class Node;
+class PopupManager;
+class PopupScreen;
+class World;
+
+class PopupPanels {
+ public:
+  static const Color kInk, kAccent, kLit, kDanger;
+
+  // A popup layer `name` over the whole of `root`, hidden; `*body` is its panel of `size`
+  // layout units, a little above the middle.
+  static PopupScreen* panel(World& world, Node* root, const std::string& name, PopupType type,
+                            Vec2 size, Node** body);
+  // A pill button at `r` (in its parent's units, from the bottom left) with a caption.
+  static Button* textButton(World& world, const std::string& name, Node* parent, Rect r,
+                            const std::string& caption, Color face, Color ink);
+  // A wrapped, centred text in the popups' face.
+  static Label& text(World& world, Node* parent, const std::string& t, int size, Color color,
+                     Rect r);
+
+  // The gallery's two delete confirmations: `DeleteDrawingFromGallery` (buttons
+  // "DeleteDrawingNo", "DeleteDrawingYes") and `DeleteCreatedMandala` ("DeleteMandalaNo",
+  // "DeleteMandalaYes"); a confirm closes its popup, then deletes.
+  static void buildGalleryDeletes(World& world, Node* root, PopupManager* popups,
+                                  InitColoringpageIndex* catalogue);
+};
+
+}  // namespace cb
