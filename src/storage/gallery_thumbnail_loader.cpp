@@ -33,9 +33,46 @@ float distance(const Rect& tile, const Rect& view) {
   return std::max(dx, dy);
 }
 
+// Shrinks the picture to fit the box; a picture already inside it stays as it is.
+void fitInto(Texture& t, int maxWidth, int maxHeight) {
+  if (maxWidth <= 0 || maxHeight <= 0) return;
+  const float fit = std::min({1.0f, static_cast<float>(maxWidth) / static_cast<float>(t.width()),
+                              static_cast<float>(maxHeight) / static_cast<float>(t.height())});
+  if (fit < 1)
+    t.scale(std::max(1, static_cast<int>(std::lround(static_cast<float>(t.width()) * fit))),
+            std::max(1, static_cast<int>(std::lround(static_cast<float>(t.height()) * fit))));
+}
+
 }  // namespace
 
 GalleryThumbnailLoader::~GalleryThumbnailLoader() = default;
+
+TexturePtr GalleryThumbnailLoader::cropToDrawing(TexturePtr t) {
+  const int w = t->width(), h = t->height();
+  const std::vector<Color32> px = t->getPixels32();
+  int x0 = w, y0 = h, x1 = -1, y1 = -1;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const Color32 c =
+          px[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
+      if (c.r > 235 && c.g > 235 && c.b > 235) continue;
+      x0 = std::min(x0, x);
+      x1 = std::max(x1, x);
+      y0 = std::min(y0, y);
+      y1 = std::max(y1, y);
+    }
+  if (x1 < 0) return t;
+  const int side = std::min(w, h);
+  const int margin = side / 16;
+  const int cw = std::min(w, std::max(side, x1 - x0 + 1 + 2 * margin));
+  const int ch = std::min(h, std::max(side, y1 - y0 + 1 + 2 * margin));
+  if (cw == w && ch == h) return t;
+  const int cx = std::clamp((x0 + x1 + 1) / 2 - cw / 2, 0, w - cw);
+  const int cy = std::clamp((y0 + y1 + 1) / 2 - ch / 2, 0, h - ch);
+  TexturePtr out = Texture::create(cw, ch, t->format());
+  out->setPixels32(t->getPixels32(cx, cy, cw, ch));
+  return out;
+}
 
 GalleryThumbnailLoader::Decoded GalleryThumbnailLoader::decode(const std::string& drawingName,
                                                                int maxWidth, int maxHeight) {
@@ -52,26 +89,20 @@ GalleryThumbnailLoader::Decoded GalleryThumbnailLoader::decode(const std::string
       out.error = "its picture cannot be read";
       return out;
     }
-    TexturePtr tex = VeltroIO::textureFromRaw(std::move(*record), &out.error);
-    if (!tex) return out;
-    // A raw picture is stored whole; it is shown no larger than its tile.
-    const float fit =
-        std::min({1.0f, static_cast<float>(maxWidth) / static_cast<float>(tex->width()),
-                  static_cast<float>(maxHeight) / static_cast<float>(tex->height())});
-    if (maxWidth > 0 && maxHeight > 0 && fit < 1)
-      tex->scale(
-          std::max(1, static_cast<int>(std::lround(static_cast<float>(tex->width()) * fit))),
-          std::max(1, static_cast<int>(std::lround(static_cast<float>(tex->height()) * fit))));
-    out.texture = std::move(tex);
+    out.texture = VeltroIO::textureFromRaw(std::move(*record), &out.error);
   } else {
     const auto bytes = VeltroIO::ReadBytes(*file);
     if (!bytes) {
       out.error = "its picture cannot be read";
       return out;
     }
+    // Read at twice the tile's size, so the part kept after the crop is still sharp.
     out.texture =
-        decodeImageFitting(*bytes, maxWidth, maxHeight, TextureFormat::RGBA32, &out.error);
+        decodeImageFitting(*bytes, maxWidth * 2, maxHeight * 2, TextureFormat::RGBA32, &out.error);
   }
+  if (!out.texture) return out;
+  out.texture = cropToDrawing(std::move(out.texture));
+  fitInto(*out.texture, maxWidth, maxHeight);
   if (out.texture) out.texture->setFilterMode(FilterMode::Bilinear);
   return out;
 }

@@ -45,6 +45,10 @@ class GalleryThumbnailLoader : public Component {
     std::string error;
   };
   static Decoded decode(const std::string& drawingName, int maxWidth, int maxHeight);
+  // The part of a saved picture that holds the drawing: the white round the page (wide on a
+  // landscape screen) is cut away, down to a square of the picture's shorter side at least,
+  // so a small page still shows at a size one can see. A blank picture stays whole.
+  static TexturePtr cropToDrawing(TexturePtr picture);
 
   // Pictures asked for that have not arrived, and the pixel bytes of the pictures shown.
   size_t pending() const { return inFlight_.size(); }

@@ -288,6 +288,17 @@ void InitColoringpageIndex::LoadSavedThumbsAfter() {
   UpdateGalleryButton();
 }
 
+namespace {
+// A gallery tile shows the part of the saved picture that holds the drawing.
+SpritePtr drawingPart(SpritePtr sprite) {
+  if (!sprite || !sprite->texture) return sprite;
+  TexturePtr part = GalleryThumbnailLoader::cropToDrawing(sprite->texture);
+  if (part == sprite->texture) return sprite;
+  part->setFilterMode(FilterMode::Bilinear);
+  return Sprite::create(part, {0.5f, 0.5f}, 1, sprite->name);
+}
+}  // namespace
+
 void InitColoringpageIndex::AddSavedThumb(const std::string& naam, ColoringPageTypes type,
                                           bool addedAfterSave, SpritePtr imageThumbnail) {
   Node* group = SavedDrawingsLayoutGroup.get();
@@ -296,9 +307,9 @@ void InitColoringpageIndex::AddSavedThumb(const std::string& naam, ColoringPageT
   // A listed drawing's picture comes as its tile scrolls into view; without the loader (and
   // after a save that brought none) it is read now.
   const bool later = !imageThumbnail && !addedAfterSave && thumbnailLoader.get() != nullptr;
-  SpritePtr sprite = imageThumbnail ? std::move(imageThumbnail)
-                     : later        ? nullptr
-                                    : SaveLoad::LoadSavedColoringThumbnail(naam, "_total");
+  SpritePtr sprite = drawingPart(imageThumbnail ? std::move(imageThumbnail)
+                                 : later        ? nullptr
+                                         : SaveLoad::LoadSavedColoringThumbnail(naam, "_total"));
   if (!sprite && !later) return;
   Node* tile = world().instantiate(*original, group);
   tile->setName(naam);
@@ -359,7 +370,7 @@ void InitColoringpageIndex::OnColoringSaved(const std::string& name, ColoringPag
   // A picture on its way is the old one.
   if (GalleryThumbnailLoader* loader = thumbnailLoader.get()) loader->release(*thumb);
   thumb->picture = ColoringPageThumbnail::Picture::Shown;
-  thumb->ShowPicture(std::move(sprite));
+  thumb->ShowPicture(drawingPart(std::move(sprite)));
 }
 
 void InitColoringpageIndex::SetScrollrectSavedColoringPagesToBeginning() {

@@ -262,3 +262,40 @@ TEST_F(GalleryWorld, AnUnreadablePictureGivesATileThatSaysSo) {
 
 }  // namespace
 }  // namespace cb
+
+namespace cb {
+namespace {
+
+TEST(GalleryPicture, TheWhiteRoundThePageIsCutDownToASquareOfTheShorterSide) {
+  struct Case {
+    const char* what;
+    int w, h;        // the saved picture
+    int x, y, size;  // a dark square drawn on it (size 0: none)
+    int cropW, cropH;
+  };
+  const Case cases[] = {
+      {"a page in a landscape picture", 640, 336, 270, 118, 100, 336, 336},
+      {"a page in a portrait picture", 540, 960, 20, 200, 500, 540, 566},
+      {"a blank picture stays whole", 640, 336, 0, 0, 0, 640, 336},
+      {"a drawing to the edges stays whole", 300, 200, 0, 0, 300, 300, 200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TexturePtr t = Texture::create(c.w, c.h, TextureFormat::RGBA32);
+    t->fill({255, 255, 255, 255});
+    for (int y = c.y; y < c.y + c.size && y < c.h; ++y)
+      for (int x = c.x; x < c.x + c.size && x < c.w; ++x)
+        t->setPixel32(x, y, {20, 20, 20, 255});
+    const TexturePtr part = GalleryThumbnailLoader::cropToDrawing(t);
+    EXPECT_EQ(part->width(), c.cropW);
+    EXPECT_EQ(part->height(), c.cropH);
+    // The drawing stays in the middle of what is kept.
+    if (c.size > 0 && part != t) {
+      const Color32 mid = part->getPixel32(part->width() / 2, part->height() / 2);
+      EXPECT_LT(mid.r, 100);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace cb
