@@ -11,27 +11,20 @@
 #include "platform/ui/ui_canvas.h"
 #include "shell/popup_manager.h"
 #include "shell/popup_screen.h"
+#include "shell/ui_parts.h"
 #include "storage/init_coloringpage_index.h"
 
 namespace cb {
 namespace {
 
-const Color kPanel{1, 1, 1, 0.97f};
+using ui_parts::image;
+
 const Color kShadow{0.2f, 0.15f, 0.35f, 0.12f};
 const Color kDim{0.1f, 0.08f, 0.2f, 0.45f};
 
 Node* placed(World& world, const std::string& name, Node* parent, Vec2 anchor, Vec2 pivot, Vec2 pos,
              Vec2 size) {
-  Node* n = world.createNode(name, parent);
-  rectOf(*n).set(anchor, anchor, pivot, pos, size);
-  return n;
-}
-
-Image* image(Node* n, Color c, float radius = 0) {
-  auto* img = n->addComponent<Image>();
-  if (radius > 0) img->setRounded(radius);
-  img->setColor(c);
-  return img;
+  return ui_parts::node(world, name, parent, anchor, anchor, pivot, pos, size);
 }
 
 // A question with a cancel and a confirm button; the confirm closes the popup first.
@@ -54,9 +47,9 @@ void confirmation(World& world, Node* root, PopupManager* popups, const std::str
 
 }  // namespace
 
-const Color PopupPanels::kInk{0.22f, 0.22f, 0.32f, 1};
-const Color PopupPanels::kAccent{0.48f, 0.40f, 0.86f, 1};
-const Color PopupPanels::kLit{0.89f, 0.86f, 1.0f, 1};
+const Color PopupPanels::kInk = ui_parts::kInk;
+const Color PopupPanels::kAccent = ui_parts::kAccent;
+const Color PopupPanels::kLit = ui_parts::kLit;
 const Color PopupPanels::kDanger{0.93f, 0.36f, 0.36f, 1};
 
 PopupScreen* PopupPanels::panel(World& world, Node* root, const std::string& name, PopupType type,
@@ -77,7 +70,7 @@ PopupScreen* PopupPanels::panel(World& world, Node* root, const std::string& nam
   image(shadow, kShadow, kRadius + 1)->setRaycastTarget(false);
   Node* face = world.createNode("face", p);
   rectOf(*face).stretch();
-  image(face, kPanel, kRadius)->setRaycastTarget(false);
+  image(face, ui_parts::kPanel, kRadius)->setRaycastTarget(false);
   *body = p;
   auto* anim = layer->addComponent<Animator>();
   const std::string trigger = name + "Shown";
