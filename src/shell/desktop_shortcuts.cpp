@@ -47,6 +47,8 @@ void DesktopShortcuts::start() {
 
 void DesktopShortcuts::update() {
   const Input& in = world().input();
+  // Most frames bring no key and no wheel: nothing to look up then.
+  if (in.keysDown().empty() && in.wheelDelta() == 0) return;
   DrawerMain* dm = DrawerMain::Instance();
   LineDrawer* brush = world().findObjectOfType<LineDrawer>(true);
   if (dm == nullptr) return;
