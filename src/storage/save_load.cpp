@@ -7,7 +7,6 @@
 
 #include "colour/color_history_notation.h"
 #include "colour/complex_colorbar.h"
-#include "colour/main_color_bar_controller.h"
 #include "drawing/canvas_background.h"
 #include "drawing/drawer_main.h"
 #include "drawing/zoom_container.h"

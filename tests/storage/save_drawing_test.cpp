@@ -475,6 +475,14 @@ TEST_F(SaveScene, TheOutcomeComesInALaterFrameWithTheGalleryTile) {
   const auto records = xml::readStampRecords(std::string(stampFile.begin(), stampFile.end()));
   ASSERT_TRUE(records && records->size() == 1u);
   EXPECT_EQ((*records)[0], stamp->ToSaveObject(0));
+
+  // The app's ends (closing, Ctrl+Q, a stop signal) wait for the files of the save they make.
+  stamp->node().setPosition({500, 1000, -2});
+  dm->boolSaveNecessary = true;
+  save->SaveBeforeQuit();
+  EXPECT_FALSE(save->SavingInProgress());
+  EXPECT_EQ(pendingWriteCount(), 0u);
+  EXPECT_EQ(tiles.size(), 4u);
 }
 
 // An advert on screen, or the photo gallery the app sent the user to, is not the user leaving.
