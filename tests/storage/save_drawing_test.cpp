@@ -864,19 +864,24 @@ TEST_F(SaveScene, ADrawingWrittenByTheOriginalSerializersReopensWithItsStampsAnd
   EXPECT_FLOAT_EQ(stampsBack[2].rotZ.value_or(0), 315.5f);
   EXPECT_EQ(stampsBack[2].spriteName, "Flowers_tulip");
   struct Text {
-    float x, y, rot;
+    float x, y, w, h, rot;
     const char *color, *font, *style, *text;
   };
   const Text wanted[] = {
-      {420, 980.5f, 15, "0.8/0.1/0.3/1", "Comic Neue", "Bold", "Grüße aus Köln"},
-      {640, 700, -22.5f, "0.1/0.4/0.9/0.75", "Lobster Two", "7", "Été ★ noël"},
-      {500, 1300, 0, "0/0.5/0/1", "Quicksand", "Underline", "Hello"},
+      {420, 980.5f, 400, 120, 15, "0.8/0.1/0.3/1", "Comic Neue", "Bold", "Grüße aus Köln"},
+      {640, 700, 360, 110, -22.5f, "0.1/0.4/0.9/0.75", "Lobster Two", "7", "Été ★ noël"},
+      {500, 1300, 300, 100, 0, "0/0.5/0/1", "Quicksand", "Underline", "Hello"},
   };
   for (size_t i = 0; i < 3; ++i) {
     SCOPED_TRACE(wanted[i].text);
     const TextSaveObject& t = textsBack[i];
     EXPECT_FLOAT_EQ(t.posX, wanted[i].x);
     EXPECT_FLOAT_EQ(t.posY, wanted[i].y);
+    // The box shrinks to the letters it holds once they are laid out in it.
+    EXPECT_GT(t.width, 0);
+    EXPECT_GT(t.height, 0);
+    EXPECT_LE(t.width, wanted[i].w + 1);
+    EXPECT_LE(t.height, wanted[i].h + 1);
     // Turns read back as angles from 0 to 360.
     EXPECT_NEAR(std::fmod(t.rotZ - wanted[i].rot + 360.0f, 360.0f), 0.0f, 1e-3f);
     EXPECT_EQ(t.color, wanted[i].color);
