@@ -62,16 +62,19 @@ struct Drawing : DataFolder, BenchCanvas {
     save->save_as_raw = pictures;  // true writes the picture files
     dm = DrawerMain::Instance();
   }
-  ~Drawing() { waitForAllWrites(); }
+  ~Drawing() { save->FinishSaving(); }
   // One save as leaving the canvas asks for it.
   void saveNow() {
     dm->boolCanvasClear = false;
     dm->boolSaveNecessary = true;
     save->SaveTotalDrawing();
   }
+  // The scene's page is drawn as a blank page: its drawings lie in "clear".
   std::string savedName() const {
-    for (const std::string& f : listDirectory(dir).value_or(std::vector<std::string>{}))
-      if (f.size() > 9 && f.ends_with("_text.xml")) return f.substr(0, f.size() - 9);
+    for (const char* folder : {"", "clear/"})
+      for (const std::string& f :
+           listDirectory(dir + "/" + folder).value_or(std::vector<std::string>{}))
+        if (f.size() > 9 && f.ends_with("_text.xml")) return folder + f.substr(0, f.size() - 9);
     return {};
   }
 
@@ -89,7 +92,7 @@ void BM_SaveMainThread(benchmark::State& state) {
     d.saveNow();
     const auto t1 = Clock::now();
     state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-    waitForAllWrites();
+    d.save->FinishSaving();
   }
 }
 BENCHMARK(BM_SaveMainThread)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -98,10 +101,30 @@ void BM_SaveWhole(benchmark::State& state) {
   Drawing d(state.range(0) != 0);
   for (auto _ : state) {
     d.saveNow();
-    waitForAllWrites();
+    d.save->FinishSaving();
   }
 }
 BENCHMARK(BM_SaveWhole)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The later frame that takes the save's outcome: the colour history stored and the gallery's
+// tile renewed.
+void BM_SaveAnswer(benchmark::State& state) {
+  Drawing d(state.range(0) != 0);
+  for (auto _ : state) {
+    d.saveNow();
+    waitForAllWrites();
+    const auto t0 = Clock::now();
+    d.save->update();
+    const auto t1 = Clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+  }
+}
+BENCHMARK(BM_SaveAnswer)
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
 
 // The yardstick: the canvas's pixels copied once.
 void BM_MemcpyCanvasPixels(benchmark::State& state) {
@@ -119,7 +142,7 @@ BENCHMARK(BM_MemcpyCanvasPixels)->Unit(benchmark::kMillisecond);
 void BM_Reopen(benchmark::State& state) {
   Drawing d(state.range(0) != 0);
   d.saveNow();
-  waitForAllWrites();
+  d.save->FinishSaving();
   const std::string name = d.savedName();
   if (name.empty()) {
     state.SkipWithError("no drawing was saved");

@@ -119,9 +119,6 @@ bool DrawingFileSet::Write(std::string_view suffix, std::string_view text) {
 }
 
 void DrawingFileSet::WriteRawInBackground(std::string_view suffix, const Texture& texture) {
-  const std::string relative = name_ + std::string(suffix);
-  const std::string target = VeltroIO::fullPath(relative);
-  std::string temporary = temporaryPathFor(target);
   log("VeltroIO: SaveTextureBinary: height " + std::to_string(texture.height()) + ", width " +
       std::to_string(texture.width()) + ", " + std::to_string(texture.data().size()) + " bytes");
   VeltroIO::RawTexture record;
@@ -129,20 +126,33 @@ void DrawingFileSet::WriteRawInBackground(std::string_view suffix, const Texture
   record.Height = texture.height();
   record.Width = texture.width();
   record.RawTextureFormat = VeltroIO::formatCode(texture.format());
+  WriteInBackground(suffix,
+                    [record = std::move(record)](
+                        std::string* error) mutable -> std::optional<std::vector<uint8_t>> {
+                      std::vector<uint8_t> bytes =
+                          VeltroIO::encodeRawFile(std::move(record), true, error);
+                      if (bytes.empty()) return std::nullopt;
+                      return bytes;
+                    });
+}
+
+void DrawingFileSet::WriteInBackground(std::string_view suffix, ProduceBytes produce) {
+  const std::string relative = name_ + std::string(suffix);
+  const std::string target = VeltroIO::fullPath(relative);
+  std::string temporary = temporaryPathFor(target);
   {
     std::lock_guard guard(shared_->lock);
     ++shared_->running;
     shared_->staged.push_back({temporary, target});
   }
-  auto produce = [record = std::move(record),
-                  relative](std::string* error) mutable -> std::optional<std::vector<uint8_t>> {
+  auto checked = [produce = std::move(produce),
+                  relative](std::string* error) -> std::optional<std::vector<uint8_t>> {
     if (VeltroIO::WriteFails(relative)) {
       *error = "no space left on the device";
       return std::nullopt;
     }
-    std::vector<uint8_t> bytes = VeltroIO::encodeRawFile(std::move(record), true, error);
-    if (bytes.empty()) return std::nullopt;
-    return bytes;
+    if (!produce) return std::nullopt;
+    return produce(error);
   };
   auto done = [shared = shared_, target](bool ok, const std::string& error) {
     std::lock_guard guard(shared->lock);
@@ -155,7 +165,23 @@ void DrawingFileSet::WriteRawInBackground(std::string_view suffix, const Texture
     const bool committed = shared->commitNow();
     if (shared->later) shared->later->post({shared->name, committed, shared->error});
   };
-  writeFileInBackground(std::move(temporary), std::move(produce), std::move(done));
+  writeFileInBackground(std::move(temporary), std::move(checked), std::move(done));
+}
+
+void DrawingFileSet::CommitInBackground(std::vector<std::string> obsolete, Outcomes later) {
+  std::lock_guard guard(shared_->lock);
+  shared_->commitAsked = true;
+  for (const std::string& suffix : obsolete)
+    shared_->obsolete.push_back(VeltroIO::fullPath(name_ + suffix));
+  shared_->later = std::move(later);
+  // The last write still running puts the files in place when it ends.
+  if (shared_->running > 0) return;
+  runInBackground(VeltroIO::fullPath(name_ + std::string(kJournalSuffix)), [shared = shared_] {
+    std::lock_guard g(shared->lock);
+    if (shared->finished) return;
+    const bool committed = shared->commitNow();
+    if (shared->later) shared->later->post({shared->name, committed, shared->error});
+  });
 }
 
 bool DrawingFileSet::Commit(std::vector<std::string> obsolete, Outcomes later) {

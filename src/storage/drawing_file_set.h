@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/core/mailbox.h"
+#include "platform/io/file_writer.h"
 #include "platform/render/texture.h"
 
 namespace cb {
@@ -40,12 +41,18 @@ class DrawingFileSet {
   // name + suffix as a compressed ".raw" file; the pixels are copied now, packed and written
   // on the writer thread.
   void WriteRawInBackground(std::string_view suffix, const Texture& texture);
+  // name + suffix with the bytes that `produce` makes on the writer thread (encoding,
+  // compression); nothing from it fails the set.
+  void WriteInBackground(std::string_view suffix, ProduceBytes produce);
   // Puts every file written above in its place, then deletes name + each suffix of
   // `obsolete`. When no write is still running this happens now, and the answer is the
   // outcome. Otherwise it happens on the writer thread after the last write, the answer is
   // true, and the outcome is posted to `later`. Any failed write fails the commit and leaves
   // the drawing's files untouched.
   bool Commit(std::vector<std::string> obsolete, Outcomes later);
+  // The same, always on the writer thread, so the caller does no file work; the outcome is
+  // always posted to `later`.
+  void CommitInBackground(std::vector<std::string> obsolete, Outcomes later);
   // Drops the files written so far; the drawing's files stay as they were.
   void Discard();
   // Finishes the saves in this folder that a process ended in the middle of putting their

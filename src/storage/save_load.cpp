@@ -5,7 +5,8 @@
 #include <random>
 #include <string>
 
-#include "colour/main_color_bar_controller.h"
+#include "colour/color_history_notation.h"
+#include "colour/complex_colorbar.h"
 #include "drawing/canvas_background.h"
 #include "drawing/drawer_main.h"
 #include "drawing/zoom_container.h"
@@ -18,8 +19,10 @@
 #include "platform/formats/nrbf.h"
 #include "platform/formats/xml_records.h"
 #include "platform/io/photo_gallery.h"
+#include "platform/io/preferences.h"
 #include "platform/render/graphics.h"
 #include "platform/ui/native_alert.h"
+#include "storage/i_advert_state.h"
 #include "storage/veltro_image_utils.h"
 #include "storage/veltro_io.h"
 
@@ -139,6 +142,64 @@ void SaveLoad::fetchTextureFullPuzzle() {
   if (puzzleTexture) capture(CanvasPuzzleRectangle, *puzzleTexture);
 }
 
+namespace {
+// The render layers of the renderers at and below `n` (a canvas draws its children itself).
+void addLayersUnder(const Node& n, uint32_t& mask) {
+  for (const auto& c : n.components())
+    if (dynamic_cast<const Renderer*>(c.get()) != nullptr) mask |= layerBit(n.layer());
+  for (const Node* c : n.children())
+    addLayersUnder(*c, mask);
+}
+}  // namespace
+
+// The stamps and texts lie above everything else the capture sees, so the total is the clean
+// picture with them drawn over it: they are rendered once more onto the clean render instead of
+// rendering the whole canvas twice. That holds only while the renderers of the whole canvas are
+// those of the clean one followed by theirs; otherwise the canvas is rendered again.
+void SaveLoad::captureCleanAndTotal(Texture& clean, Texture& total) {
+  Camera* cam = ensureCamera();
+  StampManager* stamps = cachedInstance<StampManager>();
+  TextManager* texts = cachedInstance<TextManager>();
+  Node* stampLayer = stamps != nullptr ? stamps->StampContainerParent() : nullptr;
+  Node* textLayer = texts != nullptr ? texts->TextContainerParent() : nullptr;
+  const bool stampsShown = stampLayer != nullptr && stampLayer->activeSelf();
+  const bool textsShown = textLayer != nullptr && textLayer->activeSelf();
+  const uint32_t mask = cam->cullingMask();
+  if (stampLayer != nullptr) stampLayer->setActive(false);
+  if (textLayer != nullptr) textLayer->setActive(false);
+  const std::vector<const Renderer*> cleanDrawn = visibleRenderers(world(), mask);
+  capture(CanvasRectangle, clean);
+  if (stampLayer != nullptr) stampLayer->setActive(stampsShown);
+  if (textLayer != nullptr) textLayer->setActive(textsShown);
+
+  uint32_t objectMask = 0;
+  if (stampLayer != nullptr && stampsShown) addLayersUnder(*stampLayer, objectMask);
+  if (textLayer != nullptr && textsShown) addLayersUnder(*textLayer, objectMask);
+  objectMask &= mask;
+  const std::vector<const Renderer*> allDrawn = visibleRenderers(world(), mask);
+  const std::vector<const Renderer*> objectsDrawn = visibleRenderers(world(), objectMask);
+  const bool overlay =
+      objectsDrawn.empty() ||
+      (allDrawn.size() == cleanDrawn.size() + objectsDrawn.size() &&
+       std::equal(cleanDrawn.begin(), cleanDrawn.end(), allDrawn.begin()) &&
+       std::equal(objectsDrawn.begin(), objectsDrawn.end(),
+                  allDrawn.begin() + static_cast<std::ptrdiff_t>(cleanDrawn.size())));
+  if (!overlay) {
+    capture(CanvasRectangle, total);
+    return;
+  }
+  if (objectsDrawn.empty()) {
+    total.mutableData() = clean.data();
+    return;
+  }
+  const CameraClear clear = cam->clearFlags();
+  cam->setCullingMask(objectMask);
+  cam->setClearFlags(CameraClear::Nothing);
+  capture(CanvasRectangle, total);
+  cam->setClearFlags(clear);
+  cam->setCullingMask(mask);
+}
+
 std::map<std::string, FileTime> SaveLoad::getSavedDrawingFileNames() {
   std::map<std::string, FileTime> out;
   for (const char* folder : {"clear", "coloredMandala", "", "mystery"}) {
@@ -183,9 +244,13 @@ void SaveLoad::MakeScreenshotToGallery() {
 }
 
 void SaveLoad::SaveImage() {
+  // While the gallery has the picture, the app going to the background is not the user leaving.
+  IAdvertState* ads = world().findObjectOfType<IAdvertState>(true);
+  if (ads != nullptr) ads->IsShowAds(true);
   const std::string error = sharingTexture ? PhotoGallery::SaveImage(*sharingTexture, kDisplayName,
                                                                      GalleryFileName(systemNow()))
                                            : std::string("there is no picture to save");
+  if (ads != nullptr) ads->IsShowAds(false);
   log("=======> Done save screenshot");
   if (error.empty()) {
     NativeAlert::Show("Successfull",
@@ -281,10 +346,13 @@ void SaveLoad::OnBeforeScreenChange(int fromScreen, int toScreen) {
     log("SaveLoad: Start Saving from OnScreenChange");
     SaveTotalDrawing();
   }
-  if (toScreen == 1) busySaving = false;
+  // A save still writing clears the flag when it is answered.
+  if (toScreen == 1 && !pending_) busySaving = false;
 }
 
 void SaveLoad::SaveTotalDrawing() {
+  // Saves never overlap: the one before is answered first (its files are short to finish).
+  if (pending_) FinishSaving();
   if (busySaving) {
     log("SaveLoad: wait ... busy");
     return;
@@ -322,40 +390,118 @@ void SaveLoad::runSaveSteps() {
   coloring->Name(name);
 
   ensureFolders();
+  PendingSave save;
+  save.name = name;
+  save.kind = kind;
+  save.thumbnail = std::make_shared<TexturePtr>();
   DrawingFileSet files(name);
-  if (!SaveStampsAndTexts(files) || !SaveDrawing(files, kind)) savingSuccess = false;
-  if (savingSuccess)
-    savingSuccess = files.Commit(save_as_raw ? kLeftByPngForm : kLeftByRawForm, outcomes_);
-  else
+  if (!SaveStampsAndTexts(files) || !SaveDrawing(files, kind, save.thumbnail)) {
+    savingSuccess = false;
     files.Discard();
-
-  if (savingSuccess) {
-    if (MainColorBarController* bars = cachedInstance<MainColorBarController>())
-      bars->SaveColorHistory(name);
-    dm->boolSaveNecessary = false;
-    coloring->CurrentType(KindAfterSave(kind));
-  } else {
     savingFailed();
+    busySaving = false;
+    return;
   }
-  busySaving = false;
+  // The colour history as it is now, stored once the files are in place.
+  if (ComplexColorbar* bar = cachedInstance<ComplexColorbar>()) {
+    const std::vector<Color> colors = bar->HistoryColors();
+    if (!colors.empty()) {
+      save.historyKey = ColorHistoryNotation::Key(name);
+      save.historyValue = ColorHistoryNotation::Encode(colors);
+    }
+  }
+  // Changes from here on make the drawing worth saving again; a failure says so too.
+  dm->boolSaveNecessary = false;
+  files.CommitInBackground(save_as_raw ? kLeftByPngForm : kLeftByRawForm, outcomes_);
+  pending_ = std::move(save);
 }
 
-void SaveLoad::savingFailed() {
+void SaveLoad::FinishSaving() {
+  if (!pending_) return;
+  const std::string& name = pending_->name;
+  const size_t slash = name.rfind('/');
+  VeltroIO::WaitForPendingWrites(slash == std::string::npos ? std::string()
+                                                            : name.substr(0, slash));
+  takeOutcomes();
+  if (pending_) {
+    // Its answer cannot come any more: the writes ended without one.
+    saveAnswered({pending_->name, false, "the writes ended without an answer"});
+  }
+}
+
+void SaveLoad::saveAnswered(const DrawingFileSet::Outcome& outcome) {
+  PendingSave save = std::move(*pending_);
+  pending_.reset();
+  busySaving = false;
+  Coloring* coloring = ending_ ? nullptr : cachedInstance<Coloring>();
+  const bool sameDrawing = coloring != nullptr && coloring->Name() == save.name;
+  if (!outcome.ok) {
+    logError("SaveLoad: the files of " + save.name + " could not be written: " + outcome.error);
+    savingSuccess = false;
+    if (!ending_) savingFailed(sameDrawing);
+    return;
+  }
+  if (save.historyValue.size() > 1) preferences().setString(save.historyKey, save.historyValue);
+  if (sameDrawing && coloring->CurrentType() == save.kind)
+    coloring->CurrentType(KindAfterSave(save.kind));
+  if (ending_) return;
+  if (const TexturePtr& thumb = *save.thumbnail) {
+    const Rect whole{0, 0, static_cast<float>(thumb->width()), static_cast<float>(thumb->height())};
+    OnColoringSaved(save.name, save.kind, Sprite::create(thumb, whole, Vec2{0.5f, 0.5f}, 1));
+  }
+}
+
+void SaveLoad::takeOutcomes() {
+  for (const DrawingFileSet::Outcome& o : outcomes_->take()) {
+    if (pending_ && o.name == pending_->name) {
+      saveAnswered(o);
+    } else if (!o.ok) {
+      logError("SaveLoad: the files of " + o.name + " could not be written: " + o.error);
+      savingFailed(false);
+    }
+  }
+}
+
+void SaveLoad::savingFailed(bool sameDrawing) {
   log("SaveLoad: Cleanup Saving Mandala");
   // The next way out tries again.
-  if (DrawerMain* dm = cachedInstance<DrawerMain>()) dm->boolSaveNecessary = true;
+  if (DrawerMain* dm = cachedInstance<DrawerMain>(); dm != nullptr && sameDrawing)
+    dm->boolSaveNecessary = true;
   if (ISaveNotices* n = notices.get()) n->ShowNotification(kSavingFailedText);
   logError(std::string("SaveLoad: ") + kSavingFailedText);
 }
 
 void SaveLoad::update() {
-  // Background writes that failed after their save returned.
-  for (const DrawingFileSet::Outcome& o : outcomes_->take()) {
-    if (o.ok) continue;
-    logError("SaveLoad: the files of " + o.name + " could not be written: " + o.error);
-    savingFailed();
-  }
+  takeOutcomes();
 }
+
+void SaveLoad::onDestroy() {
+  ending_ = true;
+  FinishSaving();
+}
+
+namespace {
+// The bytes of a ".raw" file of these pixels, in the stored format (32-bit ARGB).
+std::optional<std::vector<uint8_t>> rawFileOf(const Texture& picture, std::string* error) {
+  const Texture argb = picture.format() == TextureFormat::ARGB32
+                           ? Texture(picture)
+                           : picture.converted(TextureFormat::ARGB32);
+  VeltroIO::RawTexture record;
+  record.TextureRaw = argb.data();
+  record.Height = argb.height();
+  record.Width = argb.width();
+  record.RawTextureFormat = VeltroIO::formatCode(argb.format());
+  std::vector<uint8_t> bytes = VeltroIO::encodeRawFile(std::move(record), true, error);
+  if (bytes.empty()) return std::nullopt;
+  return bytes;
+}
+
+void logRawWrite(int width, int height) {
+  log("VeltroIO: SaveTextureBinary: height " + std::to_string(height) + ", width " +
+      std::to_string(width) + ", " +
+      std::to_string(static_cast<size_t>(width) * static_cast<size_t>(height) * 4) + " bytes");
+}
+}  // namespace
 
 bool SaveLoad::SaveStampsAndTexts(DrawingFileSet& files) {
   StampList.clear();
@@ -378,56 +524,76 @@ bool SaveLoad::SaveStampsAndTexts(DrawingFileSet& files) {
       if (auto* text = textChild->getComponent<TextObject>())
         TextList.push_back(text->ToSaveObject(order++));
   }
-  const std::vector<StampSaveRecord> stampRecords(StampList.begin(), StampList.end());
-  const std::vector<TextSaveRecord> textRecords(TextList.begin(), TextList.end());
-  std::string why;
-  const auto stampXml = xml::writeStampRecords(stampRecords, &why);
-  const auto textXml = stampXml ? xml::writeTextRecords(textRecords, &why) : std::nullopt;
-  if (!stampXml || !textXml) {
-    logError("SaveLoad: the records cannot be written: " + why);
-    return false;
-  }
-  return files.Write(".xml", *stampXml) && files.Write("_text.xml", *textXml);
+  // Written as text on the writer thread; a record that cannot be written fails the save there.
+  files.WriteInBackground(
+      ".xml",
+      [records = std::vector<StampSaveRecord>(StampList.begin(), StampList.end())](
+          std::string* error) -> std::optional<std::vector<uint8_t>> {
+        const auto xml = xml::writeStampRecords(records, error);
+        if (!xml) return std::nullopt;
+        return std::vector<uint8_t>(xml->begin(), xml->end());
+      });
+  files.WriteInBackground("_text.xml",
+                          [records = std::vector<TextSaveRecord>(TextList.begin(), TextList.end())](
+                              std::string* error) -> std::optional<std::vector<uint8_t>> {
+                            const auto xml = xml::writeTextRecords(records, error);
+                            if (!xml) return std::nullopt;
+                            return std::vector<uint8_t>(xml->begin(), xml->end());
+                          });
+  return true;
 }
 
-bool SaveLoad::SaveDrawing(DrawingFileSet& files, ColoringPageTypes coloringPageTypes) {
+bool SaveLoad::SaveDrawing(DrawingFileSet& files, ColoringPageTypes /*coloringPageTypes*/,
+                           std::shared_ptr<TexturePtr> thumbnail) {
   const int w = std::max(canvasSizeX, 1), h = std::max(canvasSizeY, 1);
   const int w2 = std::max(canvasSizeX / 2, 1), h2 = std::max(canvasSizeY / 2, 1);
-  TexturePtr clean = Texture::create(w, h, TextureFormat::ARGB32);
-  TexturePtr total = Texture::create(w, h, TextureFormat::ARGB32);
-  StampManager* stamps = cachedInstance<StampManager>();
-  TextManager* texts = cachedInstance<TextManager>();
-  Node* stampLayer = stamps != nullptr ? stamps->StampContainerParent() : nullptr;
-  Node* textLayer = texts != nullptr ? texts->TextContainerParent() : nullptr;
-  const bool stampsShown = stampLayer != nullptr && stampLayer->activeSelf();
-  const bool textsShown = textLayer != nullptr && textLayer->activeSelf();
-  if (stampLayer != nullptr) stampLayer->setActive(false);
-  if (textLayer != nullptr) textLayer->setActive(false);
-  capture(CanvasRectangle, *clean);
-  if (stampLayer != nullptr) stampLayer->setActive(stampsShown);
-  if (textLayer != nullptr) textLayer->setActive(textsShown);
-  capture(CanvasRectangle, *total);
+  // Read back in the renderer's own byte order (a plain copy); the writer thread turns them
+  // into the stored format.
+  auto clean = std::make_shared<Texture>(w, h, TextureFormat::RGBA32);
+  auto total = std::make_shared<Texture>(w, h, TextureFormat::RGBA32);
+  captureCleanAndTotal(*clean, *total);
+  std::shared_ptr<const Texture> cleanPicture = clean, totalPicture = total;
 
-  bool ok = true;
   if (save_as_raw) {
-    const std::vector<uint8_t> png = encodePng(*clean);
-    const std::vector<uint8_t> share = encodeJpeg(*total, kShareQuality);
-    ok = !png.empty() && !share.empty() && files.Write("_clean.png", png) &&
-         files.Write("_share.jpg", share);
-    if (ok) {
-      std::vector<uint8_t> thumb = VeltroImageUtils::ThumbnailJpeg(*total, w2, h2);
-      ok = !thumb.empty() && files.Write("_total.jpg", thumb);
-    }
+    files.WriteInBackground("_clean.png", [cleanPicture](std::string* error) {
+      std::vector<uint8_t> png = encodePng(*cleanPicture);
+      if (png.empty()) *error = "the clean image cannot be encoded";
+      return png.empty() ? std::nullopt : std::optional(std::move(png));
+    });
+    files.WriteInBackground("_share.jpg", [totalPicture](std::string* error) {
+      std::vector<uint8_t> jpeg = encodeJpeg(*totalPicture, kShareQuality);
+      if (jpeg.empty()) *error = "the share image cannot be encoded";
+      return jpeg.empty() ? std::nullopt : std::optional(std::move(jpeg));
+    });
+    files.WriteInBackground("_total.jpg",
+                            [totalPicture, thumbnail, w2,
+                             h2](std::string* error) -> std::optional<std::vector<uint8_t>> {
+                              VeltroImageUtils::Thumbnail thumb =
+                                  VeltroImageUtils::MakeThumbnail(*totalPicture, w2, h2);
+                              if (thumb.jpeg.empty()) {
+                                *error = "the thumbnail cannot be made";
+                                return std::nullopt;
+                              }
+                              *thumbnail = std::move(thumb.picture);
+                              return std::move(thumb.jpeg);
+                            });
   } else {
-    files.WriteRawInBackground("_clean.raw", *clean);
-    files.WriteRawInBackground("_share.raw", *total);
-    total->scale(w2, h2);
-    files.WriteRawInBackground("_total.raw", *total);
+    logRawWrite(w, h);
+    files.WriteInBackground("_clean.raw", [cleanPicture](std::string* error) {
+      return rawFileOf(*cleanPicture, error);
+    });
+    logRawWrite(w, h);
+    files.WriteInBackground("_share.raw", [totalPicture](std::string* error) {
+      return rawFileOf(*totalPicture, error);
+    });
+    logRawWrite(w2, h2);
+    files.WriteInBackground("_total.raw", [totalPicture, thumbnail, w2, h2](std::string* error) {
+      auto half = std::make_shared<Texture>(totalPicture->scaled(w2, h2));
+      auto bytes = rawFileOf(*half, error);
+      if (bytes) *thumbnail = std::move(half);
+      return bytes;
+    });
   }
-  if (!ok) return false;
-  const Rect whole{0, 0, static_cast<float>(total->width()), static_cast<float>(total->height())};
-  OnColoringSaved(files.Name(), coloringPageTypes,
-                  Sprite::create(total, whole, Vec2{0.5f, 0.5f}, 1));
   return true;
 }
 
@@ -435,7 +601,9 @@ void SaveLoad::onApplicationPause(bool paused) {
   if (!paused) return;
   DrawerMain* dm = cachedInstance<DrawerMain>();
   IScreenFlow* flow = screens.get();
-  if (dm == nullptr || dm->boolCanvasClear || flow == nullptr || !flow->IsCanvasScreenShown())
+  const IAdvertState* ads = world().findObjectOfType<IAdvertState>(true);
+  if (dm == nullptr || dm->boolCanvasClear || (ads != nullptr && ads->IsShowAds()) ||
+      flow == nullptr || !flow->IsCanvasScreenShown())
     return;
   SaveTotalDrawing();
   if (ISaveNotices* n = notices.get()) n->ShowWait(false);
@@ -443,7 +611,10 @@ void SaveLoad::onApplicationPause(bool paused) {
 
 void SaveLoad::SaveBeforeQuit() {
   log("SaveLoad: saving before the app ends");
+  // A save still writing is answered first: a failed one leaves the drawing to save again.
+  FinishSaving();
   onApplicationPause(true);
+  FinishSaving();
 }
 
 }  // namespace cb

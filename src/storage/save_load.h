@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -117,12 +118,20 @@ class SaveLoad : public Singleton<SaveLoad>, public ICanvasSizeListener, public 
   // The screen-change announcement, the screens as their numbers (0 index, 1 canvas,
   // 2 selectcoloringpage, 3 selectsaveddrawingpage, 4 MandalCreator): leaving the canvas saves.
   void OnBeforeScreenChange(int fromScreen, int toScreen);
-  // Saves the drawing on the canvas, unless a save runs or nothing changed.
+  // Saves the drawing on the canvas, unless a save runs or nothing changed. The frame takes
+  // the pictures and the records; encoding and writing go on on the writer thread, and the
+  // outcome comes back in a later frame (`busySaving` stays set until then). A save asked for
+  // while the files of the one before are still being written waits for them first.
   void SaveTotalDrawing();
-  // Fills the record lists from the live stamps and texts and writes them into the set.
+  // Waits for the files of a save still being written and takes its outcome now.
+  void FinishSaving();
+  bool SavingInProgress() const { return pending_.has_value(); }
+  // Fills the record lists from the live stamps and texts and queues their files.
   bool SaveStampsAndTexts(DrawingFileSet& files);
-  // Captures the canvas without and with its stamps and texts and writes the images.
-  bool SaveDrawing(DrawingFileSet& files, ColoringPageTypes coloringPageTypes);
+  // Captures the canvas without and with its stamps and texts and queues the images; the
+  // half-size picture lands in `thumbnail` when its file is made.
+  bool SaveDrawing(DrawingFileSet& files, ColoringPageTypes coloringPageTypes,
+                   std::shared_ptr<TexturePtr> thumbnail);
   void onApplicationPause(bool paused) override;
   // On the desktop, a window that loses its focus has gone to the background too.
   void onApplicationFocus(bool focused) override {
@@ -131,6 +140,8 @@ class SaveLoad : public Singleton<SaveLoad>, public ICanvasSizeListener, public 
   // The app is about to end: the drawing on the canvas is saved as on going to the background.
   void SaveBeforeQuit();
   void update() override;
+  // The scene ends: a save still writing is finished and its colour history stored.
+  void onDestroy() override;
 
   // The name a save gives the drawing: a new one for a kind not saved yet, else `current`.
   static std::string NameForSave(ColoringPageTypes kind, const std::string& current, SystemTime now,
@@ -143,9 +154,23 @@ class SaveLoad : public Singleton<SaveLoad>, public ICanvasSizeListener, public 
 
  private:
   void capture(const Rect& rect, Texture& into);
+  // Renders the canvas without its stamps and texts into `clean` and with them into `total`.
+  void captureCleanAndTotal(Texture& clean, Texture& total);
   Camera* ensureCamera();
   void runSaveSteps();
-  void savingFailed();
+  // `sameDrawing`: the drawing that failed is still the one on the canvas.
+  void savingFailed(bool sameDrawing = true);
+  // A save whose files the writer thread is still making.
+  struct PendingSave {
+    std::string name;
+    ColoringPageTypes kind = ColoringPageTypes::CleanColoringPage;
+    std::string historyKey, historyValue;  // the colour history, stored once the files are in
+    std::shared_ptr<TexturePtr> thumbnail;
+  };
+  void takeOutcomes();
+  void saveAnswered(const DrawingFileSet::Outcome& outcome);
+  std::optional<PendingSave> pending_;
+  bool ending_ = false;  // the scene goes: nothing is told any more
   // Makes the drawing folders that are missing, before the first write of a run.
   void ensureFolders();
   bool foldersMade_ = false;

@@ -18,6 +18,13 @@ class VeltroImageUtils {
                               int height);
   // The same scaling; the JPEG's bytes instead of the file, empty when it cannot be made.
   static std::vector<uint8_t> ThumbnailJpeg(Texture& texture, int width, int height);
+  // The same thumbnail, leaving `texture` as it is (it may be read elsewhere meanwhile): the
+  // scaled picture and its JPEG; nothing of either when it cannot be made.
+  struct Thumbnail {
+    TexturePtr picture;
+    std::vector<uint8_t> jpeg;
+  };
+  static Thumbnail MakeThumbnail(const Texture& texture, int width, int height);
 };
 
 }  // namespace cb

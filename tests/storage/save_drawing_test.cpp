@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +26,7 @@
 #include "objects/stamp_manager.h"
 #include "objects/stamp_object.h"
 #include "objects/text_manager.h"
+#include "objects/text_object.h"
 #include "page/coloring.h"
 #include "platform/core/local_time.h"
 #include "platform/core/log.h"
@@ -37,7 +40,9 @@
 #include "platform/ui/native_alert.h"
 #include "platform/ui/ui_canvas.h"
 #include "storage/drawing_file_set.h"
+#include "storage/i_advert_state.h"
 #include "storage/save_load.h"
+#include "storage/veltro_image_utils.h"
 #include "storage/veltro_io.h"
 #include "temp_dir.h"
 
@@ -131,6 +136,11 @@ class SaveScene : public ::testing::Test {
     for (int i = 0; i < n; ++i)
       world.stepFixed();
   }
+  // One save, with its files written and its outcome taken.
+  void saveNow() {
+    save->SaveTotalDrawing();
+    save->FinishSaving();
+  }
   // The file names in a folder of the data directory, with their bytes.
   std::map<std::string, std::vector<uint8_t>> files(const std::string& folder = "") const {
     waitForAllWrites();
@@ -212,7 +222,7 @@ TEST(SaveNames, EachKindIsNamedAtTheClock) {
 
 TEST_F(SaveScene, ThePngFormWritesFiveFilesAndTheShareImageAloneShowsTheStamp) {
   LogCapture log;
-  save->SaveTotalDrawing();
+  saveNow();
   EXPECT_TRUE(log.has("SaveLoad: SaveTotalDrawing... Go!"));
   EXPECT_EQ(coloring->name, kName);
   EXPECT_EQ(coloring->currentType, ColoringPageTypes::LoadedColoringPage);
@@ -256,7 +266,7 @@ TEST_F(SaveScene, ThePngFormWritesFiveFilesAndTheShareImageAloneShowsTheStamp) {
   // A later save of the drawing rewrites the same name.
   setFakeNow(fromLocalDateTime(2024, 2, 14, 10, 0, 0));
   dm->boolSaveNecessary = true;
-  save->SaveTotalDrawing();
+  saveNow();
   EXPECT_EQ(coloring->name, kName);
   EXPECT_EQ(files().size(), 5u);
 }
@@ -264,24 +274,24 @@ TEST_F(SaveScene, ThePngFormWritesFiveFilesAndTheShareImageAloneShowsTheStamp) {
 TEST_F(SaveScene, BlankAndMysteryPagesAreSavedInTheirFolders) {
   coloring->name = "clear";
   coloring->currentType = ColoringPageTypes::CleanClearPage;
-  save->SaveTotalDrawing();
+  saveNow();
   EXPECT_EQ(coloring->name, "clear/coloring_24_02_14_09_30_00");
   EXPECT_EQ(coloring->currentType, ColoringPageTypes::LoadedClearPage);
   EXPECT_EQ(files("clear").size(), 5u);
   coloring->name = "heart2";
   coloring->currentType = ColoringPageTypes::CleanMysteryPage;
   dm->boolSaveNecessary = true;
-  save->SaveTotalDrawing();
+  saveNow();
   EXPECT_EQ(files("mystery").size(), 5u);
   EXPECT_TRUE(fs::exists(fs::path(dir.path) / "mystery" / "heart2_24_02_14_09_30_00_clean.png"));
 }
 
 TEST_F(SaveScene, TheRawFormWritesThreeRawFilesAndRemovesThePictureFiles) {
-  save->SaveTotalDrawing();
+  saveNow();
   ASSERT_EQ(files().size(), 5u);
   save->save_as_raw = false;
   dm->boolSaveNecessary = true;
-  save->SaveTotalDrawing();
+  saveNow();
   const auto all = files();
   std::vector<std::string> names;
   for (const auto& [n, bytes] : all)
@@ -306,7 +316,7 @@ TEST_F(SaveScene, TheRawFormWritesThreeRawFilesAndRemovesThePictureFiles) {
 TEST_F(SaveScene, NothingChangedOrABusySaveOrTheIndexWritesNothing) {
   LogCapture log;
   dm->boolSaveNecessary = false;
-  save->SaveTotalDrawing();
+  saveNow();
   EXPECT_TRUE(files().empty());
   EXPECT_EQ(coloring->name, "heart2");
 
@@ -333,13 +343,187 @@ TEST_F(SaveScene, NothingChangedOrABusySaveOrTheIndexWritesNothing) {
   EXPECT_EQ(notices->waitHidden, 1);
 }
 
+// What the save wrote before it drew the stamps and texts over the clean picture and moved the
+// encoding off the frame: the whole canvas rendered once without and once with them, read back
+// in the stored format, encoded here.
+std::map<std::string, std::vector<uint8_t>> filesOfTheWholeRenders(World& world, SaveLoad& save,
+                                                                   GraphicsDevice& device,
+                                                                   Node& layer, bool pictures) {
+  Node* n = world.createNode("ReferenceCamera");
+  auto* cam = n->addComponent<Camera>();
+  cam->setEnabled(false);
+  cam->setBackgroundColor(Color::white());
+  cam->setCullingMask(SaveLoad::defaultCaptureMask());
+  Node* main = world.find("Main Camera", true);
+  n->setPosition(main->position());
+  cam->setOrthographicSize(main->getComponent<Camera>()->orthographicSize());
+  auto target = RenderTarget::create(world.screen().width, world.screen().height);
+  cam->setTargetTexture(target);
+  const Rect r = save.CanvasRectangle;
+  auto grab = [&] {
+    auto t = Texture::create(save.canvasSizeX, save.canvasSizeY, TextureFormat::ARGB32);
+    cam->setEnabled(true);
+    cam->render();
+    cam->setEnabled(false);
+    device.readPixels(target.get(),
+                      {roundToInt(r.x), roundToInt(r.y), roundToInt(r.width), roundToInt(r.height)},
+                      *t, 0, 0);
+    return t;
+  };
+  layer.setActive(false);
+  const TexturePtr clean = grab();
+  layer.setActive(true);
+  const TexturePtr total = grab();
+  world.destroy(n);
+  const int w2 = save.canvasSizeX / 2, h2 = save.canvasSizeY / 2;
+  std::map<std::string, std::vector<uint8_t>> out;
+  if (pictures) {
+    out["_clean.png"] = encodePng(*clean);
+    out["_share.jpg"] = encodeJpeg(*total, 100);
+    Texture thumb(*total);
+    out["_total.jpg"] = VeltroImageUtils::ThumbnailJpeg(thumb, w2, h2);
+    return out;
+  }
+  auto raw = [](const Texture& t) {
+    VeltroIO::RawTexture record;
+    record.TextureRaw = t.data();
+    record.Height = t.height();
+    record.Width = t.width();
+    record.RawTextureFormat = VeltroIO::formatCode(t.format());
+    return VeltroIO::encodeRawFile(std::move(record), true);
+  };
+  out["_clean.raw"] = raw(*clean);
+  out["_share.raw"] = raw(*total);
+  total->scale(w2, h2);
+  out["_total.raw"] = raw(*total);
+  return out;
+}
+
+TEST_F(SaveScene, EveryPictureFileIsTheOneTwoWholeRendersOfTheCanvasGive) {
+  // A turned, mirrored stamp over the first one and a styled text over both.
+  StampObject* turned =
+      stamps->InstantiateStamp(StampSaveObject(0, 0, 220, 140, 35, -1, 1, "blue", 1));
+  TextObject* text = texts->InstantiateText(TextSaveObject(
+      0, 0, 420, 120, -20, Color(0.1f, 0.6f, 0.2f, 1), "Comic Neue", "Bold", "Grüße 12", false, 2));
+  ASSERT_NE(turned, nullptr);
+  ASSERT_NE(text, nullptr);
+  frames(4);
+  turned->node().setPosition({760, 960, -2});
+  text->node().setPosition({640, 1000, -2});
+  for (const bool pictures : {true, false}) {
+    SCOPED_TRACE(pictures ? "pictures" : "raw");
+    save->save_as_raw = pictures;
+    dm->boolSaveNecessary = true;
+    saveNow();
+    const auto written = files();
+    const auto expected = filesOfTheWholeRenders(world, *save, *device, *layer, pictures);
+    for (const auto& [suffix, bytes] : expected) {
+      ASSERT_FALSE(bytes.empty()) << suffix;
+      ASSERT_TRUE(written.contains(kName + suffix)) << suffix;
+      EXPECT_TRUE(written.at(kName + suffix) == bytes) << suffix << " differs";
+    }
+  }
+  // The text and the turned stamp are in the share image: it is not the clean one.
+  const TexturePtr clean = image(std::string(kName) + "_clean.raw");
+  const TexturePtr share = image(std::string(kName) + "_share.raw");
+  ASSERT_TRUE(clean && share);
+  EXPECT_NE(at(*clean, 760, 960 - 384), at(*share, 760, 960 - 384));
+}
+
+// The frame takes the pictures; the writer thread makes the files. Until its outcome is taken in
+// a later frame the save is busy, and only then does the gallery get its tile.
+TEST_F(SaveScene, TheOutcomeComesInALaterFrameWithTheGalleryTile) {
+  std::vector<std::pair<std::string, SpritePtr>> tiles;
+  std::vector<ColoringPageTypes> kinds;  // as each write started
+  save->OnColoringSaved.add([&](const std::string& name, ColoringPageTypes kind, SpritePtr s) {
+    kinds.push_back(kind);
+    tiles.emplace_back(name, std::move(s));
+  });
+  save->SaveTotalDrawing();
+  EXPECT_TRUE(save->busySaving);
+  EXPECT_TRUE(save->SavingInProgress());
+  EXPECT_TRUE(tiles.empty());
+  EXPECT_EQ(coloring->name, kName);
+  // Leaving for the canvas again does not end a save still writing.
+  save->OnBeforeScreenChange(0, 1);
+  EXPECT_TRUE(save->busySaving);
+  waitForAllWrites();
+  frames(1);
+  EXPECT_FALSE(save->busySaving);
+  EXPECT_FALSE(save->SavingInProgress());
+  EXPECT_EQ(coloring->currentType, ColoringPageTypes::LoadedColoringPage);
+  ASSERT_EQ(tiles.size(), 1u);
+  EXPECT_EQ(tiles[0].first, kName);
+  EXPECT_EQ(kinds[0], ColoringPageTypes::CleanColoringPage);
+  ASSERT_TRUE(tiles[0].second && tiles[0].second->texture);
+  EXPECT_EQ(tiles[0].second->texture->width(), 540);
+  EXPECT_EQ(tiles[0].second->texture->height(), 768);
+
+  // A change made while the files are written is saved by the next save, which first waits for
+  // the one before: saves never overlap.
+  dm->boolSaveNecessary = true;
+  save->SaveTotalDrawing();
+  stamp->node().setPosition({300, 1100, -2});
+  dm->boolSaveNecessary = true;
+  save->SaveTotalDrawing();
+  EXPECT_EQ(tiles.size(), 2u);
+  save->FinishSaving();
+  EXPECT_EQ(tiles.size(), 3u);
+  EXPECT_FALSE(dm->boolSaveNecessary);
+  const auto written = files();
+  const std::vector<uint8_t>& stampFile = written.at(std::string(kName) + ".xml");
+  const auto records = xml::readStampRecords(std::string(stampFile.begin(), stampFile.end()));
+  ASSERT_TRUE(records && records->size() == 1u);
+  EXPECT_EQ((*records)[0], stamp->ToSaveObject(0));
+
+  // The app's ends (closing, Ctrl+Q, a stop signal) wait for the files of the save they make.
+  stamp->node().setPosition({500, 1000, -2});
+  dm->boolSaveNecessary = true;
+  save->SaveBeforeQuit();
+  EXPECT_FALSE(save->SavingInProgress());
+  EXPECT_EQ(pendingWriteCount(), 0u);
+  EXPECT_EQ(tiles.size(), 4u);
+}
+
+// An advert on screen, or the photo gallery the app sent the user to, is not the user leaving.
+struct FakeAdverts : Component, IAdvertState {
+  bool shown = false;
+  std::vector<bool> seen;  // the flag as each pause found it
+  bool IsShowAds() const override { return shown; }
+  void IsShowAds(bool s) override {
+    shown = s;
+    seen.push_back(s);
+  }
+};
+
+TEST_F(SaveScene, GoingToTheBackgroundUnderAnAdvertSavesNothing) {
+  auto* ads = world.createNode("Adverts")->addComponent<FakeAdverts>();
+  ads->shown = true;
+  world.sendApplicationPause(true);
+  EXPECT_TRUE(files().empty());
+  EXPECT_TRUE(dm->boolSaveNecessary);
+  ads->shown = false;
+  world.sendApplicationPause(true);
+  save->FinishSaving();
+  EXPECT_EQ(files().size(), 5u);
+
+  // The gallery export holds the flag while the gallery has the picture, and lets it go after.
+  TempDir pictures("cb-gallery-ads");
+  PhotoGallery::SetPicturesFolder(pictures.path);
+  save->MakeScreenshotToGallery();
+  EXPECT_EQ(ads->seen, (std::vector<bool>{true, false}));
+  EXPECT_FALSE(ads->shown);
+  PhotoGallery::SetPicturesFolder("");
+  NativeAlert::ClearShown();
+}
+
 class SquareSaveScene : public SaveScene {
  protected:
   void SetUp() override { build(1080, 1350); }  // a canvas of 1080 × 1080
 };
 
 TEST_F(SquareSaveScene, ASquareCanvasGetsASquareThumbnail) {
-  save->SaveTotalDrawing();
+  saveNow();
   const TexturePtr total = image(std::string(kName) + "_total.jpg");
   ASSERT_TRUE(total);
   EXPECT_EQ(total->width(), 540);
@@ -383,7 +567,7 @@ TEST_F(SaveScene, AFailingSecondSaveLeavesTheFirstSaveAsItWasAndTheNextOneSuccee
     coloring->name = "heart2";
     coloring->currentType = ColoringPageTypes::CleanColoringPage;
     dm->boolSaveNecessary = true;
-    save->SaveTotalDrawing();
+    saveNow();
     const auto first = files();
     ASSERT_EQ(first.size(), 5u);
 
@@ -519,7 +703,7 @@ std::vector<uint8_t> fixture(const std::string& name) {
 }
 
 TEST_F(SaveScene, AReopenedDrawingShowsItsCleanImageAndItsStampsAgain) {
-  save->SaveTotalDrawing();
+  saveNow();
   const StampSaveObject saved = stamp->ToSaveObject(0);
   stamps->ClearObjects();
   stamp = nullptr;
@@ -594,6 +778,140 @@ TEST_F(SaveScene, StampsComeFromTheXmlFileBeforeTheLegacyStream) {
   EXPECT_FALSE(save->LoadStamps(n));
   EXPECT_TRUE(save->StampList.empty());
   EXPECT_TRUE(log.contains("Error....: legacy.xml"));
+}
+
+// The text between the tags, without the layout around them.
+std::string withoutLayout(std::string_view xml) {
+  std::string out;
+  for (size_t i = 0; i < xml.size(); ++i) {
+    if (xml[i] == '>') {
+      size_t j = i + 1;
+      while (j < xml.size() && std::isspace(static_cast<unsigned char>(xml[j])) != 0)
+        ++j;
+      out += '>';
+      if (j < xml.size() && xml[j] == '<') {
+        i = j - 1;
+        continue;
+      }
+      continue;
+    }
+    if (xml.substr(i, 3) == " />") {
+      out += "/>";
+      i += 2;
+      continue;
+    }
+    out += xml[i];
+  }
+  return out;
+}
+
+std::string_view textOf(const std::vector<uint8_t>& bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+// A drawing whose records .NET's XmlSerializer and BinaryFormatter wrote (see make_fixtures.cs)
+// reopens with its stamps and texts in their stacking order; the XML file outranks the legacy
+// stream; and what we write for the same records is what XmlSerializer wrote.
+TEST_F(SaveScene, ADrawingWrittenByTheOriginalSerializersReopensWithItsStampsAndTexts) {
+  const std::string n = "heart1_24_02_14_09_30_00";
+  for (const char* suffix : {".xml", "_text.xml", ".csl"})
+    ASSERT_TRUE(writeFileAtomic(dir / (n + suffix), fixture(n + suffix))) << suffix;
+  ASSERT_TRUE(writeFileAtomic(dir / (n + "_clean.png"),
+                              encodePng(*solid(1080, 1536, {250, 240, 230, 255}))));
+  for (const char* name : {"Hearts_big", "Animals_cat", "Flowers_tulip"}) {
+    SpritePtr s =
+        Sprite::create(solid(40, 40, {200, 20, 20, 255}), {0, 0, 40, 40}, {0.5f, 0.5f}, 1);
+    s->name = name;
+    stamps->deprecatedSprites[name] = s;
+  }
+  stamps->ClearObjects();
+  stamp = nullptr;
+  frames(1);
+  auto* loaded = world.createNode("LoadedDrawing")->addComponent<SpriteRenderer>();
+  save->loadedDrawingRenderer = loaded->ref<SpriteRenderer>();
+  save->LoadSavedColoringPageWithStamps(n);
+  frames(8);
+  ASSERT_TRUE(loaded->sprite());
+  EXPECT_EQ(loaded->sprite()->texture->getPixel32(10, 10), (Color32{250, 240, 230, 255}));
+
+  // Stamps and texts alternate, as their orders 0 to 5 say.
+  ASSERT_EQ(layer->childCount(), 6u);
+  std::vector<StampSaveObject> stampsBack;
+  std::vector<TextSaveObject> textsBack;
+  for (size_t i = 0; i < 6; ++i) {
+    Node* child = layer->child(i);
+    if (i % 2 == 0) {
+      auto* s = child->getComponent<StampObject>();
+      ASSERT_NE(s, nullptr) << i;
+      stampsBack.push_back(s->ToSaveObject(static_cast<int32_t>(i)));
+    } else {
+      auto* t = child->getComponent<TextObject>();
+      ASSERT_NE(t, nullptr) << i;
+      textsBack.push_back(t->ToSaveObject(static_cast<int32_t>(i)));
+    }
+  }
+  const auto& s0 = stampsBack[0];
+  EXPECT_FLOAT_EQ(s0.posX, 310.5f);
+  EXPECT_FLOAT_EQ(s0.posY, 820.25f);
+  EXPECT_FLOAT_EQ(s0.width, 180);
+  EXPECT_FLOAT_EQ(s0.height, 160);
+  EXPECT_FLOAT_EQ(s0.rotZ.value_or(0), 30);
+  EXPECT_FLOAT_EQ(s0.flipX.value_or(0), -1);
+  EXPECT_FLOAT_EQ(s0.flipY.value_or(0), 1);
+  EXPECT_EQ(s0.spriteName, "Hearts_big");
+  EXPECT_FLOAT_EQ(stampsBack[1].flipY.value_or(0), -1);
+  EXPECT_FLOAT_EQ(stampsBack[1].posY, 1100.75f);
+  EXPECT_FLOAT_EQ(stampsBack[2].rotZ.value_or(0), 315.5f);
+  EXPECT_EQ(stampsBack[2].spriteName, "Flowers_tulip");
+  struct Text {
+    float x, y, w, h, rot;
+    const char *color, *font, *style, *text;
+  };
+  const Text wanted[] = {
+      {420, 980.5f, 400, 120, 15, "0.8/0.1/0.3/1", "Comic Neue", "Bold", "Grüße aus Köln"},
+      {640, 700, 360, 110, -22.5f, "0.1/0.4/0.9/0.75", "Lobster Two", "7", "Été ★ noël"},
+      {500, 1300, 300, 100, 0, "0/0.5/0/1", "Quicksand", "Underline", "Hello"},
+  };
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(wanted[i].text);
+    const TextSaveObject& t = textsBack[i];
+    EXPECT_FLOAT_EQ(t.posX, wanted[i].x);
+    EXPECT_FLOAT_EQ(t.posY, wanted[i].y);
+    // The box shrinks to the letters it holds once they are laid out in it.
+    EXPECT_GT(t.width, 0);
+    EXPECT_GT(t.height, 0);
+    EXPECT_LE(t.width, wanted[i].w + 1);
+    EXPECT_LE(t.height, wanted[i].h + 1);
+    // Turns read back as angles from 0 to 360.
+    EXPECT_NEAR(std::fmod(t.rotZ - wanted[i].rot + 360.0f, 360.0f), 0.0f, 1e-3f);
+    EXPECT_EQ(t.color, wanted[i].color);
+    EXPECT_EQ(t.font, wanted[i].font);
+    EXPECT_EQ(t.fontStyle, wanted[i].style);
+    EXPECT_EQ(t.text, wanted[i].text);
+    EXPECT_FALSE(t.isNonLatin);
+  }
+
+  // Without the XML file the legacy stream gives its own single stamp.
+  fs::remove(fs::path(dir.path) / (n + ".xml"));
+  ASSERT_TRUE(save->LoadStamps(n));
+  ASSERT_EQ(save->StampList.size(), 1u);
+  EXPECT_EQ(save->StampList[0].spriteName, "Animals_cat");
+  EXPECT_FALSE(save->StampList[0].rotZ.has_value());
+
+  // Our writer, given the records our reader took from XmlSerializer's files, writes what it
+  // wrote (but for the layout) and reads back equal.
+  const auto stampFile = fixture(n + ".xml");
+  const auto textFile = fixture(n + "_text.xml");
+  const auto stampRecords = xml::readStampRecords(textOf(stampFile));
+  const auto textRecords = xml::readTextRecords(textOf(textFile));
+  ASSERT_TRUE(stampRecords && textRecords);
+  const auto ourStamps = xml::writeStampRecords(*stampRecords);
+  const auto ourTexts = xml::writeTextRecords(*textRecords);
+  ASSERT_TRUE(ourStamps && ourTexts);
+  EXPECT_EQ(xml::readStampRecords(*ourStamps), stampRecords);
+  EXPECT_EQ(xml::readTextRecords(*ourTexts), textRecords);
+  EXPECT_EQ(withoutLayout(*ourStamps), withoutLayout(textOf(stampFile)));
+  EXPECT_EQ(withoutLayout(*ourTexts), withoutLayout(textOf(textFile)));
 }
 
 TEST_F(SaveScene, AReopeningRightAfterARawSaveWaitsForItsFiles) {

@@ -26,6 +26,7 @@ struct Job {
   std::string key;   // normalised, for the waits
   ProduceBytes produce;
   WriteDone done;
+  std::function<void()> task;  // instead of a file write
 };
 
 // Kept on the heap and never destroyed: a forked child replaces it with a fresh one, because
@@ -73,6 +74,14 @@ std::string keyFor(const std::string& path) {
 }
 
 void runJob(Job& job) {
+  if (job.task) {
+    try {
+      job.task();
+    } catch (const std::exception&) {
+      // A task reports its own outcome; a throw must not end the writer.
+    }
+    return;
+  }
   bool ok = false;
   std::string error;
   try {
@@ -143,10 +152,10 @@ void syncParent(const std::string& path) {
 
 }  // namespace
 
-void writeFileInBackground(std::string path, ProduceBytes produce, WriteDone done) {
+namespace {
+void enqueue(Job job) {
   Writer& w = writer();
   static ShutdownAtExit shutdown;
-  Job job{path, keyFor(path), std::move(produce), std::move(done)};
   {
     std::lock_guard guard(w.lock);
     if (!w.thread) {
@@ -157,6 +166,17 @@ void writeFileInBackground(std::string path, ProduceBytes produce, WriteDone don
     w.queue.push_back(std::move(job));
   }
   w.work.notify_one();
+}
+}  // namespace
+
+void writeFileInBackground(std::string path, ProduceBytes produce, WriteDone done) {
+  std::string key = keyFor(path);
+  enqueue({std::move(path), std::move(key), std::move(produce), std::move(done), {}});
+}
+
+void runInBackground(std::string path, std::function<void()> task) {
+  std::string key = keyFor(path);
+  enqueue({std::move(path), std::move(key), {}, {}, std::move(task)});
 }
 
 void waitForPendingWrite(const std::string& path) {

@@ -23,6 +23,10 @@ namespace cb {
 using ProduceBytes = std::function<std::optional<std::vector<uint8_t>>(std::string* error)>;
 using WriteDone = std::function<void(bool ok, const std::string& error)>;
 void writeFileInBackground(std::string path, ProduceBytes produce, WriteDone done = {});
+// Runs `task` on the writer thread after the jobs queued before it. It counts as a pending
+// write of `path` until it returns, so the waits below wait for it too (work that puts files
+// in place there, for example).
+void runInBackground(std::string path, std::function<void()> task);
 
 // Blocks until every write queued for this file (before the call) is on disk or has failed.
 void waitForPendingWrite(const std::string& path);

@@ -48,6 +48,21 @@ Texture::Texture(const Texture& o)
       name_(o.name_),
       id_(gNextId++) {}
 
+Texture::Texture(Texture&& o) noexcept
+    : width_(o.width_),
+      height_(o.height_),
+      format_(o.format_),
+      filter_(o.filter_),
+      wrap_(o.wrap_),
+      data_(std::move(o.data_)),
+      name_(std::move(o.name_)),
+      id_(gNextId++) {
+  // What is left is a 1 × 1 texture, as every texture has pixels.
+  o.width_ = o.height_ = 1;
+  o.data_.assign(static_cast<size_t>(bytesPerPixel(o.format_)), 0);
+  o.touch();
+}
+
 Texture::~Texture() {
   if (auto hook = gReleaseHook.load()) hook(id_);
 }
@@ -169,24 +184,92 @@ void Texture::reinitialize(int width, int height, TextureFormat format) {
 }
 
 void Texture::scale(int width, int height, FilterMode filter) {
+  Texture out = scaled(width, height, filter);
+  width_ = out.width_;
+  height_ = out.height_;
+  data_.swap(out.data_);
+  touch();
+}
+
+// Each target column and row samples the same two source columns and rows with the same
+// weight, so those are worked out once. The arithmetic per pixel is getPixelBilinear's, step
+// for step, so the pixels equal what sampling each one by itself gives.
+Texture Texture::scaled(int width, int height, FilterMode filter) const {
   width = std::max(width, 1);
   height = std::max(height, 1);
-  Texture src(*this);
-  src.setWrapMode(WrapMode::Clamp);
-  reinitialize(width, height, format_);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(width);
-      const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(height);
-      if (filter == FilterMode::Bilinear) {
-        write(offset(x, y), src.getPixelBilinear(u, v).to32());
+  Texture out(width, height, format_);
+  out.filter_ = filter_;
+  out.wrap_ = wrap_;
+  out.name_ = name_;
+  struct Tap {
+    int a, b;  // the source pixels below and above the sample, clamped
+    float t;   // the weight of b
+  };
+  auto taps = [](int n, int srcN, FilterMode f) {
+    std::vector<Tap> found(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      const float u = (static_cast<float>(i) + 0.5f) / static_cast<float>(n);
+      if (f == FilterMode::Bilinear) {
+        const float fu = u * static_cast<float>(srcN) - 0.5f;
+        const int i0 = static_cast<int>(std::floor(fu));
+        const float t = fu - static_cast<float>(i0);
+        found[static_cast<size_t>(i)] = {std::clamp(i0, 0, srcN - 1),
+                                         std::clamp(i0 + 1, 0, srcN - 1), t};
       } else {
-        write(offset(x, y), src.getPixel32(static_cast<int>(u * static_cast<float>(src.width_)),
-                                           static_cast<int>(v * static_cast<float>(src.height_))));
+        const int p = std::clamp(static_cast<int>(u * static_cast<float>(srcN)), 0, srcN - 1);
+        found[static_cast<size_t>(i)] = {p, p, 0};
       }
     }
+    return found;
+  };
+  const std::vector<Tap> xs = taps(width, width_, filter), ys = taps(height, height_, filter);
+  if (filter != FilterMode::Bilinear) {
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        out.write(out.offset(x, y),
+                  read(offset(xs[static_cast<size_t>(x)].a, ys[static_cast<size_t>(y)].a)));
+    return out;
   }
-  touch();
+  float unit[256];
+  for (int i = 0; i < 256; ++i)
+    unit[i] = static_cast<float>(i) / 255.0f;
+  auto lerp = [](float a, float b, float t) { return a + (b - a) * t; };
+  for (int y = 0; y < height; ++y) {
+    const Tap ty = ys[static_cast<size_t>(y)];
+    for (int x = 0; x < width; ++x) {
+      const Tap tx = xs[static_cast<size_t>(x)];
+      const Color32 c00 = read(offset(tx.a, ty.a)), c10 = read(offset(tx.b, ty.a));
+      const Color32 c01 = read(offset(tx.a, ty.b)), c11 = read(offset(tx.b, ty.b));
+      auto mix = [&](uint8_t p00, uint8_t p10, uint8_t p01, uint8_t p11) {
+        return Color32::channel(
+            lerp(lerp(unit[p00], unit[p10], tx.t), lerp(unit[p01], unit[p11], tx.t), ty.t));
+      };
+      out.write(out.offset(x, y),
+                {mix(c00.r, c10.r, c01.r, c11.r), mix(c00.g, c10.g, c01.g, c11.g),
+                 mix(c00.b, c10.b, c01.b, c11.b), mix(c00.a, c10.a, c01.a, c11.a)});
+    }
+  }
+  return out;
+}
+
+Texture Texture::converted(TextureFormat format) const {
+  Texture out(width_, height_, format);
+  out.filter_ = filter_;
+  out.wrap_ = wrap_;
+  out.name_ = name_;
+  const size_t n = static_cast<size_t>(width_) * static_cast<size_t>(height_);
+  const uint8_t* s = data_.data();
+  uint8_t* d = out.data_.data();
+  if (format_ == TextureFormat::RGBA32 && format == TextureFormat::ARGB32) {
+    for (size_t i = 0; i < n; ++i, s += 4, d += 4)
+      d[0] = s[3], d[1] = s[0], d[2] = s[1], d[3] = s[2];
+    return out;
+  }
+  const size_t from = static_cast<size_t>(bytesPerPixel(format_));
+  const size_t to = static_cast<size_t>(bytesPerPixel(format));
+  for (size_t i = 0; i < n; ++i)
+    out.write(i * to, read(i * from));
+  return out;
 }
 
 }  // namespace cb

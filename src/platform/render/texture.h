@@ -28,6 +28,8 @@ class Texture {
   Texture(int width, int height, TextureFormat format = TextureFormat::RGBA32);
   ~Texture();
   Texture(const Texture& o);
+  // Takes the pixels; the new texture is a texture of its own (a new id).
+  Texture(Texture&& o) noexcept;
   Texture& operator=(const Texture&) = delete;
   static std::shared_ptr<Texture> create(int width, int height,
                                          TextureFormat format = TextureFormat::RGBA32);
@@ -73,6 +75,11 @@ class Texture {
   void reinitialize(int width, int height, TextureFormat format);
   // Resamples the picture to a new size in place.
   void scale(int width, int height, FilterMode filter = FilterMode::Bilinear);
+  // The same resampling into a new texture; this one stays as it is (and may be read by
+  // another thread meanwhile).
+  Texture scaled(int width, int height, FilterMode filter = FilterMode::Bilinear) const;
+  // The same pixels in another format, as getPixel32 and setPixel32 would move them.
+  Texture converted(TextureFormat format) const;
 
   // Marks the pixels as changed (the GPU copy is renewed before the next draw).
   void apply() { touch(); }
