@@ -87,7 +87,7 @@ void FreehandMandalaDrawer::DrawBegin(Vec3 touchPosition, int /*sortingOrder*/) 
 void FreehandMandalaDrawer::DrawMove(Vec3 touchPosition) {
   const int per = numberOfSegmentsBetweenPoints;
   // A stroke about to outgrow its smoothed list goes on as a new set from the last point.
-  if (pointCounter * per > kSmoothedPoints - 2 * per) {
+  if (smoothedListFull()) {
     const Vec3 last = prevPoint;
     DrawEnd();
     DrawBegin(last + zoomPosition(), 0);

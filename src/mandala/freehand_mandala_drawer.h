@@ -35,6 +35,12 @@ class FreehandMandalaDrawer : public MasterMandalaDrawer {
   void DrawMove(Vec3 touchPosition) override;
   void DrawEnd() override;
 
+  // The next accepted point would not fit the smoothed list.
+  bool smoothedListFull() const {
+    return pointCounter * numberOfSegmentsBetweenPoints >
+           kSmoothedPoints - 2 * numberOfSegmentsBetweenPoints;
+  }
+
   std::vector<Vec3> getPointsForSplineCalculation(int lineCounter) const;
   // Gives the newest finished set this smoothed list and draws it.
   void setSplinePointsDirectAndDrawOnLastLine(const std::vector<Vec3>& newSplinePoints,

@@ -7,7 +7,8 @@
 namespace cb {
 
 void MasterMandalaDrawer::AppStart() {
-  if (MandalaCreator* c = MandalaCreator::Instance()) numberOfSymmetrySegments = c->NumberOfSegments();
+  if (MandalaCreator* c = MandalaCreator::Instance())
+    numberOfSymmetrySegments = c->NumberOfSegments();
   if (RotationCenter* r = RotationCenter::Instance()) rotationFrame = r->node().ref();
   InitDrawer();
   subscribe();
@@ -77,9 +78,9 @@ void MasterMandalaDrawer::createLinesOfCurrentSet() {
   Node* parent = rotationFrame.get();
   const VectorLine::Points points = drawnList(lineCounter);
   for (int i = 0; i < numberOfSymmetrySegments; ++i) {
-    VectorLine* line = VectorLine::create(world(), lineName(lineCounter, i), points,
-                                          LineThickness(), LineType::Continuous, Joins::Fill,
-                                          parent);
+    VectorLine* line =
+        VectorLine::create(world(), lineName(lineCounter, i), points, LineThickness(),
+                           LineType::Continuous, Joins::Fill, parent);
     line->setDrawEnd(0);
     lines.push_back(line->ref<VectorLine>());
   }

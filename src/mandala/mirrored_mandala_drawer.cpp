@@ -6,7 +6,8 @@ namespace cb {
 
 void MirroredMandalaDrawer::AppStart() {
   if (normalDrawer == nullptr)
-    normalDrawer = world().createNode("normalDrawer", &node())->addComponent<FreehandMandalaDrawer>();
+    normalDrawer =
+        world().createNode("normalDrawer", &node())->addComponent<FreehandMandalaDrawer>();
   if (mirroredDrawer == nullptr)
     mirroredDrawer =
         world().createNode("mirroredDrawer", &node())->addComponent<FreehandMandalaDrawer>();
@@ -73,8 +74,16 @@ void MirroredMandalaDrawer::DrawBegin(Vec3 touchPosition, int sortingOrder) {
 
 void MirroredMandalaDrawer::DrawMove(Vec3 touchPosition) {
   if (normalDrawer == nullptr || mirroredDrawer == nullptr) return;
-  normalDrawer->DrawMove(touchPosition);
   const Vec3 origin = zoomPosition();
+  // Both halves go on as new sets together, so each piece is one undo step of two mirror
+  // images with its own grid cells.
+  if (normalDrawer->smoothedListFull() || mirroredDrawer->smoothedListFull()) {
+    const Vec3 last = normalDrawer->prevPoint;
+    DrawEnd();
+    normalDrawer->DrawBegin(last + origin, 0);
+    mirroredDrawer->DrawBegin(mirror(last, reflectionLine) + origin, 0);
+  }
+  normalDrawer->DrawMove(touchPosition);
   Vec3 image = mirror(touchPosition - origin, reflectionLine) + origin;
   image.z = origin.z;
   mirroredDrawer->DrawMove(image);

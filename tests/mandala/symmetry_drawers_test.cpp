@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 
 #include "mandala_scene.h"
 #include "platform/formats/image_codec.h"
@@ -56,10 +57,8 @@ TEST_F(Drawers, EachStrokeIsNCopiesTurnedAboutTheCentre) {
 
 TEST_F(Drawers, ATapLeavesNDotsWithEveryToolAndNoSnappingCells) {
   MasterMandalaDrawer* tools[] = {creator->freehandMandalaDrawer,
-                                  creator->straightLineMandalaDrawer,
-                                  creator->ellipseMandalaDrawer,
-                                  creator->diamondMandalaDrawer,
-                                  creator->triangleMandalaDrawer};
+                                  creator->straightLineMandalaDrawer, creator->ellipseMandalaDrawer,
+                                  creator->diamondMandalaDrawer, creator->triangleMandalaDrawer};
   for (MasterMandalaDrawer* tool : tools) {
     use(tool, 6);
     const int set = tool->lineCounter;
@@ -95,7 +94,7 @@ TEST_F(Drawers, FreehandMovesShorterThanALineWidthAreIgnored) {
 
 TEST_F(Drawers, FreehandIsStraightForFourPointsThenSmoothed) {
   auto& tool = use(creator->freehandMandalaDrawer, 2);
-  const Vec3 pts[] = {{0, 100, 0},  {40, 140, 0}, {80, 100, 0}, {120, 140, 0},
+  const Vec3 pts[] = {{0, 100, 0},   {40, 140, 0},  {80, 100, 0}, {120, 140, 0},
                       {160, 100, 0}, {200, 140, 0}, {240, 100, 0}};
   tool.DrawBegin(at(pts[0].x, pts[0].y), 0);
   const std::vector<Vec3>& raw = *tool.linePoints[0];
@@ -152,7 +151,9 @@ TEST_F(Drawers, ShapesAreCentredOnTheCentreWhenBegunNearIt) {
   struct Case {
     Vec3 start;
     Vec3 centre;
-  } cases[] = {{{50, 40, 0}, {0, 0, 0}}, {{74, 0, 0}, {0, 0, 0}}, {{75, 0, 0}, {75, 0, 0}},
+  } cases[] = {{{50, 40, 0}, {0, 0, 0}},
+               {{74, 0, 0}, {0, 0, 0}},
+               {{75, 0, 0}, {75, 0, 0}},
                {{200, -100, 0}, {200, -100, 0}}};
   for (const Case& c : cases) {
     auto& tool = use(creator->ellipseMandalaDrawer, 3);
@@ -222,6 +223,36 @@ TEST_F(Drawers, TheMirroredToolDrawsTheMirrorImageAsOneUndoStep) {
   EXPECT_FALSE(creator->IsMandalaAvailableForColoring());
 }
 
+TEST_F(Drawers, ALongMirroredStrokeGoesOnAsMirroredPiecesOneUndoStepEach) {
+  auto& tool = use(creator->mirroredMandalaDrawer, 2);
+  tool.DrawBegin(at(100, 0), 0);
+  for (int i = 1; i <= 200; ++i) {
+    const float a = static_cast<float>(i) * 0.08f, r = 100.0f + static_cast<float>(i) * 1.5f;
+    tool.DrawMove(at(r * std::cos(a), r * std::sin(a)));
+  }
+  tool.DrawEnd();
+  ASSERT_EQ(tool.normalDrawer->lineCounter, 2);
+  ASSERT_EQ(tool.mirroredDrawer->lineCounter, 2);
+  ASSERT_EQ(dm->undoStack.size(), 4u);
+  const int all = cellsSet();
+  dm->UndoLastDraw();  // the second piece, both halves
+  EXPECT_FALSE(line("mirroredSymmetryLine-1-0")->activeSelf());
+  EXPECT_FALSE(line("normalSymmetryLine-1-0")->activeSelf());
+  EXPECT_TRUE(line("mirroredSymmetryLine-0-0")->activeSelf());
+  const int firstPiece = cellsSet();
+  EXPECT_LT(firstPiece, all);
+  EXPECT_GT(firstPiece, 0);
+  // The first piece's halves still mirror each other exactly.
+  const std::vector<Vec3> n = *tool.normalDrawer->splinePoints[0];
+  const std::vector<Vec3> m = *tool.mirroredDrawer->splinePoints[0];
+  const Vec2 axis{1, 0};
+  for (size_t i = 0; i < n.size(); ++i)
+    EXPECT_NEAR(Vec3::distance(MirroredMandalaDrawer::mirror(n[i], axis), m[i]), 0, 1e-3);
+  dm->UndoLastDraw();
+  EXPECT_EQ(cellsSet(), 0);
+  EXPECT_TRUE(dm->undoStack.empty());
+}
+
 TEST_F(Drawers, ChangingNKeepsFinishedStrokesAndGivesTheNextOneTheNewCount) {
   creator->setDrawerToFreehand(true);
   auto& tool = *creator->freehandMandalaDrawer;
@@ -267,6 +298,49 @@ TEST_F(Drawers, ZoomingBeforeAStrokeGivesItTheNewWidthAndKeepsItsPlace) {
   EXPECT_TRUE(creator->gridCell(650, 750));
   zoom->ResetZoom();
   EXPECT_NEAR(Vec3::distance(l->node().transformPoint(l->pointList()[1]), at(150, 0)), 0, 1e-2);
+}
+
+TEST_F(Drawers, TouchesInCreatorModeGoToTheActiveTool) {
+  dm->drawingEnabled = true;
+  creator->setDrawerToStraight(true);
+  use(creator->straightLineMandalaDrawer, 4);
+  auto frame = [&](const std::function<void(Input&)>& feed) {
+    w.input().beginFrame();
+    feed(w.input());
+    w.stepFixed();
+  };
+  frame([&](Input& in) { in.touchDown(0, at(0, 100).xy()); });
+  for (int i = 1; i <= 5; ++i)
+    frame([&](Input& in) { in.touchMove(0, at(40.0f * i, 100).xy()); });
+  frame([&](Input& in) { in.touchUp(0); });
+  auto& tool = *creator->straightLineMandalaDrawer;
+  ASSERT_EQ(tool.lineCounter, 1);
+  EXPECT_EQ((*tool.linePoints[0])[0], Vec3(0, 100, 0));
+  EXPECT_EQ((*tool.linePoints[0])[1], Vec3(200, 100, 0));
+  EXPECT_FALSE(dm->boolCanvasClear);
+  EXPECT_EQ(dm->undoStack.size(), 1u);
+}
+
+TEST_F(Drawers, FreehandStrokesSnapOntoLinesButNotOntoTheirOwnTail) {
+  auto& straight = use(creator->straightLineMandalaDrawer, 1);
+  stroke(straight, {100, -300, 0}, {100, 300, 0}, 2);  // a wall at x = 100
+  const int wall = cellsSet();
+  auto& pencil = use(creator->freehandMandalaDrawer, 1);
+  // From 6 right of the wall, heading away; ending 10 short of it on the way back.
+  pencil.DrawBegin(at(106, 0), 0);
+  const float xs[] = {120, 140, 160, 180, 200, 200, 180, 160, 140, 110};
+  const float ys[] = {0, 0, 0, 0, 0, 40, 40, 40, 40, 40};
+  for (int i = 0; i < 10; ++i)
+    pencil.DrawMove(at(xs[i], ys[i]));
+  const int end = pencil.endIndex;
+  pencil.DrawEnd();
+  const std::vector<Vec3>& p = *pencil.splinePoints[0];
+  EXPECT_EQ(p[0], Vec3(100, 0, 0));
+  EXPECT_EQ(p[static_cast<size_t>(end)], Vec3(100, 40, 0));
+  // The tail within twice the reach of the end is not in the grid.
+  EXPECT_FALSE(creator->gridCell(500 + 120, 750 + 40));
+  EXPECT_TRUE(creator->gridCell(500 + 150, 750));
+  EXPECT_GT(cellsSet(), wall);
 }
 
 // ---- on screen ----
