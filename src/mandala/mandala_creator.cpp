@@ -1,17 +1,290 @@
 #include "mandala/mandala_creator.h"
 
+#include <cmath>
+
+#include "drawing/canvas_background.h"
+#include "drawing/drawer_main.h"
+#include "drawing/zoom_container.h"
+#include "mandala/diamond_mandala_drawer.h"
+#include "mandala/ellipse_mandala_drawer.h"
+#include "mandala/freehand_mandala_drawer.h"
+#include "mandala/mirrored_mandala_drawer.h"
+#include "mandala/straight_line_mandala_drawer.h"
+#include "mandala/triangle_mandala_drawer.h"
+#include "platform/io/resources.h"
+
 namespace cb {
 
-void MandalaCreator::changeCanvasSize() {}
+namespace {
+TexturePtr loadOrWhite(const char* path) {
+  TexturePtr t = resources().texture(path);
+  if (!t) {
+    t = Texture::create(1, 1);
+    t->fill({255, 255, 255, 255});
+  }
+  return t;
+}
+}  // namespace
 
-void MandalaCreator::ClearObjects() {}
+template <class T>
+T* MandalaCreator::findTool(const char* name) {
+  Node* n = world().find(name, true);
+  // Without a layout object the tool gets one of its own under the creator.
+  if (n == nullptr) n = world().createNode(name, &node());
+  T* tool = n->getComponent<T>();
+  return tool != nullptr ? tool : n->addComponent<T>();
+}
 
-void MandalaCreator::undoLastLinePoints(int /*mandalaPointsUndoCounter*/) {}
+void MandalaCreator::start() {
+  if (started_) return;
+  started_ = true;
+  NumberOfSegments(16);
+  const float h = static_cast<float>(world().screen().height);
+  unzoomedLineThickness = std::max(lineThicknessFactorOfScreenHieght * h, 3.0f);
+  lineTexture = loadOrWhite("LineTextures/Thickline");
+  lineTexture->setWrapMode(WrapMode::Repeat);
+  lineCap = loadOrWhite("LinecapTextures/Thickline");
+  VectorLine::setEndCap(kEndCap, EndCap::Mirror, lineTexture, lineCap);
+  distanceForLineSnap = roundToInt(static_cast<double>(h) * 0.008);
+  changeCanvasSize();
 
-void MandalaCreator::SetOkButtonStatus(bool /*enabled*/) {}
+  freehandMandalaDrawer = findTool<FreehandMandalaDrawer>("FreehandMandalaDrawer");
+  straightLineMandalaDrawer = findTool<StraightLineMandalaDrawer>("StraightLineMandalaDrawer");
+  ellipseMandalaDrawer = findTool<EllipseMandalaDrawer>("EllipseMandalaDrawer");
+  triangleMandalaDrawer = findTool<TriangleMandalaDrawer>("TriangleMandalaDrawer");
+  diamondMandalaDrawer = findTool<DiamondMandalaDrawer>("DiamondMandalaDrawer");
+  mirroredMandalaDrawer = findTool<MirroredMandalaDrawer>("MirroredDrawer");
+  activeCreatorDrawingTool = mirroredMandalaDrawer;
+  for (MasterMandalaDrawer* d : std::initializer_list<MasterMandalaDrawer*>{
+           freehandMandalaDrawer, straightLineMandalaDrawer, ellipseMandalaDrawer,
+           triangleMandalaDrawer, diamondMandalaDrawer, mirroredMandalaDrawer}) {
+    d->AppStart();
+    d->SortingLayer("Background");
+  }
+  SetOkButtonStatus(false);
+}
 
-void MandalaCreator::setAllLinesToSmallerWidth() {}
+void MandalaCreator::NumberOfSegments(int n) {
+  // N = 0 or less would leave a stroke without copies.
+  numberOfSegments = std::max(n, 1);
+}
 
-void MandalaCreator::setAllLinesToDefaultWidth() {}
+void MandalaCreator::SetNumberOfSegmentsFromSlider(float number) {
+  NumberOfSegments(roundToInt(number));
+}
+
+void MandalaCreator::SetNumberOfSegmentsFromSliderEndDrag() {
+  OnChangeNumberOfSegements(numberOfSegments);
+  OnUsageEvent("SegmentsChanged", std::to_string(numberOfSegments));
+}
+
+IDrawer* MandalaCreator::ActiveCreatorDrawingTool() {
+  return activeCreatorDrawingTool;
+}
+
+void MandalaCreator::selectTool(bool toggleOn, MasterMandalaDrawer* tool, const char* usageName) {
+  if (!toggleOn || tool == nullptr) return;
+  activeCreatorDrawingTool = tool;
+  OnChangeNumberOfSegements(numberOfSegments);
+  if (DrawerMain* dm = DrawerMain::Instance()) dm->ChangeDrawingModeToMandalaCreator(true);
+  OnUsageEvent("CreatorTool", usageName);
+}
+
+void MandalaCreator::setDrawerToFreehand(bool on) {
+  selectTool(on, freehandMandalaDrawer, "Freehand");
+}
+void MandalaCreator::setDrawerToStraight(bool on) {
+  selectTool(on, straightLineMandalaDrawer, "StraightLines");
+}
+void MandalaCreator::setDrawerToEllipse(bool on) {
+  selectTool(on, ellipseMandalaDrawer, "Elipse");
+}
+void MandalaCreator::setDrawerToSquare(bool on) {
+  selectTool(on, diamondMandalaDrawer, "Square");
+}
+void MandalaCreator::setDrawerToTriangle(bool on) {
+  selectTool(on, triangleMandalaDrawer, "Triangle");
+}
+void MandalaCreator::setDrawerToSymmetry(bool on) {
+  selectTool(on, mirroredMandalaDrawer, "Symmetry");
+}
+
+float MandalaCreator::zoomFactor() const {
+  ZoomContainer* zoom = ZoomContainer::Instance();
+  const float s = zoom != nullptr ? zoom->node().localScale().x : 1.0f;
+  return s > 0 ? s : 1.0f;
+}
+
+Vec3 MandalaCreator::RotationToCanvasSpace(Vec3 p) const {
+  return {p.x + static_cast<float>(gridW_) * 0.5f, p.y + static_cast<float>(gridH_) * 0.5f, p.z};
+}
+
+Vec3 MandalaCreator::CanvasToRotationSpace(Vec3 p) const {
+  return {p.x - static_cast<float>(gridW_) * 0.5f, p.y - static_cast<float>(gridH_) * 0.5f, p.z};
+}
+
+bool MandalaCreator::gridCell(int x, int y) const {
+  if (x < 0 || y < 0 || x >= gridW_ || y >= gridH_) return false;
+  return grid_[static_cast<size_t>(x) * static_cast<size_t>(gridH_) + static_cast<size_t>(y)];
+}
+
+void MandalaCreator::changeCanvasSize() {
+  CanvasBackground* bg = CanvasBackground::Instance();
+  gridW_ = world().screen().width;
+  gridH_ = bg != nullptr ? bg->canvasHeight : 0;
+  if (gridH_ <= 0) gridH_ = world().screen().height;
+  grid_.assign(static_cast<size_t>(gridW_) * static_cast<size_t>(gridH_), false);
+}
+
+// ---- the snapping grid ----
+
+void MandalaCreator::addLineToUndoStackBeforeAddingPoints(const std::string& baseLineName,
+                                                          int numberOffSymSegments,
+                                                          const MasterMandalaDrawer* caller) {
+  const bool mirrored = caller != nullptr && caller == mirrorPencil_;
+  if (!mirrored) {
+    ++undoCounterForPointsInLines;
+    undoLinepointerPoints[undoCounterForPointsInLines].clear();
+  }
+  if (DrawerMain* dm = DrawerMain::Instance())
+    dm->addToUndoStack(UndoStackObject(UndoAction::RemoveSymmetryLines, baseLineName,
+                                       numberOffSymSegments, undoCounterForPointsInLines,
+                                       mirrored));
+}
+
+void MandalaCreator::adLinePoints(const std::vector<Vec3>& linePoints) {
+  adLinePoints(linePoints, 0, static_cast<int>(linePoints.size()));
+}
+
+void MandalaCreator::adLinePoints(const std::vector<Vec3>& linePoints, int startIndex,
+                                  int endIndex) {
+  std::vector<Vec2>& cells = undoLinepointerPoints[undoCounterForPointsInLines];
+  const float s = zoomFactor();
+  const int n = numberOfSegments;
+  const int last = static_cast<int>(linePoints.size()) - 1;
+  for (int i = std::max(startIndex, 0); i < endIndex - 1 && i < last; ++i) {
+    const Vec3 p = linePoints[static_cast<size_t>(i)];
+    const Vec3 q = linePoints[static_cast<size_t>(i + 1)];
+    if (q.x == 0 && q.y == 0) break;  // the empty tail of a point list
+    for (int j = 0; j < n; ++j) {
+      const double a = static_cast<double>(j) / n * 2.0 * 3.14159265358979323846;
+      const float c = static_cast<float>(std::cos(a)), sn = static_cast<float>(std::sin(a));
+      const Vec3 pr{(p.x * c - p.y * sn) / s, (p.x * sn + p.y * c) / s, p.z / s};
+      const Vec3 qr{(q.x * c - q.y * sn) / s, (q.x * sn + q.y * c) / s, q.z / s};
+      const Vec3 d = qr - pr;
+      const int count = roundToInt(std::max(std::fabs(d.x), std::fabs(d.y)));
+      if (count == 0) continue;
+      const Vec3 origin = RotationToCanvasSpace(pr);
+      for (int k = 0; k <= count; ++k) {
+        const float f = static_cast<float>(k) / static_cast<float>(count);
+        const int x = roundToInt(origin.x + d.x * f);
+        const int y = roundToInt(origin.y + d.y * f);
+        if (x < 1 || x >= gridW_ || y < 1 || y >= gridH_) continue;
+        const size_t cell =
+            static_cast<size_t>(x) * static_cast<size_t>(gridH_) + static_cast<size_t>(y);
+        if (grid_[cell]) continue;
+        grid_[cell] = true;
+        cells.push_back({static_cast<float>(x), static_cast<float>(y)});
+      }
+    }
+  }
+}
+
+Vec3 MandalaCreator::NearestLinePointInDirection(Vec3 source, Vec3 direction) const {
+  const float s = zoomFactor();
+  const Vec3 v = RotationToCanvasSpace(source / s);
+  const float len = direction.length();
+  if (distanceForLineSnap < 2 || !(len > 0) || !std::isfinite(len)) return source;
+  const float ux = direction.x / len, uy = direction.y / len;
+  const float w = static_cast<float>(gridW_), h = static_cast<float>(gridH_);
+  auto hit = [&](float b, float a, Vec3& out) {
+    if (!(b < w - 5 && a > 1 && b > 1 && a < h - 5)) return false;
+    const float tries[3][2] = {{b, a}, {b + 1, a}, {b, a + 1}};
+    for (const auto& t : tries) {
+      if (gridCell(roundToInt(t[0]), roundToInt(t[1]))) {
+        out = CanvasToRotationSpace({t[0], t[1], 0}) * s;
+        out.z = 0;
+        return true;
+      }
+    }
+    return false;
+  };
+  for (int i = 1; i < distanceForLineSnap; ++i) {
+    const float fi = static_cast<float>(i);
+    Vec3 out;
+    if (hit(v.x + ux * fi, v.y + uy * fi, out)) return out;
+    if (hit(v.x - static_cast<float>(roundToInt(ux * fi)),
+            v.y - static_cast<float>(roundToInt(uy * fi)), out))
+      return out;
+  }
+  return source;
+}
+
+void MandalaCreator::undoLastLinePoints(int undoPointer) {
+  auto it = undoLinepointerPoints.find(undoPointer);
+  if (it == undoLinepointerPoints.end()) return;
+  for (const Vec2& c : it->second) {
+    const int x = static_cast<int>(c.x), y = static_cast<int>(c.y);
+    if (x >= 0 && x < gridW_ && y >= 0 && y < gridH_)
+      grid_[static_cast<size_t>(x) * static_cast<size_t>(gridH_) + static_cast<size_t>(y)] = false;
+  }
+  undoLinepointerPoints.erase(it);
+}
+
+// ---- finished lines ----
+
+void MandalaCreator::registerNewMandalaLines(const std::vector<VectorLine*>& inputList) {
+  for (VectorLine* line : inputList) {
+    if (line == nullptr) continue;
+    bool found = false;
+    for (auto& [ref, width] : allMandalaLines_) {
+      if (ref.get() == line) {
+        width = line->lineWidth();
+        found = true;
+      }
+    }
+    if (!found) allMandalaLines_.emplace_back(line->ref<VectorLine>(), line->lineWidth());
+  }
+}
+
+void MandalaCreator::setAllLinesToSmallerWidth() {
+  for (auto& [ref, width] : allMandalaLines_) {
+    if (VectorLine* line = ref.get()) {
+      line->setLineWidth(std::max(width / unzoomedLineThickness * 2.2f, width * 0.6f));
+      line->Draw();
+    }
+  }
+}
+
+void MandalaCreator::setAllLinesToDefaultWidth() {
+  for (auto& [ref, width] : allMandalaLines_) {
+    if (VectorLine* line = ref.get()) {
+      line->setLineWidth(width);
+      line->Draw();
+    }
+  }
+}
+
+void MandalaCreator::SetOkButtonStatus(bool active) {
+  isMandalaAvailableForColoring = active;
+  if (Node* b = activeOkButton.get()) b->setActive(active);
+  if (Node* b = inactiveOkButton.get()) b->setActive(!active);
+  OnOkButtonStatusChanged(active);
+}
+
+void MandalaCreator::ClearObjects() {
+  // While a page made here is being coloured, its lines stay.
+  if (ICreatorScreen* s = screens.get())
+    if (s->IsColoringScreenActive()) return;
+  for (MasterMandalaDrawer* d : std::initializer_list<MasterMandalaDrawer*>{
+           freehandMandalaDrawer, straightLineMandalaDrawer, ellipseMandalaDrawer,
+           diamondMandalaDrawer, triangleMandalaDrawer, mirroredMandalaDrawer})
+    if (d != nullptr) d->ClearObjects();
+  changeCanvasSize();
+  allMandalaLines_.clear();
+  undoLinepointerPoints.clear();
+  undoCounterForPointsInLines = 0;
+  SetOkButtonStatus(false);
+}
 
 }  // namespace cb
