@@ -24,18 +24,6 @@ const LineDrawer::Brush LineDrawer::kBrushes[8] = {
      Joins::Weld},
 };
 
-namespace {
-// A missing texture draws as plain white, tinted by the brush colour.
-TexturePtr loadOrWhite(const char* path) {
-  TexturePtr t = resources().texture(path);
-  if (!t) {
-    t = Texture::create(1, 1);
-    t->fill({255, 255, 255, 255});
-  }
-  return t;
-}
-}  // namespace
-
 void LineDrawer::awake() {
   lineThickness = 0.02f * static_cast<float>(world().screen().height);
 }
@@ -44,10 +32,10 @@ void LineDrawer::AppStart() {
   rainbowColors.assign(static_cast<size_t>(maxNumberOffPointsPerLine - 1), Color32{0, 0, 0, 0});
   lineTextures_.clear();
   for (const Brush& b : kBrushes) {
-    TexturePtr line = loadOrWhite(b.lineTexture);
+    TexturePtr line = resources().textureOrWhite(b.lineTexture);
     line->setWrapMode(WrapMode::Repeat);
     lineTextures_.push_back(line);
-    VectorLine::setEndCap(b.endCap, EndCap::Mirror, line, loadOrWhite(b.capTexture));
+    VectorLine::setEndCap(b.endCap, EndCap::Mirror, line, resources().textureOrWhite(b.capTexture));
   }
   useEndcap = true;
   currentEndCap = "RoundedEnd_glow";

@@ -15,17 +15,6 @@
 
 namespace cb {
 
-namespace {
-TexturePtr loadOrWhite(const char* path) {
-  TexturePtr t = resources().texture(path);
-  if (!t) {
-    t = Texture::create(1, 1);
-    t->fill({255, 255, 255, 255});
-  }
-  return t;
-}
-}  // namespace
-
 template <class T>
 T* MandalaCreator::findTool(const char* name) {
   Node* n = world().find(name, true);
@@ -41,9 +30,9 @@ void MandalaCreator::start() {
   NumberOfSegments(16);
   const float h = static_cast<float>(world().screen().height);
   unzoomedLineThickness = std::max(lineThicknessFactorOfScreenHieght * h, 3.0f);
-  lineTexture = loadOrWhite("LineTextures/Thickline");
+  lineTexture = resources().textureOrWhite("LineTextures/Thickline");
   lineTexture->setWrapMode(WrapMode::Repeat);
-  lineCap = loadOrWhite("LinecapTextures/Thickline");
+  lineCap = resources().textureOrWhite("LinecapTextures/Thickline");
   VectorLine::setEndCap(kEndCap, EndCap::Mirror, lineTexture, lineCap);
   distanceForLineSnap = roundToInt(static_cast<double>(h) * 0.008);
   changeCanvasSize();

@@ -220,6 +220,15 @@ TexturePtr Resources::texture(std::string_view path, TextureFormat format) {
   return loadTextureLocked(*rel, format);
 }
 
+TexturePtr Resources::textureOrWhite(std::string_view path) {
+  TexturePtr t = texture(path);
+  if (!t) {
+    t = Texture::create(1, 1);
+    t->fill({255, 255, 255, 255});
+  }
+  return t;
+}
+
 SpritePtr Resources::sprite(std::string_view path, Vec2 pivot, float pixelsPerUnit) {
   TexturePtr tex = texture(path);
   if (!tex) return nullptr;

@@ -38,6 +38,8 @@ class Resources {
   bool exists(std::string_view path);
   std::optional<std::vector<uint8_t>> bytes(std::string_view path);
   TexturePtr texture(std::string_view path, TextureFormat format = TextureFormat::RGBA32);
+  // The picture, or one white pixel when it is missing: drawn tinted, it shows the tint.
+  TexturePtr textureOrWhite(std::string_view path);
   // A sprite over the whole picture, named by the file's stem.
   SpritePtr sprite(std::string_view path, Vec2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 1);
   // The pictures directly in a folder, as sprites named by file stem, in name order; a path
