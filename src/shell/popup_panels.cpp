@@ -178,13 +178,13 @@ void PopupPanels::buildPromotions(World& world, PopupManager* popups) {
       ->onClick.add([p] { p->OpenSpecificAppUrl(); });
 
   // The maker's other apps, one icon each.
-  panel(world, root, "OtherAppsPopup", PopupType::OtherApps, {420, 320}, &body, true);
-  text(world, body, "More apps from us", 26, kAccent, {24, 240, 372, 56});
+  panel(world, root, "OtherAppsPopup", PopupType::OtherApps, {420, 350}, &body, true);
+  text(world, body, "More apps from us", 26, kAccent, {24, 270, 372, 56});
   const float step = 140;
   float x = 210 - step * static_cast<float>(kCompanionAppPackageNames.size() - 1) / 2 - 56;
   for (std::string_view package : kCompanionAppPackageNames) {
     const std::string id(package);
-    Node* n = placed(world, "OtherApp_" + id, body, {0, 0}, {0, 0}, {x, 100}, {112, 112});
+    Node* n = placed(world, "OtherApp_" + id, body, {0, 0}, {0, 0}, {x, 124}, {112, 112});
     Image* face = image(n, Color::white(), 22);
     if (SpritePtr s = resources().sprite("OtherAppIcons/iconsheet/" + id)) face->setSprite(s);
     face->setPreserveAspect(true);

@@ -84,9 +84,11 @@ struct Promotions : ::testing::Test {
   }
   void applyRemote() {
     std::map<std::string, std::string> all = defaultRemote();
-    for (auto& [k, v] : remoteValues) all[k] = v;
+    for (auto& [k, v] : remoteValues)
+      all[k] = v;
     std::string json = R"({"fetchTime":1,"values":{)";
-    for (auto& [k, v] : all) json += "\"" + k + "\":" + v + ",";
+    for (auto& [k, v] : all)
+      json += "\"" + k + "\":" + v + ",";
     json.back() = '}';
     json += "}";
     TempDir cache("cb-promo-remote");
@@ -121,8 +123,8 @@ TEST_F(Promotions, TheFirstStartWaitsFromNowBeforeAnyPromotion) {
   start();
   EXPECT_EQ(manager->StartNumber(), 1);
   const int32_t first = PromoPopupScreen::SecondClockNow();
-  EXPECT_EQ(first, static_cast<int32_t>(duration_cast<seconds>(
-                       now - (sys_days(2015y / 1 / 1) + 0s)).count()));
+  EXPECT_EQ(first, static_cast<int32_t>(
+                       duration_cast<seconds>(now - (sys_days(2015y / 1 / 1) + 0s)).count()));
   EXPECT_EQ(manager->FirstStartSecond(), first);
   EXPECT_EQ(preferences().getInt("firstStartSecond"), first);
   EXPECT_EQ(preferences().getInt("SecondsLastPromo"), first);
@@ -159,8 +161,8 @@ TEST_F(Promotions, TheStartPromotionFollowsTheStartDelayAndFrequency) {
     int freq;
     std::set<int> shownOnStarts;
   };
-  for (const Case& c : {Case{2, {3, 5, 7}}, Case{0, {3}}, Case{-1, {3, 4, 5, 6, 7, 8}},
-                        Case{3, {3, 6}}}) {
+  for (const Case& c :
+       {Case{2, {3, 5, 7}}, Case{0, {3}}, Case{-1, {3, 4, 5, 6, 7, 8}}, Case{3, {3, 6}}}) {
     SCOPED_TRACE("start_freq " + std::to_string(c.freq));
     freshInstall();
     remote({{"popup_at_start", "\"UpdateNotification\""},
@@ -223,18 +225,18 @@ TEST_F(Promotions, ADeclinedPromotionStaysDeclinedAndTheListOffersTheNext) {
 }
 
 TEST_F(Promotions, ListsThatNameNoAvailablePromotionOpenNothing) {
-  remote({{"min_seconds_before_first_promoscreen", "-1"},
-          {"min_seconds_between_promoscreens", "-1"}});
+  remote(
+      {{"min_seconds_before_first_promoscreen", "-1"}, {"min_seconds_between_promoscreens", "-1"}});
   struct Case {
     const char* list;
     PopupType opens;
   };
-  for (const Case& c : {Case{"\" Review \"", PopupType::Review}, Case{"\"review\"", PopupType::none},
-                        Case{"\"Bogus\"", PopupType::none}, Case{"\"\"", PopupType::none},
-                        Case{"\"none\"", PopupType::none},
-                        // Not a promotion, and a social network this desktop lacks.
-                        Case{"\"ClearDrawing\"", PopupType::none},
-                        Case{"\"FacebookShareApp\"", PopupType::none}}) {
+  for (const Case& c :
+       {Case{"\" Review \"", PopupType::Review}, Case{"\"review\"", PopupType::none},
+        Case{"\"Bogus\"", PopupType::none}, Case{"\"\"", PopupType::none},
+        Case{"\"none\"", PopupType::none},
+        // Not a promotion, and a social network this desktop lacks.
+        Case{"\"ClearDrawing\"", PopupType::none}, Case{"\"FacebookShareApp\"", PopupType::none}}) {
     SCOPED_TRACE(c.list);
     remote({{"popup_at_back_to_index", c.list},
             {"min_seconds_before_first_promoscreen", "-1"},
@@ -265,8 +267,8 @@ TEST_F(Promotions, ListsThatNameNoAvailablePromotionOpenNothing) {
 }
 
 TEST_F(Promotions, LittleMemoryNeverAsksForARatingOrTheSocialNetwork) {
-  remote({{"min_seconds_before_first_promoscreen", "-1"},
-          {"min_seconds_between_promoscreens", "-1"}});
+  remote(
+      {{"min_seconds_before_first_promoscreen", "-1"}, {"min_seconds_between_promoscreens", "-1"}});
   for (int memory : {999, 1000}) {
     SCOPED_TRACE(memory);
     DeviceMemory::SetFakeSize(memory);
@@ -279,8 +281,8 @@ TEST_F(Promotions, LittleMemoryNeverAsksForARatingOrTheSocialNetwork) {
 }
 
 TEST_F(Promotions, ThePromotionAtClosingEndsTheAppByItsOwnCloseButton) {
-  remote({{"min_seconds_before_first_promoscreen", "-1"},
-          {"min_seconds_between_promoscreens", "-1"}});
+  remote(
+      {{"min_seconds_before_first_promoscreen", "-1"}, {"min_seconds_between_promoscreens", "-1"}});
   start();
   EXPECT_EQ(manager->specificAppPackageName, kSpecificAppPackageName);
   EXPECT_TRUE(manager->handlePromoPopupMoment(PromoMoment::AppClose, {}));
@@ -301,9 +303,9 @@ TEST_F(Promotions, ThePromotionAtClosingEndsTheAppByItsOwnCloseButton) {
   EXPECT_EQ(open(), PopupType::none);
   EXPECT_FALSE(w->quitRequested());
   ASSERT_EQ(UrlOpener::Opened().size(), 1u);
-  EXPECT_EQ(UrlOpener::Opened()[0],
-            SettingsTheme::appDetailsUrl(kSpecificAppPackageName) +
-                "&referrer=utm_source%3DSpecificAppPopup_" + SettingsTheme::PackageName());
+  EXPECT_EQ(UrlOpener::Opened()[0], SettingsTheme::appDetailsUrl(kSpecificAppPackageName) +
+                                        "&referrer=utm_source%3DSpecificAppPopup_" +
+                                        SettingsTheme::PackageName());
 
   // Without an icon for any listed app there is no companion-app offer.
   remote({{"specific_app_packagename", "\"com.example.none, com.example.other\""}});
