@@ -168,7 +168,7 @@ void PopupPanels::buildPromotions(World& world, PopupManager* popups) {
   iconImage->setPreserveAspect(true);
   iconImage->setRaycastTarget(false);
   Label& appText = text(world, body, "Another colouring app of ours that you may like.", 20, kInk,
-                        {28, 100, 364, 112});
+                        {28, 124, 364, 96});
   popups->SpecificAppIcon = iconImage->ref<Image>();
   popups->SpecificAppText = appText.ref<Label>();
   textButton(world, "SpecificAppClose", body, {24, 24, 178, 56}, "Not now", kLit, kAccent)

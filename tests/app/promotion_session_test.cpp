@@ -11,9 +11,9 @@ TEST_F(AppRunTest, TheBackKeyOnTheIndexOffersThePromotionAndTheSecondEndsTheApp)
     const char* opened;
     const char* end;  // the way out of the popup
   };
-  for (const Case& c : {Case{"SpecificApp", "SpecificApp", "key escape"},
-                        Case{"Review", "Review", "key escape"},
-                        Case{"SpecificApp", "SpecificApp", "press SpecificAppClose"}}) {
+  for (const Case& c :
+       {Case{"SpecificApp", "SpecificApp", "key escape"}, Case{"Review", "Review", "key escape"},
+        Case{"SpecificApp", "SpecificApp", "press SpecificAppClose"}}) {
     SCOPED_TRACE(std::string(c.list) + ", then " + c.end);
     fs::remove_all(dir / "data");
     fs::create_directories(dir / "data");
