@@ -38,8 +38,8 @@ TEST_F(AppRunTest, TheBackKeyOnTheIndexOffersThePromotionAndTheSecondEndsTheApp)
     EXPECT_FALSE(fs::exists(path("after.png"))) << r.output;
     const TexturePtr before = shot("before.png"), promo = shot("promo.png");
     ASSERT_TRUE(before && promo);
-    // The panel's white face in the middle of the index.
-    const Color32 face = promo->getPixel32(540, 980), under = before->getPixel32(540, 980);
+    // The panel's white face, beside its text, over the index.
+    const Color32 face = promo->getPixel32(60, 980), under = before->getPixel32(60, 980);
     EXPECT_GT(std::min({face.r, face.g, face.b}), 240);
     EXPECT_NE(under.r, face.r);
   }
