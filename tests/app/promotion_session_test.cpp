@@ -1,4 +1,6 @@
 // The promotion offered as the app closes, with remote settings served from a file.
+#include <algorithm>
+
 #include "app/app_runner.h"
 #include "platform/io/preferences.h"
 
