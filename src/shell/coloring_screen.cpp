@@ -794,6 +794,9 @@ struct Builder {
           d->ClearCanvas();
           if (auto* bars = MainColorBarController::Instance()) bars->ResetColorBar();
         });
+
+    // The promotions lie on a canvas of their own, over whichever screen is shown.
+    PopupPanels::buildPromotions(world, popups);
   }
 };
 

@@ -3,8 +3,11 @@
 // moments, the notification texts and the companion-app offer come with their popups.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <random>
+#include <string>
 
 #include "drawing/i_popups.h"
 #include "platform/core/node.h"
@@ -15,7 +18,11 @@
 
 namespace cb {
 
+class Image;
+class Label;
 class PopupScreen;
+class PromoPopupScreen;
+class UICanvas;
 
 class PopupManager : public Component, public IPopups, public ISaveNotices, public IGalleryPopups {
  public:
@@ -26,8 +33,23 @@ class PopupManager : public Component, public IPopups, public ISaveNotices, publ
   static PopupManager* instance();
 
   std::map<PopupType, Ref<PopupScreen>> AllPopupScreens;
+  // The promotions still available in this run: it only ever shrinks.
+  std::map<PopupType, Ref<PromoPopupScreen>> AllPromoScreens;
   std::function<void()> OnPopupClosed;
+  // The flags of the start: `appStarthandled` once the start moment ran, `appStartHandled`
+  // once the start step ended (focus changes before it are not acted on).
+  bool appStarthandled = false;
+  bool appStartHandled = false;
+  // The app-close moment is under way: closing its popup quits the app.
+  bool appExitByBackButtonTried = false;
+  std::string specificAppPackageName;
   Ref<Node> waitPanel;
+  Ref<Image> SpecificAppIcon;
+  Ref<Label> SpecificAppText;
+  // The canvas the popups offered at any screen lie on; it follows the screen's size.
+  Ref<UICanvas> promoCanvas;
+  // Shuffles the remote lists; tests seed it.
+  std::mt19937 random{std::random_device{}()};
   // After any popup closed.
   Signal<> afterClosePopup;
   // Screen views and opened popups, by type name.
@@ -40,10 +62,36 @@ class PopupManager : public Component, public IPopups, public ISaveNotices, publ
   void ShowNotification(const std::string& NotificationString) override;
   PopupType OpenPopupType() const;
   // Offers the promotion due at this moment, with the action to run when it closes; true when
-  // one opened. The promotions come with their panels: until then none is due, and the caller
-  // goes on at once.
+  // one opened. When none is due the caller goes on at once.
   virtual bool handlePromoPopupMoment(PromoMoment moment,
                                       std::function<void()> actionAfterPopupClosing);
+  bool IsPromoAvailable(PopupType type) const;
+  void RemovePromoFromAvailableList(PopupType type);
+  void SetDontAsk(PopupType type);
+  // Picks the companion app with an icon that the companion-app popup offers.
+  void SetSpecificAppPopup();
+
+  int StartNumber() const { return startNumber_; }
+  int FirstStartSecond() const { return firstStartSecond_; }
+  bool AdClicked() const { return adClicked_; }
+  void SetAdClicked(bool value);
+
+  // The promotions' buttons.
+  void ShowReviewPopup(bool show);
+  void ShowReviewClean();
+  void ShowFacebookPopup(bool show);
+  void ShowMorePopup(bool show);
+  void ShowSpecificAppPopup(bool show);
+  void AcceptReviewPopup();
+  void DontAskReviewPopup();
+  void DoRate();
+  void OpenSpecificAppUrl();
+  void DontAskFacebook();
+  // The maker's other app `package`, from the other-apps popup.
+  void OpenOtherAppUrl(const std::string& package);
+  // An advert was opened by the user; a banner brings the user back.
+  void InterstitialOpened() { SetAdClicked(true); }
+  void BannerOpened();
 
   bool IsPopupOpen() const override;
   void ShowColorPicker(bool show) override;
@@ -55,13 +103,24 @@ class PopupManager : public Component, public IPopups, public ISaveNotices, publ
   void ShowDeleteCreatedMandala(bool show) override;
 
   void start() override;
-  // A share sheet or another app took the focus, or gave it back: the wait is over.
-  void onApplicationFocus(bool /*focused*/) override { ShowWait(false); }
+  void update() override;
+  // A share sheet or another app took the focus, or gave it back: the wait is over. Coming
+  // back runs the start moment once, or the moment after an opened advert.
+  void onApplicationFocus(bool focused) override;
 
  private:
   void registerPanels();
   PopupScreen* panel(PopupType type);
   void runAfterClose();
+  void openUrl(const std::string& url);
+  void shuffle(std::vector<std::string>& entries);
+  // The promotion of `list` to offer now, if any.
+  PromoPopupScreen* choosePromo(const std::string& list);
+
+  int startNumber_ = 0;
+  int firstStartSecond_ = 0;
+  bool adClicked_ = false;
+  int canvasWidth_ = 0, canvasHeight_ = 0;
 };
 
 }  // namespace cb

@@ -3,15 +3,21 @@
 #include <functional>
 
 #include "platform/core/world.h"
+#include "platform/io/resources.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_canvas.h"
+#include "services/companion_apps.h"
+#include "shell/coloring_screen.h"
 #include "shell/popup_manager.h"
 #include "shell/popup_screen.h"
+#include "shell/promo_popup_screen.h"
+#include "shell/settings_theme.h"
 #include "shell/ui_parts.h"
+#include "shell/window_manager.h"
 #include "storage/init_coloringpage_index.h"
 
 namespace cb {
@@ -53,7 +59,7 @@ const Color PopupPanels::kLit = ui_parts::kLit;
 const Color PopupPanels::kDanger{0.93f, 0.36f, 0.36f, 1};
 
 PopupScreen* PopupPanels::panel(World& world, Node* root, const std::string& name, PopupType type,
-                                Vec2 size, Node** body) {
+                                Vec2 size, Node** body, bool promotion) {
   Node* layer = world.createNode(name, root);
   rectOf(*layer).stretch();
   auto* group = layer->addComponent<CanvasGroup>();
@@ -75,7 +81,8 @@ PopupScreen* PopupPanels::panel(World& world, Node* root, const std::string& nam
   auto* anim = layer->addComponent<Animator>();
   const std::string trigger = name + "Shown";
   addFadeStates(*anim, *group, 0.18f, trigger);
-  auto* screen = layer->addComponent<PopupScreen>();
+  PopupScreen* screen =
+      promotion ? layer->addComponent<PromoPopupScreen>() : layer->addComponent<PopupScreen>();
   screen->Type = type;
   screen->TriggerName = trigger;
   screen->animator = anim->ref<Animator>();
@@ -121,6 +128,94 @@ void PopupPanels::buildGalleryDeletes(World& world, Node* root, PopupManager* po
                  if (InitColoringpageIndex* index = c.get())
                    index->RemoveCreatedMandalaFromGallery();
                });
+}
+
+void PopupPanels::buildPromotions(World& world, PopupManager* popups) {
+  if (popups == nullptr) return;
+  Node* root = world.createNode("PromoGUICanvas");
+  auto* canvas = root->addComponent<UICanvas>();
+  canvas->setSortingOrder(50);  // above the screens, below the wait panel
+  canvas->setScaleFactor(ColoringScreen::scaleFor(world.screen().width, world.screen().height));
+  popups->promoCanvas = canvas->ref<UICanvas>();
+  PopupManager* p = popups;
+  const auto close = [p](PopupType type) { return [p, type] { p->ClosePopup(type); }; };
+  Node* body = nullptr;
+
+  // The rating request: three answers.
+  panel(world, root, "ReviewPopup", PopupType::Review, {440, 300}, &body, true);
+  text(world, body, "Enjoying your colouring?", 28, kAccent, {24, 210, 392, 60});
+  text(world, body, "A few stars in the store help us draw more pages for you.", 20, kInk,
+       {32, 104, 376, 100});
+  textButton(world, "ReviewNever", body, {24, 24, 128, 56}, "No, thanks", kLit, kAccent)
+      ->onClick.add([p] { p->DontAskReviewPopup(); });
+  textButton(world, "ReviewLater", body, {156, 24, 128, 56}, "Later", kLit, kAccent)
+      ->onClick.add(close(PopupType::Review));
+  textButton(world, "ReviewYes", body, {288, 24, 128, 56}, "Rate", kAccent, Color::white())
+      ->onClick.add([p] { p->AcceptReviewPopup(); });
+
+  // The plain one: straight to the store page.
+  panel(world, root, "ReviewCleanPopup", PopupType::ReviewClean, {400, 240}, &body, true);
+  text(world, body, "Would you rate this app in the store?", 22, kInk, {24, 104, 352, 110});
+  textButton(world, "ReviewCleanClose", body, {24, 24, 168, 56}, "Not now", kLit, kAccent)
+      ->onClick.add(close(PopupType::ReviewClean));
+  textButton(world, "ReviewCleanRate", body, {208, 24, 168, 56}, "Rate", kAccent, Color::white())
+      ->onClick.add([p] { p->DoRate(); });
+
+  // One companion app: its icon and text are set at start, from the remote list.
+  panel(world, root, "SpecificAppPopup", PopupType::SpecificApp, {420, 380}, &body, true);
+  Node* icon = placed(world, "SpecificAppIcon", body, {0.5f, 1}, {0.5f, 1}, {0, -28}, {128, 128});
+  Image* iconImage = image(icon, Color::white(), 24);
+  iconImage->setPreserveAspect(true);
+  iconImage->setRaycastTarget(false);
+  Label& appText = text(world, body, "Another colouring app of ours that you may like.", 20, kInk,
+                        {28, 124, 364, 96});
+  popups->SpecificAppIcon = iconImage->ref<Image>();
+  popups->SpecificAppText = appText.ref<Label>();
+  textButton(world, "SpecificAppClose", body, {24, 24, 178, 56}, "Not now", kLit, kAccent)
+      ->onClick.add(close(PopupType::SpecificApp));
+  textButton(world, "SpecificAppOpen", body, {218, 24, 178, 56}, "Have a look", kAccent,
+             Color::white())
+      ->onClick.add([p] { p->OpenSpecificAppUrl(); });
+
+  // The maker's other apps, one icon each.
+  panel(world, root, "OtherAppsPopup", PopupType::OtherApps, {420, 350}, &body, true);
+  text(world, body, "More apps from us", 26, kAccent, {24, 270, 372, 56});
+  const float step = 140;
+  float x = 210 - step * static_cast<float>(kCompanionAppPackageNames.size() - 1) / 2 - 56;
+  for (std::string_view package : kCompanionAppPackageNames) {
+    const std::string id(package);
+    Node* n = placed(world, "OtherApp_" + id, body, {0, 0}, {0, 0}, {x, 124}, {112, 112});
+    Image* face = image(n, Color::white(), 22);
+    if (SpritePtr s = resources().sprite("OtherAppIcons/iconsheet/" + id)) face->setSprite(s);
+    face->setPreserveAspect(true);
+    auto* b = n->addComponent<Button>();
+    b->setTargetGraphic(face);
+    b->onClick.add([p, id] { p->OpenOtherAppUrl(id); });
+    x += step;
+  }
+  textButton(world, "OtherAppsClose", body, {120, 24, 180, 56}, "Close", kLit, kAccent)
+      ->onClick.add(close(PopupType::OtherApps));
+
+  // The invitation to share the app on a social network.
+  panel(world, root, "FacebookSharePopup", PopupType::FacebookShareApp, {400, 240}, &body, true);
+  text(world, body, "Tell your friends about this colouring book?", 22, kInk, {24, 104, 352, 110});
+  textButton(world, "FacebookNever", body, {24, 24, 168, 56}, "Don't ask again", kLit, kAccent)
+      ->onClick.add([p] { p->DontAskFacebook(); });
+  textButton(world, "FacebookLater", body, {208, 24, 168, 56}, "Later", kAccent, Color::white())
+      ->onClick.add(close(PopupType::FacebookShareApp));
+
+  // A new version in the store.
+  panel(world, root, "UpdateNotificationPopup", PopupType::UpdateNotification, {400, 240}, &body,
+        true);
+  text(world, body, "A new version of the app is ready in the store.", 22, kInk,
+       {24, 104, 352, 110});
+  textButton(world, "UpdateLater", body, {24, 24, 168, 56}, "Later", kLit, kAccent)
+      ->onClick.add(close(PopupType::UpdateNotification));
+  textButton(world, "UpdateNow", body, {208, 24, 168, 56}, "Update", kAccent, Color::white())
+      ->onClick.add([] {
+        if (WindowManager* wm = WindowManager::instance())
+          wm->OpenUrl(SettingsTheme::AppMarketUrl());
+      });
 }
 
 }  // namespace cb

@@ -24,8 +24,9 @@ class PopupPanels {
 
   // A popup layer `name` over the whole of `root`, hidden; `*body` is its panel of `size`
   // layout units, a little above the middle.
+  // A promotion's layer holds a PromoPopupScreen.
   static PopupScreen* panel(World& world, Node* root, const std::string& name, PopupType type,
-                            Vec2 size, Node** body);
+                            Vec2 size, Node** body, bool promotion = false);
   // A pill button at `r` (in its parent's units, from the bottom left) with a caption.
   static Button* textButton(World& world, const std::string& name, Node* parent, Rect r,
                             const std::string& caption, Color face, Color ink);
@@ -38,6 +39,14 @@ class PopupPanels {
   // "DeleteMandalaYes"); a confirm closes its popup, then deletes.
   static void buildGalleryDeletes(World& world, Node* root, PopupManager* popups,
                                   InitColoringpageIndex* catalogue);
+
+  // The promotions, on a canvas of their own above every screen (they are offered on the
+  // index and on the way back from the canvas): `Review` ("ReviewNever", "ReviewLater",
+  // "ReviewYes"), `ReviewClean` ("ReviewCleanClose", "ReviewCleanRate"), `SpecificApp`
+  // ("SpecificAppClose", "SpecificAppOpen"), `OtherApps` ("OtherApp_" + store identifier,
+  // "OtherAppsClose"), `FacebookShareApp` ("FacebookNever", "FacebookLater") and
+  // `UpdateNotification` ("UpdateLater", "UpdateNow").
+  static void buildPromotions(World& world, PopupManager* popups);
 };
 
 }  // namespace cb

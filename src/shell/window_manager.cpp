@@ -20,6 +20,7 @@
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/toggle.h"
 #include "platform/ui/ui_canvas.h"
+#include "platform/ui/url_opener.h"
 #include "shell/popup_manager.h"
 #include "storage/init_coloringpage_index.h"
 #include "storage/persistive_settings.h"
@@ -191,6 +192,11 @@ void WindowManager::CanvasToIndex() {
   // No advert is shown after colouring, so the way home goes on at once.
   log("WindowManager: No popup. Let's show an interstitial");
   GotoIndexScreen();
+}
+
+void WindowManager::OpenUrl(const std::string& url) {
+  if (PopupManager* popups = PopupManager::instance()) popups->CloseAllPopups();
+  UrlOpener::Open(url);
 }
 
 void WindowManager::GotoIndexScreen() {

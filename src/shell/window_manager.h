@@ -93,6 +93,8 @@ class WindowManager : public Component, public IScreenFlow {
   // The canvas's home button and the back key on the canvas.
   void CanvasToIndex();
   void GotoIndexScreen();
+  // Closes every popup and opens the link with the desktop's browser.
+  void OpenUrl(const std::string& url);
   // The back key (Escape, the mouse's back button).
   void handleBackButton();
 

@@ -4,13 +4,16 @@
 
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/io/files.h"
 #include "platform/ui/animator.h"
 #include "shell/popup_screen.h"
+#include "temp_dir.h"
 
 namespace cb {
 namespace {
 
 struct Popups : ::testing::Test {
+  TempDir data{"cb-popups"};  // the manager counts the starts in its preferences
   World w;
   Animator* anim = nullptr;
   PopupManager* manager = nullptr;
@@ -19,6 +22,7 @@ struct Popups : ::testing::Test {
 
   void SetUp() override {
     setLogEcho(false);
+    setDataDirectory(data.path);
     Node* root = w.createNode("Popups");
     anim = root->addComponent<Animator>();
     for (auto [type, trigger] : {std::pair{PopupType::ColorPicker, "ColorPickerShown"},

@@ -4,14 +4,18 @@
 
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/io/files.h"
 #include "shell/loading_pingpong.h"
 #include "shell/popup_manager.h"
+#include "temp_dir.h"
 
 namespace cb {
 namespace {
 
 TEST(WaitPanel, ShowsASteppingSpinnerUntilTheFocusChanges) {
   setLogEcho(false);
+  TempDir data("cb-wait");
+  setDataDirectory(data.path);
   World w;
   w.screen() = {1080, 1920, 0};
   auto* popups = w.createNode("PopupManager")->addComponent<PopupManager>();
@@ -19,6 +23,7 @@ TEST(WaitPanel, ShowsASteppingSpinnerUntilTheFocusChanges) {
   Node* panel = popups->waitPanel.get();
   ASSERT_NE(panel, nullptr);
   EXPECT_FALSE(panel->activeSelf());
+  w.stepFixed();  // the manager's start, which ends any wait
   popups->ShowWait(true);
   EXPECT_TRUE(panel->activeSelf());
   Node* spinner = w.find("LoadingPingpong");

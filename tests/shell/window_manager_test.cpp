@@ -6,6 +6,7 @@
 #include "objects/stamp_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/io/files.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/image.h"
 #include "platform/ui/keyboard.h"
@@ -14,6 +15,7 @@
 #include "shell/popup_manager.h"
 #include "shell/popup_screen.h"
 #include "storage/init_coloringpage_index.h"
+#include "temp_dir.h"
 
 namespace cb {
 namespace {
@@ -24,6 +26,7 @@ using Screen = WindowManager::ScreenType;
 struct OfferingPopups : PopupManager {
   std::vector<PromoMoment> asked;
   bool handlePromoPopupMoment(PromoMoment moment, std::function<void()> after) override {
+    if (moment == PromoMoment::AppStart) return false;  // the start offers nothing here
     asked.push_back(moment);
     OpenPopup(PopupType::ClearDrawing, std::move(after));
     return true;
@@ -33,6 +36,7 @@ struct OfferingPopups : PopupManager {
 // The screen flow with what the back key asks about: one popup, the extend bar, the stamps,
 // the catalogue; every switch is recorded as (from, to).
 struct ScreenFlow {
+  TempDir data{"cb-flow"};  // the manager counts the starts in its preferences
   World w;
   WindowManager* wm = nullptr;
   PopupManager* popups = nullptr;
@@ -44,6 +48,7 @@ struct ScreenFlow {
 
   explicit ScreenFlow(bool promotions = false) {
     setLogEcho(false);
+    setDataDirectory(data.path);
     Node* layer = w.createNode("Popups");
     layer->addComponent<Animator>();
     auto* p = w.createNode("ClearShown", layer)->addComponent<PopupScreen>();

@@ -1,0 +1,32 @@
+#include "platform/ui/url_opener.h"
+
+#include "platform/core/log.h"
+#include "platform/render/graphics.h"
+
+namespace cb {
+namespace {
+
+std::vector<std::string>& openedList() {
+  static std::vector<std::string> opened;
+  return opened;
+}
+
+}  // namespace
+
+void UrlOpener::Open(const std::string& url) {
+  log("OpenUrl: " + url);
+  openedList().push_back(url);
+  const GraphicsDevice* device = GraphicsDevice::current();
+  if (device != nullptr && !device->headless() && !OpenWithSystem(url))
+    logWarning("OpenUrl: the system could not open " + url);
+}
+
+const std::vector<std::string>& UrlOpener::Opened() {
+  return openedList();
+}
+
+void UrlOpener::ClearOpened() {
+  openedList().clear();
+}
+
+}  // namespace cb
