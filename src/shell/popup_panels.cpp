@@ -76,7 +76,8 @@ PopupScreen* PopupPanels::panel(World& world, Node* root, const std::string& nam
   image(shadow, kShadow, kRadius + 1)->setRaycastTarget(false);
   Node* face = world.createNode("face", p);
   rectOf(*face).stretch();
-  image(face, ui_parts::kPanel, kRadius)->setRaycastTarget(false);
+  // Opaque: the screen's own captions must not show through a question.
+  image(face, Color::white(), kRadius)->setRaycastTarget(false);
   *body = p;
   auto* anim = layer->addComponent<Animator>();
   const std::string trigger = name + "Shown";
