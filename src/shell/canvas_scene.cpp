@@ -212,6 +212,11 @@ void buildCanvasScene(World& world, const StartRequest& start) {
                                                     SpritePtr sprite) {
         if (InitColoringpageIndex* index = c.get()) index->OnColoringSaved(name, kind, sprite);
       });
+  // A stored design stands first among the pages.
+  saveLoad->OnCreatedMandalaSaved.add(
+      [c = catalogue->ref<InitColoringpageIndex>()](const std::string& name, SpritePtr sprite) {
+        if (InitColoringpageIndex* index = c.get()) index->AddCreatedMandalaToIndex(name, sprite);
+      });
   // Leaving the canvas saves the drawing, before anything on the screen changes.
   screens->OnBeforeScreenChange.add([s = saveLoad->ref<SaveLoad>()](WindowManager::ScreenType from,
                                                                     WindowManager::ScreenType to) {

@@ -136,7 +136,8 @@ struct Builder {
     image(edge, {0.85f, 0.84f, 0.92f, 1})->setRaycastTarget(false);
 
     // The six tools; the mirrored pencil draws at start.
-    Node* row = node("CreatorToolRow", band, {0, 1}, {1, 1}, {0.5f, 1}, {0, -3}, {0, kToolRowH - 2});
+    Node* row =
+        node("CreatorToolRow", band, {0, 1}, {1, 1}, {0.5f, 1}, {0, -3}, {0, kToolRowH - 2});
     auto* layout = row->addComponent<LayoutGroup>(LayoutKind::Horizontal);
     layout->setSpacing(6);
     layout->setChildAlignment(4);
@@ -160,8 +161,8 @@ struct Builder {
     roundButton("Segments+", sliderRow, {1, 0.5f}, {-56, 0}, "add")->onClick.add([s] {
       s->StepSegments(1);
     });
-    Node* value = node("SegmentsValue", sliderRow, {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {0, 0},
-                       {50, kButton});
+    Node* value =
+        node("SegmentsValue", sliderRow, {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {0, 0}, {50, kButton});
     Label& count = ui_parts::caption(world, value, "16", "Comic Neue", 26, kInk);
 
     Node* sl = node("SegmentsSlider", sliderRow, {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {-28, 0},
@@ -210,8 +211,8 @@ struct Builder {
   void buildPopups() {
     Node* body = nullptr;
     MandalaCreator* c = creator;
-    PopupPanels::panel(world, root, "SaveMandalaPopup", PopupType::SaveMandalaGoingHome,
-                       {380, 220}, &body);
+    PopupPanels::panel(world, root, "SaveMandalaPopup", PopupType::SaveMandalaGoingHome, {380, 220},
+                       &body);
     PopupPanels::text(world, body, "Keep this mandala? It joins your colouring pages.", 22, kInk,
                       {24, 100, 332, 100});
     PopupPanels::textButton(world, "SaveMandalaNo", body, {24, 24, 158, 56}, "No", kLit, kAccent)
@@ -223,8 +224,7 @@ struct Builder {
     PopupPanels::panel(world, root, "MakePagePopup", PopupType::MakeColoringpageOfMandala,
                        {380, 220}, &body);
     PopupPanels::text(world, body, "Colour this mandala now?", 22, kInk, {24, 100, 332, 100});
-    PopupPanels::textButton(world, "MakePageNo", body, {24, 24, 158, 56}, "Not yet", kLit,
-                            kAccent)
+    PopupPanels::textButton(world, "MakePageNo", body, {24, 24, 158, 56}, "Not yet", kLit, kAccent)
         ->onClick.add([] {
           if (PopupManager* p = PopupManager::instance())
             p->ClosePopup(PopupType::MakeColoringpageOfMandala);
@@ -276,7 +276,8 @@ bool CreatorScreen::IsColoringScreenActive() const {
 }
 
 void CreatorScreen::SwitchToIndex() {
-  if (WindowManager* wm = WindowManager::instance()) wm->SwitchToPage(WindowManager::ScreenType::index);
+  if (WindowManager* wm = WindowManager::instance())
+    wm->SwitchToPage(WindowManager::ScreenType::index);
 }
 
 void CreatorScreen::AskSaveGoingHome() {

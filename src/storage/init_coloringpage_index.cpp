@@ -164,14 +164,14 @@ void InitColoringpageIndex::LoadColoringpageThumbnails() {
 
 Routine InitColoringpageIndex::singleListRoutine() {
   log("InitColor: LoadColoringPages in Single List");
-  // The user's created mandalas join the list once the drawing store lists them.
-  const std::vector<std::string> createdMandalas;
+  const std::vector<std::string> createdMandalas = CreatedMandalaNames();
   co_await NextFrame();
   const std::vector<Entry> entries =
       singleList(config, currentState(), createdMandalas, coloringPageNames);
   Node* parent = ClearColoringpageLayoutGroup.get();
   for (const Entry& e : entries) {
-    SpritePtr sprite = resources().sprite("ColoringPagesSheet/" + e.name);
+    SpritePtr sprite = e.isCreatedMandala ? SaveLoad::LoadSavedColoringThumbnail(e.name, "_thumb")
+                                          : resources().sprite("ColoringPagesSheet/" + e.name);
     if (!sprite || parent == nullptr) continue;
     sprite->name = e.name;
     AdColoringPageThumbnail(sprite, e.name, parent, e.isCreatedMandala, e.isNew);
@@ -414,6 +414,39 @@ void InitColoringpageIndex::RemoveCreatedMandalaFromGallery() {
   tile->node().setActive(false);
   ColoringPageThumbnail::setActiveThumbnail(nullptr);
   coloringThumbNails.erase(naam);
+}
+
+std::vector<std::string> InitColoringpageIndex::CreatedMandalaNames() {
+  std::vector<std::pair<FileTime, std::string>> found;
+  if (auto files = VeltroIO::GetFileList("createdMandala", "*_thumb.*")) {
+    for (const std::string& f : *files) {
+      const std::string path = "createdMandala/" + f;
+      const size_t cut = f.rfind("_thumb.");
+      found.emplace_back(VeltroIO::GetLastWriteTime(path), "createdMandala/" + f.substr(0, cut));
+    }
+  }
+  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first > b.first : a.second > b.second;
+  });
+  std::vector<std::string> names;
+  for (auto& [time, name] : found)
+    if (names.empty() || names.back() != name) names.push_back(std::move(name));
+  return names;
+}
+
+void InitColoringpageIndex::AddCreatedMandalaToIndex(const std::string& naam,
+                                                     SpritePtr thumbSprite) {
+  log("InitColor: AddCreatedMandalaToIndex " + naam);
+  Node* parent = ClearColoringpageLayoutGroup.get();
+  if (parent == nullptr) return;
+  if (!thumbSprite) thumbSprite = SaveLoad::LoadSavedColoringThumbnail(naam, "_thumb");
+  if (!thumbSprite) return;
+  if (auto it = coloringThumbNails.find(naam); it != coloringThumbNails.end())
+    if (ColoringPageThumbnail* old = it->second.get()) world().destroy(&old->node());
+  AdColoringPageThumbnail(thumbSprite, naam, parent, true, false);
+  // Newest first, before every page.
+  if (ColoringPageThumbnail* t = coloringThumbNails[naam].get()) t->node().setAsFirstSibling();
+  if (auto* group = parent->getComponent<LayoutGroup>()) group->rebuild();
 }
 
 void InitColoringpageIndex::UpdateGalleryButton() {

@@ -436,7 +436,9 @@ void SaveLoad::runSaveSteps() {
   save.kind = kind;
   save.thumbnail = std::make_shared<TexturePtr>();
   DrawingFileSet files(name);
-  if (!SaveStampsAndTexts(files) || !SaveDrawing(files, kind, save.thumbnail)) {
+  // A page made in the creator keeps its line art as a design of its own.
+  if (!SaveStampsAndTexts(files) || !SaveDrawing(files, kind, save.thumbnail) ||
+      (!mandala.empty() && !SaveCreatedMandala("createdMandala/" + mandala))) {
     savingSuccess = false;
     files.Discard();
     savingFailed();
