@@ -152,8 +152,9 @@ struct Builder {
     }
 
     // The segment count: the slider between its two steps, the count beside it.
-    Node* sliderRow =
-        node("SegmentsRow", band, {0, 0}, {1, 0}, {0.5f, 0}, {0, 4}, {-16, kSliderRowH - 8});
+    // As wide as the design's screen, centred on wider ones, as the tool row is.
+    Node* sliderRow = node("SegmentsRow", band, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 4},
+                           {ColoringScreen::kDesignWidth - 16, kSliderRowH - 8});
     CreatorScreen* s = screen;
     roundButton("Segments-", sliderRow, {0, 0.5f}, {0, 0}, "remove")->onClick.add([s] {
       s->StepSegments(-1);

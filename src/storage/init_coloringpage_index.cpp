@@ -418,6 +418,8 @@ void InitColoringpageIndex::RemoveCreatedMandalaFromGallery() {
 
 std::vector<std::string> InitColoringpageIndex::CreatedMandalaNames() {
   std::vector<std::pair<FileTime, std::string>> found;
+  // Before the first design the folder may not be there yet: nothing to list, nothing wrong.
+  if (!VeltroIO::DirectoryExists("createdMandala")) return {};
   if (auto files = VeltroIO::GetFileList("createdMandala", "*_thumb.*")) {
     for (const std::string& f : *files) {
       const std::string path = "createdMandala/" + f;
