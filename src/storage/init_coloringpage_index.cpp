@@ -483,6 +483,19 @@ void InitColoringpageIndex::AdColoringPageThumbnail(const SpritePtr& thumbSprite
       thumb->thumbnail = picture->ref<Image>();
     }
   if (children.size() > 1) children[1]->setActive(isNew);
+  // A design can be deleted from its tile: the gallery tiles' delete button, on it too, named
+  // after the design so scripts reach each one.
+  const Node* galleryTile = savedDrawingThumbnailTemplate.get();
+  if (const Node* remove =
+          isCreateMandala && galleryTile != nullptr ? galleryTile->find("delete") : nullptr) {
+    Node* own = world().instantiate(*remove, tile);
+    own->setName("delete:" + name);
+    own->setActive(true);
+    if (auto* button = own->getComponent<Button>())
+      button->onClick.add([t = thumb->ref<ColoringPageThumbnail>()] {
+        if (ColoringPageThumbnail* th = t.get()) th->DeleteCreatedMandala();
+      });
+  }
   if (auto* button = tile->getComponent<Button>())
     button->onClick.add([t = thumb->ref<ColoringPageThumbnail>()] {
       if (ColoringPageThumbnail* th = t.get()) th->OnClick();

@@ -148,7 +148,12 @@ TEST_F(AppRunTest, TheCreatorAsksBeforeLeavingOnlyWithLinesAndKeepsTheDesignOnly
       "press MandalCreator\nuntil MandalCreator screen is ready\n"
       "drag 560 1300 700 1500 10\n"
       "key escape\nuntil asks SaveMandalaGoingHome\n"
-      "press SaveMandalaYes\nuntil index screen is ready\n");
+      "press SaveMandalaYes\nuntil index screen is ready\n"
+      // Deleted from its tile: the tile and its thumbnail go, the line art stays.
+      "press selectcoloringpage\nuntil selectcoloringpage screen is ready\n"
+      "press delete:createdMandala*\n"
+      "press DeleteMandalaYes\n"
+      "until RemoveCreatedMandalaFromGallery\n");
   const AppResult r = app("--headless --screen 1080x1920 --script " + quoted(script));
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(count(r.output, "asks MakeColoringpageOfMandala"), 0);
@@ -156,6 +161,7 @@ TEST_F(AppRunTest, TheCreatorAsksBeforeLeavingOnlyWithLinesAndKeepsTheDesignOnly
   EXPECT_EQ(count(r.output, "Save Created Mandala 3: createdMandala/mandala_"), 1) << r.output;
   EXPECT_EQ(filesIn(dir / "data" / "createdMandala", ".png").size(), 1u);
   EXPECT_TRUE(filesIn(dir / "data" / "coloredMandala", "_total.jpg").empty());
+  EXPECT_TRUE(filesIn(dir / "data" / "createdMandala", "_thumb.jpg").empty());
 }
 
 }  // namespace
