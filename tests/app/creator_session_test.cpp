@@ -81,7 +81,6 @@ TEST_F(AppRunTest, ACreatedMandalaIsDrawnNTimesColouredBetweenItsLinesAndKeptFir
       "press EllipseButton\ndrag 440 1016 640 1216 10\n"  // eight circles about the centre
       "press CreatorOk\nuntil asks MakeColoringpageOfMandala\n"
       "press MakePageYes\nuntil canvas is ready\n"
-      "press Pencil_Blue\n"
       "tap 540 1000\nuntil mask built\n"  // a cell between the circles below the centre
       "shot filled.png\n"
       "press index\nuntil index screen is ready\n"
