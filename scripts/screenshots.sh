@@ -26,4 +26,5 @@ index-session.txt|1080x1920|
 index-wide-session.txt|1280x800|
 page-chooser-session.txt|1080x1920|
 gallery-session.txt|1080x1920|
+creator-session.txt|1080x1920|
 SESSIONS

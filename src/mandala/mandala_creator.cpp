@@ -12,6 +12,7 @@
 #include "mandala/straight_line_mandala_drawer.h"
 #include "mandala/triangle_mandala_drawer.h"
 #include "platform/io/resources.h"
+#include "platform/ui/image.h"
 
 namespace cb {
 
@@ -56,15 +57,91 @@ void MandalaCreator::start() {
 void MandalaCreator::NumberOfSegments(int n) {
   // N = 0 or less would leave a stroke without copies.
   numberOfSegments = std::max(n, 1);
+  setHelperLines();
 }
 
 void MandalaCreator::SetNumberOfSegmentsFromSlider(float number) {
   NumberOfSegments(roundToInt(number));
+  paintHelperLines(higlightedHelperlineColor);
 }
 
 void MandalaCreator::SetNumberOfSegmentsFromSliderEndDrag() {
   OnChangeNumberOfSegements(numberOfSegments);
+  paintHelperLines(passiveHelperLineColor);
   OnUsageEvent("SegmentsChanged", std::to_string(numberOfSegments));
+}
+
+void MandalaCreator::setHelperLines() {
+  for (Ref<Node>& line : helperLines)
+    if (Node* n = line.get()) {
+      n->setActive(false);
+      world().destroy(n);
+    }
+  helperLines.clear();
+  Node* parent = helperLinesParent.get();
+  Node* master = helperLineMaster.get();
+  if (numberOfSegments < 2 || parent == nullptr || master == nullptr) return;
+  for (int i = 0; i < numberOfSegments; ++i) {
+    // The template stands at the parent's origin; its copies keep that place.
+    Node* copy = world().instantiate(*master, parent);
+    copy->setLocalScale({1, 1, 1});
+    copy->setLocalRotation(static_cast<float>(i) * 360.0f / static_cast<float>(numberOfSegments));
+    copy->setActive(true);
+    helperLines.push_back(copy->ref());
+  }
+  paintHelperLines(passiveHelperLineColor);
+}
+
+void MandalaCreator::paintHelperLines(Color c) {
+  if (numberOfSegments < 2) return;
+  for (Ref<Node>& line : helperLines)
+    if (Node* n = line.get())
+      if (auto* img = n->getComponent<Image>()) img->setColor(c);
+}
+
+void MandalaCreator::ShowHelperLines(bool show) {
+  if (Node* p = helperLinesParent.get()) p->setActive(show);
+}
+
+void MandalaCreator::ShowMakeColoringPage() {
+  if (!isMandalaAvailableForColoring) return;
+  if (ICreatorScreen* s = screens.get()) s->AskMakeColoringPage();
+}
+
+void MandalaCreator::CreateColoringPage() {
+  if (ZoomContainer* zoom = ZoomContainer::Instance()) zoom->ResetZoom();
+  const Node* ok = activeOkButton.get();
+  // Without the two looks the OK state alone tells whether there is something to colour.
+  const bool shown = ok != nullptr ? ok->activeSelf() : isMandalaAvailableForColoring;
+  if (!shown) return;
+  if (ICreatorScreen* s = screens.get()) s->ShowColoringPageFromCreator();
+}
+
+void MandalaCreator::handleHomeButtonWhenCreating() {
+  ICreatorScreen* s = screens.get();
+  if (s == nullptr) return;
+  DrawerMain* dm = DrawerMain::Instance();
+  if (dm == nullptr || dm->boolCanvasClear) {
+    s->SwitchToIndex();
+    return;
+  }
+  s->AskSaveGoingHome();
+}
+
+void MandalaCreator::handleYesButtonOnSavePopup() {
+  ICreatorScreen* s = screens.get();
+  if (s == nullptr) return;
+  s->CloseAllPopups();
+  s->SaveCreatedMandala();
+  s->SwitchToIndex();
+  if (DrawerMain* dm = DrawerMain::Instance()) dm->boolSaveNecessary = false;
+}
+
+void MandalaCreator::handleNoButtonOnSavePopup() {
+  ICreatorScreen* s = screens.get();
+  if (s == nullptr) return;
+  s->CloseAllPopups();
+  s->SwitchToIndex();
 }
 
 IDrawer* MandalaCreator::ActiveCreatorDrawingTool() {

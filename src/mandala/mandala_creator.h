@@ -59,6 +59,11 @@ class MandalaCreator : public Singleton<MandalaCreator>,
   int distanceForLineSnap = 15;
   // Tells whether the colouring screen shows a page made here (clearing then keeps the lines).
   InterfaceRef<ICreatorScreen> screens;
+  // The guide overlay: copies of the template, one spoke per segment, under the parent.
+  Ref<Node> helperLinesParent, helperLineMaster;
+  std::vector<Ref<Node>> helperLines;
+  Color higlightedHelperlineColor{0.48f, 0.40f, 0.86f, 0.8f};
+  Color passiveHelperLineColor{0.48f, 0.40f, 0.86f, 0.28f};
 
   static constexpr const char* kEndCap = "RoundedEnd_Creator";
 
@@ -73,6 +78,17 @@ class MandalaCreator : public Singleton<MandalaCreator>,
   // The slider: live while dragged (only N changes), the drawers follow when the drag ends.
   void SetNumberOfSegmentsFromSlider(float number);
   void SetNumberOfSegmentsFromSliderEndDrag();
+  // One spoke per segment about the centre; none below two segments.
+  void setHelperLines();
+  void ShowHelperLines(bool show);
+
+  // The OK button: asks whether to make a colouring page, once something is drawn.
+  void ShowMakeColoringPage();
+  void CreateColoringPage();
+  // Home and the back key: straight home when nothing is drawn, else the save question.
+  void handleHomeButtonWhenCreating();
+  void handleYesButtonOnSavePopup();
+  void handleNoButtonOnSavePopup();
 
   // The six tool toggles; a toggle switched off changes nothing.
   void setDrawerToFreehand(bool toggleOn);
@@ -119,6 +135,7 @@ class MandalaCreator : public Singleton<MandalaCreator>,
   template <class T>
   T* findTool(const char* name);
   float zoomFactor() const;
+  void paintHelperLines(Color c);
 
   MasterMandalaDrawer* mirrorPencil_ = nullptr;
   std::vector<bool> grid_;  // [x * gridH_ + y]

@@ -519,7 +519,11 @@ void Coloring::ShowColoringPageFromCreator() {
   if (ZoomContainer* zoom = ZoomContainer::Instance()) zoom->ResetZoom();
   switchToPage("canvas");
   DrawerMain* dm = DrawerMain::Instance();
-  if (dm != nullptr) dm->SetFloodfillEnabled(true);
+  if (dm != nullptr) {
+    dm->SetFloodfillEnabled(true);
+    // Until the scan's last frame: a tap before it would flood a half-made boundary map.
+    dm->drawingEnabled = false;
+  }
   resetColorBar();
   showColorScrollExample();
   ScanForFloodfillStepwise(true);

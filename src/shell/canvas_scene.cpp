@@ -30,6 +30,7 @@
 #include "services/services_start_up.h"
 #include "shell/coloring_page_lists.h"
 #include "shell/coloring_screen.h"
+#include "shell/creator_screen.h"
 #include "shell/desktop_shortcuts.h"
 #include "shell/index_screen.h"
 #include "shell/layout_values.h"
@@ -211,6 +212,11 @@ void buildCanvasScene(World& world, const StartRequest& start) {
                                                     SpritePtr sprite) {
         if (InitColoringpageIndex* index = c.get()) index->OnColoringSaved(name, kind, sprite);
       });
+  // A stored design stands first among the pages.
+  saveLoad->OnCreatedMandalaSaved.add(
+      [c = catalogue->ref<InitColoringpageIndex>()](const std::string& name, SpritePtr sprite) {
+        if (InitColoringpageIndex* index = c.get()) index->AddCreatedMandalaToIndex(name, sprite);
+      });
   // Leaving the canvas saves the drawing, before anything on the screen changes.
   screens->OnBeforeScreenChange.add([s = saveLoad->ref<SaveLoad>()](WindowManager::ScreenType from,
                                                                     WindowManager::ScreenType to) {
@@ -242,6 +248,8 @@ void buildCanvasScene(World& world, const StartRequest& start) {
   // The colouring screen's bars and popups, on the controllers above.
   ColoringScreen* coloringScreen = ColoringScreen::build(world);
   screens->ColoringGUICanvas = coloringScreen->node().ref();
+  // The creator's bars share the colouring screen's canvas, its scale and its fade.
+  CreatorScreen::build(world, &coloringScreen->node(), creator);
   IndexScreen::build(world);
   PageChooserScreen::build(world);
   buildNavigation(world, *screens);

@@ -102,9 +102,11 @@ struct IndexBuilder {
     mystery->onClick.add([] {
       if (Coloring* c = Coloring::Instance()) c->ShowMysteryCanvas();
     });
-    // The mandala creator opens from here once it is built; for now the entry does nothing.
     Button* design = card("MandalCreator", column, {0, top - 400}, {kColumnW, 96}, kPanel, kAccent,
                           "local_florist", 52, "Mandala creator", false);
+    design->onClick.add([] {
+      if (Coloring* c = Coloring::Instance()) c->ShowCreatorCanvas();
+    });
     wm->designButton = design->node().ref();
 
     // The tabs along the bottom.

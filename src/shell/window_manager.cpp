@@ -7,6 +7,7 @@
 #include "drawing/canvas_background.h"
 #include "drawing/drawer_main.h"
 #include "drawing/line_drawer.h"
+#include "mandala/mandala_creator.h"
 #include "objects/stamp_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/routine.h"
@@ -243,8 +244,11 @@ void WindowManager::handleBackButton() {
       return;
     }
     case ScreenType::MandalCreator:
-      // The creator's save question comes with the creator; until then it goes home.
-      GotoIndexScreen();
+      // Straight home when nothing is drawn, else the save question.
+      if (auto* creator = world().findObjectOfType<MandalaCreator>(true))
+        creator->handleHomeButtonWhenCreating();
+      else
+        GotoIndexScreen();
       return;
     case ScreenType::index:
       break;

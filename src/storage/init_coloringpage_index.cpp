@@ -164,14 +164,14 @@ void InitColoringpageIndex::LoadColoringpageThumbnails() {
 
 Routine InitColoringpageIndex::singleListRoutine() {
   log("InitColor: LoadColoringPages in Single List");
-  // The user's created mandalas join the list once the drawing store lists them.
-  const std::vector<std::string> createdMandalas;
+  const std::vector<std::string> createdMandalas = CreatedMandalaNames();
   co_await NextFrame();
   const std::vector<Entry> entries =
       singleList(config, currentState(), createdMandalas, coloringPageNames);
   Node* parent = ClearColoringpageLayoutGroup.get();
   for (const Entry& e : entries) {
-    SpritePtr sprite = resources().sprite("ColoringPagesSheet/" + e.name);
+    SpritePtr sprite = e.isCreatedMandala ? SaveLoad::LoadSavedColoringThumbnail(e.name, "_thumb")
+                                          : resources().sprite("ColoringPagesSheet/" + e.name);
     if (!sprite || parent == nullptr) continue;
     sprite->name = e.name;
     AdColoringPageThumbnail(sprite, e.name, parent, e.isCreatedMandala, e.isNew);
@@ -416,6 +416,41 @@ void InitColoringpageIndex::RemoveCreatedMandalaFromGallery() {
   coloringThumbNails.erase(naam);
 }
 
+std::vector<std::string> InitColoringpageIndex::CreatedMandalaNames() {
+  std::vector<std::pair<FileTime, std::string>> found;
+  // Before the first design the folder may not be there yet: nothing to list, nothing wrong.
+  if (!VeltroIO::DirectoryExists("createdMandala")) return {};
+  if (auto files = VeltroIO::GetFileList("createdMandala", "*_thumb.*")) {
+    for (const std::string& f : *files) {
+      const std::string path = "createdMandala/" + f;
+      const size_t cut = f.rfind("_thumb.");
+      found.emplace_back(VeltroIO::GetLastWriteTime(path), "createdMandala/" + f.substr(0, cut));
+    }
+  }
+  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first > b.first : a.second > b.second;
+  });
+  std::vector<std::string> names;
+  for (auto& [time, name] : found)
+    if (names.empty() || names.back() != name) names.push_back(std::move(name));
+  return names;
+}
+
+void InitColoringpageIndex::AddCreatedMandalaToIndex(const std::string& naam,
+                                                     SpritePtr thumbSprite) {
+  log("InitColor: AddCreatedMandalaToIndex " + naam);
+  Node* parent = ClearColoringpageLayoutGroup.get();
+  if (parent == nullptr) return;
+  if (!thumbSprite) thumbSprite = SaveLoad::LoadSavedColoringThumbnail(naam, "_thumb");
+  if (!thumbSprite) return;
+  if (auto it = coloringThumbNails.find(naam); it != coloringThumbNails.end())
+    if (ColoringPageThumbnail* old = it->second.get()) world().destroy(&old->node());
+  AdColoringPageThumbnail(thumbSprite, naam, parent, true, false);
+  // Newest first, before every page.
+  if (ColoringPageThumbnail* t = coloringThumbNails[naam].get()) t->node().setAsFirstSibling();
+  if (auto* group = parent->getComponent<LayoutGroup>()) group->rebuild();
+}
+
 void InitColoringpageIndex::UpdateGalleryButton() {
   const bool any = std::any_of(
       savedDrawingThumbnails.begin(), savedDrawingThumbnails.end(), [](const auto& entry) {
@@ -448,6 +483,19 @@ void InitColoringpageIndex::AdColoringPageThumbnail(const SpritePtr& thumbSprite
       thumb->thumbnail = picture->ref<Image>();
     }
   if (children.size() > 1) children[1]->setActive(isNew);
+  // A design can be deleted from its tile: the gallery tiles' delete button, on it too, named
+  // after the design so scripts reach each one.
+  const Node* galleryTile = savedDrawingThumbnailTemplate.get();
+  if (const Node* remove =
+          isCreateMandala && galleryTile != nullptr ? galleryTile->find("delete") : nullptr) {
+    Node* own = world().instantiate(*remove, tile);
+    own->setName("delete:" + name);
+    own->setActive(true);
+    if (auto* button = own->getComponent<Button>())
+      button->onClick.add([t = thumb->ref<ColoringPageThumbnail>()] {
+        if (ColoringPageThumbnail* th = t.get()) th->DeleteCreatedMandala();
+      });
+  }
   if (auto* button = tile->getComponent<Button>())
     button->onClick.add([t = thumb->ref<ColoringPageThumbnail>()] {
       if (ColoringPageThumbnail* th = t.get()) th->OnClick();

@@ -143,6 +143,11 @@ class InitColoringpageIndex : public Component, public IColoringPageCatalogue {
   // The confirm of a created mandala's delete popup: its thumbnail goes (its line art stays,
   // so drawings coloured from it still reopen), and so does its tile.
   void RemoveCreatedMandalaFromGallery();
+  // A design stored by the creator ("createdMandala/mandala_N"): its tile goes first in the
+  // page chooser. Without a sprite its thumbnail is read from disk; no picture, no tile.
+  void AddCreatedMandalaToIndex(const std::string& naam, SpritePtr thumbSprite = {});
+  // The stored designs, newest first, by name without suffix.
+  static std::vector<std::string> CreatedMandalaNames();
   void SetScrollrectSavedColoringPagesToBeginning();
   // The files of a saved drawing, after its name.
   static constexpr const char* kDrawingFileSuffixes[] = {

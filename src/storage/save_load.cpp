@@ -316,6 +316,47 @@ ColoringPageTypes SaveLoad::KindAfterSave(ColoringPageTypes kind) {
   }
 }
 
+bool SaveLoad::SaveCreatedMandala() {
+  log("Save Create Mandala without knowing name");
+  return SaveCreatedMandala("createdMandala/" + getNameForCreatedMandala());
+}
+
+bool SaveLoad::SaveCreatedMandala(const std::string& naam) {
+  log("Save Created Mandala 1: " + naam);
+  log("Save Created Mandala 2: " + naam);
+  if (ZoomContainer* zoom = cachedInstance<ZoomContainer>()) zoom->ResetZoom();
+  ensureFolders();
+  const int w = std::max(canvasSizeX, 1), h = std::max(canvasSizeY, 1);
+  const int w2 = std::max(canvasSizeX / 2, 1), h2 = std::max(canvasSizeY / 2, 1);
+  Texture picture(w, h, TextureFormat::RGBA32);
+  Camera* cam = ensureCamera();
+  const uint32_t mask = cam->cullingMask();
+  cam->setCullingMask(layerBit(render_layer::CreatedColoringPage));
+  capture(CanvasRectangle, picture);
+  // Every way out gives the camera back its layers, or the canvas would show the lines only.
+  cam->setCullingMask(mask);
+  cam->setEnabled(false);
+  const std::vector<uint8_t> png = mandalaEncoder ? mandalaEncoder(picture) : encodePng(picture);
+  const VeltroImageUtils::Thumbnail thumb = png.empty()
+                                                ? VeltroImageUtils::Thumbnail{}
+                                                : VeltroImageUtils::MakeThumbnail(picture, w2, h2);
+  if (png.empty() || thumb.jpeg.empty() || !VeltroIO::WriteBytes(naam + ".png", png) ||
+      !VeltroIO::WriteBytes(naam + "_thumb.jpg", thumb.jpeg)) {
+    VeltroIO::Delete(naam + ".png");
+    VeltroIO::Delete(naam + "_thumb.jpg");
+    logError("SaveLoad: the created mandala " + naam + " could not be stored");
+    if (ISaveNotices* n = notices.get()) n->ShowNotification(kSavingFailedText);
+    return false;
+  }
+  if (thumb.picture) {
+    const Rect whole{0, 0, static_cast<float>(thumb.picture->width()),
+                     static_cast<float>(thumb.picture->height())};
+    OnCreatedMandalaSaved(naam, Sprite::create(thumb.picture, whole, Vec2{0.5f, 0.5f}, 1));
+  }
+  log("Save Created Mandala 3: " + naam);
+  return true;
+}
+
 std::string SaveLoad::getNameForCreatedMandala() {
   static thread_local std::mt19937 random{std::random_device{}()};
   const double r = std::uniform_real_distribution<double>(0.0, 1.0)(random);
@@ -395,7 +436,9 @@ void SaveLoad::runSaveSteps() {
   save.kind = kind;
   save.thumbnail = std::make_shared<TexturePtr>();
   DrawingFileSet files(name);
-  if (!SaveStampsAndTexts(files) || !SaveDrawing(files, kind, save.thumbnail)) {
+  // A page made in the creator keeps its line art as a design of its own.
+  if (!SaveStampsAndTexts(files) || !SaveDrawing(files, kind, save.thumbnail) ||
+      (!mandala.empty() && !SaveCreatedMandala("createdMandala/" + mandala))) {
     savingSuccess = false;
     files.Discard();
     savingFailed();

@@ -5,6 +5,7 @@
 // change) and reads created mandalas' pictures.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -150,6 +151,14 @@ class SaveLoad : public Singleton<SaveLoad>, public ICanvasSizeListener, public 
   static std::string Timestamp(SystemTime now);
   // The kind a successful save turns `kind` into.
   static ColoringPageTypes KindAfterSave(ColoringPageTypes kind);
+  // The creator's lines alone, as "createdMandala/mandala_N.png" with its half-size thumbnail,
+  // then in the page chooser; false (and the saving message) when they cannot be stored.
+  bool SaveCreatedMandala();
+  bool SaveCreatedMandala(const std::string& naam);
+  // Encodes the created mandala's picture; replaceable so a failing encoder can be tried.
+  std::function<std::vector<uint8_t>(const Texture&)> mandalaEncoder;
+  // Told the stored mandala's name ("createdMandala/mandala_N") and its thumbnail.
+  Signal<const std::string&, SpritePtr> OnCreatedMandalaSaved;
   std::string getNameForCreatedMandala();
 
  private:

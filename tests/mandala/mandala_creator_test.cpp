@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "mandala_scene.h"
+#include "platform/ui/image.h"
 
 namespace cb {
 namespace {
@@ -184,6 +185,98 @@ TEST_F(CreatorModel, StrokesStartAndEndOnEarlierLines) {
   stroke(tool, {104, -150, 0}, {104, -60, 0}, 3);
   EXPECT_EQ((*tool.linePoints[3])[0], Vec3(104, -150, 0));
   EXPECT_EQ((*tool.linePoints[3])[1], Vec3(104, -60, 0));
+}
+
+}  // namespace
+}  // namespace cb
+
+namespace cb {
+namespace {
+
+// What the creator asks of the screens, written down.
+struct FakeCreatorScreen : Component, ICreatorScreen {
+  bool coloringShown = false;
+  std::vector<std::string> asked;
+  bool IsColoringScreenActive() const override { return coloringShown; }
+  void SwitchToIndex() override { asked.push_back("index"); }
+  void AskSaveGoingHome() override { asked.push_back("ask save"); }
+  void AskMakeColoringPage() override { asked.push_back("ask page"); }
+  void CloseAllPopups() override { asked.push_back("close"); }
+  bool SaveCreatedMandala() override {
+    asked.push_back("save");
+    return true;
+  }
+  void ShowColoringPageFromCreator() override { asked.push_back("page"); }
+};
+
+TEST_F(CreatorModel, GuideSpokesFollowNAndTheSliderPaintsThemWhileDragged) {
+  Node* parent = w.createNode("MandalaCreationHelperLines");
+  Node* master = w.createNode("helperLineMaster", parent);
+  master->addComponent<Image>();
+  master->setActive(false);
+  creator->helperLinesParent = parent->ref();
+  creator->helperLineMaster = master->ref();
+  const auto turns = [&] {
+    std::vector<float> out;
+    for (const Ref<Node>& l : creator->helperLines)
+      if (const Node* n = l.get()) out.push_back(n->localRotation());
+    return out;
+  };
+  creator->NumberOfSegments(1);
+  EXPECT_TRUE(turns().empty());
+  creator->NumberOfSegments(2);
+  EXPECT_EQ(turns(), (std::vector<float>{0, 180}));
+  creator->NumberOfSegments(16);
+  ASSERT_EQ(turns().size(), 16u);
+  EXPECT_FLOAT_EQ(turns()[3], 67.5f);
+
+  // A drag from 16 to 8: the spokes at every step, lit; passive again when it ends.
+  const auto colourOfFirst = [&] {
+    return creator->helperLines.front().get()->getComponent<Image>()->color();
+  };
+  for (float v = 15; v >= 8; --v) {
+    creator->SetNumberOfSegmentsFromSlider(v);
+    EXPECT_EQ(turns().size(), static_cast<size_t>(v));
+    EXPECT_EQ(colourOfFirst(), creator->higlightedHelperlineColor);
+  }
+  creator->SetNumberOfSegmentsFromSliderEndDrag();
+  EXPECT_EQ(colourOfFirst(), creator->passiveHelperLineColor);
+  creator->ShowHelperLines(false);
+  EXPECT_FALSE(parent->activeSelf());
+}
+
+TEST_F(CreatorModel, OkAndHomeAskOnlyWhenSomethingIsDrawnAndTheAnswersLeadHome) {
+  auto* screens = w.createNode("Screens")->addComponent<FakeCreatorScreen>();
+  creator->screens = screens;
+  creator->ShowMakeColoringPage();
+  creator->handleHomeButtonWhenCreating();
+  EXPECT_EQ(screens->asked, (std::vector<std::string>{"index"}));
+
+  stroke(use(creator->straightLineMandalaDrawer, 4), {10, 10, 0}, {200, 50, 0}, 3);
+  dm->boolCanvasClear = false;  // as the controller's touch handling leaves it
+  screens->asked.clear();
+  creator->ShowMakeColoringPage();
+  creator->CreateColoringPage();
+  creator->handleHomeButtonWhenCreating();
+  EXPECT_EQ(screens->asked, (std::vector<std::string>{"ask page", "page", "ask save"}));
+
+  screens->asked.clear();
+  dm->boolSaveNecessary = true;
+  creator->handleNoButtonOnSavePopup();
+  EXPECT_EQ(screens->asked, (std::vector<std::string>{"close", "index"}));
+  EXPECT_TRUE(dm->boolSaveNecessary);
+  screens->asked.clear();
+  creator->handleYesButtonOnSavePopup();
+  EXPECT_EQ(screens->asked, (std::vector<std::string>{"close", "save", "index"}));
+  EXPECT_FALSE(dm->boolSaveNecessary);
+
+  // While its page is coloured, clearing keeps the creator's lines.
+  screens->coloringShown = true;
+  creator->ClearObjects();
+  EXPECT_EQ(creator->finishedLineCount(), 4u);
+  screens->coloringShown = false;
+  creator->ClearObjects();
+  EXPECT_EQ(creator->finishedLineCount(), 0u);
 }
 
 }  // namespace

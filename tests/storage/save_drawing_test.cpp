@@ -1023,3 +1023,52 @@ TEST_F(SmallSaveScene, AProcessKilledWhileItSavesLeavesOneWholeVersionOfTheDrawi
 
 }  // namespace
 }  // namespace cb
+
+namespace cb {
+namespace {
+
+// The creator's lines alone become the design's picture; a failed encoding fails the save,
+// says so, leaves no file, and gives the saving camera back its layers on both paths.
+TEST_F(SaveScene, ACreatedMandalaIsItsLinesAloneAndAFailedEncodingLeavesTheCameraWhole) {
+  Node* line = world.createNode("FreeHandMandalaLine-0-0", &save->node());
+  line->setLayer(render_layer::CreatedColoringPage);
+  auto* r = line->addComponent<SpriteRenderer>();
+  r->setSprite(Sprite::create(solid(40, 40, {0, 0, 0, 255}), {0, 0, 40, 40}, {0, 0}, 1));
+  line->setPosition({500, 1000, 0});
+  frames(1);
+  Camera* cam = save->savingCamera.get();
+  ASSERT_NE(cam, nullptr);
+  const uint32_t mask = cam->cullingMask();
+
+  struct Case {
+    bool encodes;
+    const char* name;
+  };
+  for (const Case c :
+       {Case{false, "createdMandala/mandala_1"}, Case{true, "createdMandala/mandala_2"}}) {
+    SCOPED_TRACE(c.name);
+    notices->shown.clear();
+    if (c.encodes)
+      save->mandalaEncoder = nullptr;
+    else
+      save->mandalaEncoder = [](const Texture&) { return std::vector<uint8_t>(); };
+    EXPECT_EQ(save->SaveCreatedMandala(c.name), c.encodes);
+    EXPECT_EQ(cam->cullingMask(), mask);
+    EXPECT_FALSE(cam->enabled());
+    EXPECT_EQ(fs::exists(dir / (std::string(c.name) + ".png")), c.encodes);
+    EXPECT_EQ(fs::exists(dir / (std::string(c.name) + "_thumb.jpg")), c.encodes);
+    EXPECT_EQ(notices->shown.size(), c.encodes ? 0u : 1u);
+  }
+  // The stored picture: the line black, the red square of the page not there.
+  const TexturePtr png =
+      VeltroIO::ImportImageToTexture("createdMandala/mandala_2.png", VeltroIO::ImageEncoding::Any);
+  ASSERT_TRUE(png);
+  const int minY = save->canvasMinY;
+  const Color32 onLine = png->getPixel32(520, 1020 - minY);
+  const Color32 onFill = png->getPixel32(200, 600 - minY);
+  EXPECT_LT(onLine.r, 60);
+  EXPECT_GT(onFill.g, 240);
+}
+
+}  // namespace
+}  // namespace cb

@@ -1,0 +1,167 @@
+// The mandala creator driven by scripts: N set by its steps, a mirrored stroke drawn eight
+// times, the page made of it filled between its lines, the design first among the pages, and
+// the save question's two answers.
+#include <cmath>
+
+#include "app/app_runner.h"
+
+namespace cb {
+namespace {
+
+bool dark(const Texture& t, int x, int y) {
+  if (x < 0 || y < 0 || x >= t.width() || y >= t.height()) return false;
+  const Color32 c = t.getPixel32(x, y);
+  return c.r < 90 && c.g < 90 && c.b < 90;
+}
+
+// Dark pixels between the bars (rows of the shot, from the bottom).
+struct Lines {
+  std::vector<std::pair<int, int>> pixels;
+  double cx = 0, cy = 0;
+};
+Lines linesOf(const Texture& t, int top, int bottom) {
+  Lines l;
+  for (int y = top; y < bottom; ++y)
+    for (int x = 0; x < t.width(); ++x)
+      if (dark(t, x, y)) {
+        l.pixels.emplace_back(x, y);
+        l.cx += x;
+        l.cy += y;
+      }
+  if (!l.pixels.empty()) {
+    l.cx /= static_cast<double>(l.pixels.size());
+    l.cy /= static_cast<double>(l.pixels.size());
+  }
+  return l;
+}
+
+// The share of line pixels that land on a line pixel (within the anti-aliased edge) when
+// turned by `degrees` about the lines' centre.
+double turnedOntoItself(const Texture& t, const Lines& l, double degrees) {
+  const double a = degrees * 3.14159265358979323846 / 180.0;
+  int hits = 0;
+  for (const auto& [x, y] : l.pixels) {
+    const double dx = x - l.cx, dy = y - l.cy;
+    const int rx = static_cast<int>(std::lround(l.cx + dx * std::cos(a) - dy * std::sin(a)));
+    const int ry = static_cast<int>(std::lround(l.cy + dx * std::sin(a) + dy * std::cos(a)));
+    bool near = false;
+    for (int oy = -2; oy <= 2 && !near; ++oy)
+      for (int ox = -2; ox <= 2 && !near; ++ox)
+        near = dark(t, rx + ox, ry + oy);
+    hits += near ? 1 : 0;
+  }
+  return l.pixels.empty() ? 0 : static_cast<double>(hits) / static_cast<double>(l.pixels.size());
+}
+
+int count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+    ++n;
+  return n;
+}
+
+std::vector<std::string> filesIn(const fs::path& folder, const std::string& suffix) {
+  std::vector<std::string> out;
+  if (!fs::exists(folder)) return out;
+  for (const auto& e : fs::directory_iterator(folder))
+    if (e.path().filename().string().ends_with(suffix)) out.push_back(e.path().filename().string());
+  return out;
+}
+
+TEST_F(AppRunTest, ACreatedMandalaIsDrawnNTimesColouredBetweenItsLinesAndKeptFirstAmongThePages) {
+  std::string steps;
+  for (int i = 0; i < 8; ++i)
+    steps += "press Segments-\n";  // 16 → 8
+  const std::string script = writeScript(
+      "until index screen is ready\n"
+      "press MandalCreator\nuntil MandalCreator screen is ready\n" +
+      steps +
+      "drag 560 1300 700 1500 10\n"
+      "shot drawn.png\n"
+      "press EllipseButton\ndrag 440 1016 640 1216 10\n"  // eight circles about the centre
+      "press CreatorOk\nuntil asks MakeColoringpageOfMandala\n"
+      "press MakePageYes\nuntil canvas is ready\n"
+      "tap 540 1000\nuntil mask built\n"  // a cell between the circles below the centre
+      "shot filled.png\n"
+      "press index\nuntil index screen is ready\n"
+      "press selectcoloringpage\nuntil selectcoloringpage screen is ready\n"
+      "shot chooser.png\n"
+      "press createdMandala*\nuntil canvas is ready\n"
+      "shot reopened.png\n");
+  const AppResult r = app("--headless --screen 1080x1920 --script " + quoted(script));
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+
+  // Eight copies of the mirrored stroke: the picture turned by 45° about its centre is itself,
+  // by 30° it is not.
+  const TexturePtr drawn = shot("drawn.png");
+  ASSERT_TRUE(drawn);
+  const Lines lines = linesOf(*drawn, 160, 1560);
+  ASSERT_GT(lines.pixels.size(), 2000u);
+  EXPECT_NEAR(lines.cx, 540, 4);
+  EXPECT_GT(turnedOntoItself(*drawn, lines, 45), 0.95);
+  EXPECT_LT(turnedOntoItself(*drawn, lines, 30), 0.6);
+
+  // The fill stays inside the drawn lines.
+  const TexturePtr filled = shot("filled.png");
+  ASSERT_TRUE(filled);
+  const Color32 inside = filled->getPixel32(540, 1000);
+  EXPECT_TRUE(inside.b > 200 && inside.r < 60) << int(inside.r) << " " << int(inside.b);
+  const Color32 outside = filled->getPixel32(60, 1000);
+  const Color32 nextCell = filled->getPixel32(540, 1150);
+  EXPECT_TRUE(outside.r > 240 && outside.g > 240 && outside.b > 240);
+  EXPECT_TRUE(nextCell.r > 240 && nextCell.g > 240 && nextCell.b > 240);
+  EXPECT_TRUE(nextCell.r > 240 && nextCell.g > 240 && nextCell.b > 240);
+
+  // Home saved the coloured page under "coloredMandala", its line art as a design.
+  EXPECT_EQ(filesIn(dir / "data" / "coloredMandala", "_total.jpg").size(), 1u) << r.output;
+  ASSERT_EQ(filesIn(dir / "data" / "createdMandala", ".png").size(), 1u) << r.output;
+  EXPECT_EQ(filesIn(dir / "data" / "createdMandala", "_thumb.jpg").size(), 1u);
+
+  // The design's tile is the chooser's first (top left), and opens as a page with its lines.
+  const TexturePtr chooser = shot("chooser.png");
+  ASSERT_TRUE(chooser);
+  Lines tile = linesOf(*chooser, 1920 - 690, 1920 - 230);
+  size_t left = 0;
+  for (const auto& [x, y] : tile.pixels)
+    left += x < 520 ? 1 : 0;
+  EXPECT_GT(left, 300u);
+  const TexturePtr reopened = shot("reopened.png");
+  ASSERT_TRUE(reopened);
+  EXPECT_GT(linesOf(*reopened, 160, 1560).pixels.size(), 1000u);
+}
+
+TEST_F(AppRunTest, TheCreatorAsksBeforeLeavingOnlyWithLinesAndKeepsTheDesignOnlyOnYes) {
+  const std::string script = writeScript(
+      "until index screen is ready\n"
+      // Nothing drawn: OK does nothing, home goes at once.
+      "press MandalCreator\nuntil MandalCreator screen is ready\n"
+      "press CreatorOk\n"
+      "press CreatorHome\nuntil index screen is ready\n"
+      // Lines, then no: nothing kept.
+      "press MandalCreator\nuntil MandalCreator screen is ready\n"
+      "drag 560 1300 700 1500 10\n"
+      "press CreatorHome\nuntil asks SaveMandalaGoingHome\n"
+      "press SaveMandalaNo\nuntil index screen is ready\n"
+      "shot after-no.png\n"
+      // Lines, the back key, then yes: the design is kept.
+      "press MandalCreator\nuntil MandalCreator screen is ready\n"
+      "drag 560 1300 700 1500 10\n"
+      "key escape\nuntil asks SaveMandalaGoingHome\n"
+      "press SaveMandalaYes\nuntil index screen is ready\n"
+      // Deleted from its tile: the tile and its thumbnail go, the line art stays.
+      "press selectcoloringpage\nuntil selectcoloringpage screen is ready\n"
+      "press delete:createdMandala*\n"
+      "press DeleteMandalaYes\n"
+      "until RemoveCreatedMandalaFromGallery\n");
+  const AppResult r = app("--headless --screen 1080x1920 --script " + quoted(script));
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(count(r.output, "asks MakeColoringpageOfMandala"), 0);
+  EXPECT_EQ(count(r.output, "asks SaveMandalaGoingHome"), 2);
+  EXPECT_EQ(count(r.output, "Save Created Mandala 3: createdMandala/mandala_"), 1) << r.output;
+  EXPECT_EQ(filesIn(dir / "data" / "createdMandala", ".png").size(), 1u);
+  EXPECT_TRUE(filesIn(dir / "data" / "coloredMandala", "_total.jpg").empty());
+  EXPECT_TRUE(filesIn(dir / "data" / "createdMandala", "_thumb.jpg").empty());
+}
+
+}  // namespace
+}  // namespace cb
