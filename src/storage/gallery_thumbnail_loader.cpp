@@ -64,8 +64,9 @@ TexturePtr GalleryThumbnailLoader::cropToDrawing(TexturePtr t) {
   if (x1 < 0) return t;
   const int side = std::min(w, h);
   const int margin = side / 16;
-  const int cw = std::min(w, std::max(side, x1 - x0 + 1 + 2 * margin));
-  const int ch = std::min(h, std::max(side, y1 - y0 + 1 + 2 * margin));
+  const int least = side * 3 / 5;
+  const int cw = std::min(w, std::max(least, x1 - x0 + 1 + 2 * margin));
+  const int ch = std::min(h, std::max(least, y1 - y0 + 1 + 2 * margin));
   if (cw == w && ch == h) return t;
   const int cx = std::clamp((x0 + x1 + 1) / 2 - cw / 2, 0, w - cw);
   const int cy = std::clamp((y0 + y1 + 1) / 2 - ch / 2, 0, h - ch);

@@ -46,8 +46,9 @@ class GalleryThumbnailLoader : public Component {
   };
   static Decoded decode(const std::string& drawingName, int maxWidth, int maxHeight);
   // The part of a saved picture that holds the drawing: the white round the page (wide on a
-  // landscape screen) is cut away, down to a square of the picture's shorter side at least,
-  // so a small page still shows at a size one can see. A blank picture stays whole.
+  // landscape screen) is cut away, down to a square of 3/5 of the picture's shorter side at
+  // least, so a small page shows at a size one can see and a lone dot is not blown up. A blank
+  // picture stays whole.
   static TexturePtr cropToDrawing(TexturePtr picture);
 
   // Pictures asked for that have not arrived, and the pixel bytes of the pictures shown.

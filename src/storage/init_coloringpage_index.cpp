@@ -24,6 +24,15 @@ namespace cb {
 
 namespace {
 
+// A tile of a saved drawing or a design shows the part of its picture that holds the drawing.
+SpritePtr drawingPart(SpritePtr sprite) {
+  if (!sprite || !sprite->texture) return sprite;
+  TexturePtr part = GalleryThumbnailLoader::cropToDrawing(sprite->texture);
+  if (part == sprite->texture) return sprite;
+  part->setFilterMode(FilterMode::Bilinear);
+  return Sprite::create(part, {0.5f, 0.5f}, 1, sprite->name);
+}
+
 // Where a panel of pages (the single list's, each category's copy of it) holds its tiles.
 constexpr const char* kPanelGridPath =
     "ClearColoringPagesScroll/viewport/ClearColoringpageLayoutGroup";
@@ -170,8 +179,9 @@ Routine InitColoringpageIndex::singleListRoutine() {
       singleList(config, currentState(), createdMandalas, coloringPageNames);
   Node* parent = ClearColoringpageLayoutGroup.get();
   for (const Entry& e : entries) {
-    SpritePtr sprite = e.isCreatedMandala ? SaveLoad::LoadSavedColoringThumbnail(e.name, "_thumb")
-                                          : resources().sprite("ColoringPagesSheet/" + e.name);
+    SpritePtr sprite = e.isCreatedMandala
+                           ? drawingPart(SaveLoad::LoadSavedColoringThumbnail(e.name, "_thumb"))
+                           : resources().sprite("ColoringPagesSheet/" + e.name);
     if (!sprite || parent == nullptr) continue;
     sprite->name = e.name;
     AdColoringPageThumbnail(sprite, e.name, parent, e.isCreatedMandala, e.isNew);
@@ -287,17 +297,6 @@ void InitColoringpageIndex::LoadSavedThumbsAfter() {
   log("InitColor: " + std::to_string(savedDrawingThumbnails.size()) + " drawings in the gallery");
   UpdateGalleryButton();
 }
-
-namespace {
-// A gallery tile shows the part of the saved picture that holds the drawing.
-SpritePtr drawingPart(SpritePtr sprite) {
-  if (!sprite || !sprite->texture) return sprite;
-  TexturePtr part = GalleryThumbnailLoader::cropToDrawing(sprite->texture);
-  if (part == sprite->texture) return sprite;
-  part->setFilterMode(FilterMode::Bilinear);
-  return Sprite::create(part, {0.5f, 0.5f}, 1, sprite->name);
-}
-}  // namespace
 
 void InitColoringpageIndex::AddSavedThumb(const std::string& naam, ColoringPageTypes type,
                                           bool addedAfterSave, SpritePtr imageThumbnail) {
@@ -441,7 +440,8 @@ void InitColoringpageIndex::AddCreatedMandalaToIndex(const std::string& naam,
   log("InitColor: AddCreatedMandalaToIndex " + naam);
   Node* parent = ClearColoringpageLayoutGroup.get();
   if (parent == nullptr) return;
-  if (!thumbSprite) thumbSprite = SaveLoad::LoadSavedColoringThumbnail(naam, "_thumb");
+  thumbSprite = drawingPart(thumbSprite ? std::move(thumbSprite)
+                                        : SaveLoad::LoadSavedColoringThumbnail(naam, "_thumb"));
   if (!thumbSprite) return;
   if (auto it = coloringThumbNails.find(naam); it != coloringThumbNails.end())
     if (ColoringPageThumbnail* old = it->second.get()) world().destroy(&old->node());

@@ -266,7 +266,7 @@ TEST_F(GalleryWorld, AnUnreadablePictureGivesATileThatSaysSo) {
 namespace cb {
 namespace {
 
-TEST(GalleryPicture, TheWhiteRoundThePageIsCutDownToASquareOfTheShorterSide) {
+TEST(GalleryPicture, TheWhiteRoundThePageIsCutDownToASquareOfThreeFifthsOfTheShorterSide) {
   struct Case {
     const char* what;
     int w, h;        // the saved picture
@@ -274,7 +274,8 @@ TEST(GalleryPicture, TheWhiteRoundThePageIsCutDownToASquareOfTheShorterSide) {
     int cropW, cropH;
   };
   const Case cases[] = {
-      {"a page in a landscape picture", 640, 336, 270, 118, 100, 336, 336},
+      {"a page in a landscape picture", 640, 336, 270, 118, 100, 201, 201},
+      {"a dot keeps its surroundings", 640, 336, 300, 160, 4, 201, 201},
       {"a page in a portrait picture", 540, 960, 20, 200, 500, 540, 566},
       {"a blank picture stays whole", 640, 336, 0, 0, 0, 640, 336},
       {"a drawing to the edges stays whole", 300, 200, 0, 0, 300, 300, 200},
