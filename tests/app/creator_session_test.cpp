@@ -53,6 +53,25 @@ double turnedOntoItself(const Texture& t, const Lines& l, double degrees) {
   return l.pixels.empty() ? 0 : static_cast<double>(hits) / static_cast<double>(l.pixels.size());
 }
 
+// The same share when mirrored across the axis from the lines' centre through (ax, ay).
+double mirroredOntoItself(const Texture& t, const Lines& l, double ax, double ay) {
+  const double len = std::hypot(ax - l.cx, ay - l.cy);
+  const double ux = (ax - l.cx) / len, uy = (ay - l.cy) / len;
+  int hits = 0;
+  for (const auto& [x, y] : l.pixels) {
+    const double dx = x - l.cx, dy = y - l.cy;
+    const double along = dx * ux + dy * uy;
+    const int rx = static_cast<int>(std::lround(l.cx + 2 * along * ux - dx));
+    const int ry = static_cast<int>(std::lround(l.cy + 2 * along * uy - dy));
+    bool near = false;
+    for (int oy = -2; oy <= 2 && !near; ++oy)
+      for (int ox = -2; ox <= 2 && !near; ++ox)
+        near = dark(t, rx + ox, ry + oy);
+    hits += near ? 1 : 0;
+  }
+  return l.pixels.empty() ? 0 : static_cast<double>(hits) / static_cast<double>(l.pixels.size());
+}
+
 int count(const std::string& text, const std::string& what) {
   int n = 0;
   for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
@@ -100,6 +119,15 @@ TEST_F(AppRunTest, ACreatedMandalaIsDrawnNTimesColouredBetweenItsLinesAndKeptFir
   EXPECT_NEAR(lines.cx, 540, 4);
   EXPECT_GT(turnedOntoItself(*drawn, lines, 45), 0.95);
   EXPECT_LT(turnedOntoItself(*drawn, lines, 30), 0.6);
+  // The mirrored pencil mirrors across the axis through its stroke's start, and not across the
+  // axis halfway to the next mirror axis of the eight copies (11.25° beside it).
+  EXPECT_GT(mirroredOntoItself(*drawn, lines, 560, 1300), 0.95);
+  const double beside = 11.25 * 3.14159265358979323846 / 180.0;
+  const double sx = 560 - lines.cx, sy = 1300 - lines.cy;
+  EXPECT_LT(
+      mirroredOntoItself(*drawn, lines, lines.cx + sx * std::cos(beside) - sy * std::sin(beside),
+                         lines.cy + sx * std::sin(beside) + sy * std::cos(beside)),
+      0.6);
 
   // The fill stays inside the drawn lines.
   const TexturePtr filled = shot("filled.png");
@@ -109,7 +137,6 @@ TEST_F(AppRunTest, ACreatedMandalaIsDrawnNTimesColouredBetweenItsLinesAndKeptFir
   const Color32 outside = filled->getPixel32(60, 1000);
   const Color32 nextCell = filled->getPixel32(540, 1150);
   EXPECT_TRUE(outside.r > 240 && outside.g > 240 && outside.b > 240);
-  EXPECT_TRUE(nextCell.r > 240 && nextCell.g > 240 && nextCell.b > 240);
   EXPECT_TRUE(nextCell.r > 240 && nextCell.g > 240 && nextCell.b > 240);
 
   // Home saved the coloured page under "coloredMandala", its line art as a design.
