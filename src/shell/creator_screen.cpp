@@ -7,9 +7,11 @@
 #include "drawing/canvas_background.h"
 #include "drawing/drawer_main.h"
 #include "mandala/mandala_creator.h"
+#include "mandala/rotation_center.h"
 #include "page/coloring.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/render/render.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
@@ -319,13 +321,23 @@ void CreatorScreen::update() {
     height_ = s.height;
     canvasMinY_ = minY;
     canvasHeight_ = h;
-    // The spokes start at the canvas centre and reach past its corners.
-    const float w = static_cast<float>(s.width) / scale, ch = static_cast<float>(h) / scale;
-    if (RectTransform* o = helperLines.get())
-      o->setAnchoredPosition({w / 2, static_cast<float>(minY) / scale + ch / 2});
+    // Long enough to reach past every corner wherever the centre is on the screen.
+    const float w = static_cast<float>(s.width) / scale, sh = static_cast<float>(s.height) / scale;
     if (RectTransform* m = helperLineMaster.get())
-      m->setSizeDelta({std::max(1.5f, 1.5f / scale * 2), std::hypot(w, ch) / 2});
+      m->setSizeDelta({std::max(1.5f, 1.5f / scale * 2), std::hypot(w, sh)});
     if (c != nullptr) c->setHelperLines();
+  }
+  // The spokes start at the centre the lines turn about, which zooming and panning move.
+  if (RectTransform* o = helperLines.get(); o != nullptr && o->node().activeInHierarchy()) {
+    Vec2 centre{static_cast<float>(s.width) / 2, static_cast<float>(minY + h / 2)};
+    if (const auto* rc = world().findObjectOfType<RotationCenter>(true)) {
+      const Node* cam = world().find("Main Camera", true);
+      const Camera* camera = cam != nullptr ? cam->getComponent<Camera>() : nullptr;
+      const Vec3 at = rc->node().position();
+      centre = camera != nullptr ? camera->worldToScreenPoint(at, s.width, s.height).xy()
+                                 : Vec2{at.x, at.y};
+    }
+    o->setAnchoredPosition(centre / scale);
   }
   if (c != nullptr && c->NumberOfSegments() != shownSegments_) {
     shownSegments_ = c->NumberOfSegments();
