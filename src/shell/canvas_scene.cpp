@@ -244,6 +244,10 @@ void buildCanvasScene(World& world, const StartRequest& start) {
       [a = analytics->ref<AnalyticsHandler>()](const std::string& kind, const std::string& value) {
         if (AnalyticsHandler* h = a.get()) h->LogEvent(kind, value);
       });
+  creator->OnUsageEvent.add(
+      [a = analytics->ref<AnalyticsHandler>()](const std::string& kind, const std::string& value) {
+        if (AnalyticsHandler* h = a.get()) h->LogEvent(kind, value);
+      });
 
   // The colouring screen's bars and popups, on the controllers above.
   ColoringScreen* coloringScreen = ColoringScreen::build(world);

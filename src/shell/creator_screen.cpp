@@ -7,6 +7,7 @@
 #include "drawing/canvas_background.h"
 #include "drawing/drawer_main.h"
 #include "mandala/mandala_creator.h"
+#include "mandala/rotate.h"
 #include "mandala/rotation_center.h"
 #include "page/coloring.h"
 #include "platform/core/log.h"
@@ -110,6 +111,14 @@ struct Builder {
     ok->onClick.add([c] { c->ShowMakeColoringPage(); });
     creator->activeOkButton = active->ref();
     creator->inactiveOkButton = inactive->ref();
+    // Between the two pairs of buttons, a flower that spins while one designs.
+    Node* flower = node("CreatorFlower", bar, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
+                        {kButton, kButton});
+    image(flower, Color::white(), kButton / 2)->setRaycastTarget(false);
+    Node* spinner = world.createNode("spinner", flower);
+    rectOf(*spinner).stretch();
+    ui_parts::icon(world, spinner, "local_florist", 36, kAccent);
+    spinner->addComponent<Rotate>();
   }
 
   Toggle* toolToggle(const std::string& name, Node* row, const char* glyph, ToggleGroup* group) {
