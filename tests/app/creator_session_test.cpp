@@ -192,3 +192,79 @@ TEST_F(AppRunTest, TheCreatorAsksBeforeLeavingOnlyWithLinesAndKeepsTheDesignOnly
 
 }  // namespace
 }  // namespace cb
+
+namespace cb {
+namespace {
+
+bool reddish(Color32 c) {
+  return c.r > 180 && c.g < 90 && c.b < 90;
+}
+bool yellowish(Color32 c) {
+  return c.r > 200 && c.g > 170 && c.b < 90;
+}
+bool whitish(Color32 c) {
+  return c.r > 240 && c.g > 240 && c.b > 240;
+}
+
+// Twelve segments, two shapes about the centre and three strokes: a page whose inner disc and
+// the ring around it fill each within their lines; then a design kept by the save question
+// stands first among the pages and opens as one.
+TEST_F(AppRunTest, TwelveSegmentsMakeAPageFilledWithinItsLinesAndAKeptDesignOpensAsAPage) {
+  // Shapes begun near the canvas centre (540, 1115 on this screen) centre themselves on it.
+  const std::string draw =
+      "until index screen is ready\n"
+      "press MandalCreator\nuntil MandalCreator screen is ready\n"
+      "press Segments-\npress Segments-\npress Segments-\npress Segments-\n"  // 16 → 12
+      "press EllipseButton\n"
+      "drag 540 1050 690 1200 10\n"
+      "drag 540 1050 840 1350 10\n"
+      "press FreehandButton\n"
+      "drag 200 1700 300 1750 8\ndrag 800 1700 900 1650 8\ndrag 500 1800 600 1780 8\n";
+  const std::string first =
+      writeScript(draw +
+                      "press CreatorOk\nuntil asks MakeColoringpageOfMandala\n"
+                      "press MakePageYes\nuntil canvas is ready\nuntil scroll demonstration done\n"
+                      "press Pencil_Red\ntap 540 1115\nuntil mask built\n"  // the inner disc
+                      "press Pencil_Yellow\ntap 735 1115\nframes 3\n"       // the ring around it
+                      "shot filled.png\n"
+                      "press index\nuntil index screen is ready\n",
+                  "first.txt");
+  const AppResult made = app("--headless --screen 1080x1920 --script " + quoted(first));
+  ASSERT_EQ(made.exitCode, 0) << made.output;
+  const TexturePtr filled = shot("filled.png");
+  ASSERT_TRUE(filled);
+  EXPECT_TRUE(reddish(filled->getPixel32(540, 1165)));    // the disc, off the tap
+  EXPECT_TRUE(yellowish(filled->getPixel32(345, 1115)));  // the ring's far side
+  EXPECT_TRUE(whitish(filled->getPixel32(540, 1515)));    // beyond the outer shape
+  EXPECT_EQ(filesIn(dir / "data" / "coloredMandala", "_total.jpg").size(), 1u) << made.output;
+
+  fs::remove_all(dir / "data");
+  fs::create_directories(dir / "data");
+  const std::string second =
+      writeScript(draw +
+                      "press CreatorHome\nuntil asks SaveMandalaGoingHome\n"
+                      "press SaveMandalaYes\nuntil index screen is ready\n"
+                      "press selectcoloringpage\nuntil selectcoloringpage screen is ready\n"
+                      "shot chooser.png\n"
+                      "press createdMandala*\nuntil canvas is ready\nframes 2\n"
+                      "shot opened.png\n",
+                  "second.txt");
+  const AppResult kept = app("--headless --screen 1080x1920 --script " + quoted(second));
+  ASSERT_EQ(kept.exitCode, 0) << kept.output;
+  ASSERT_EQ(filesIn(dir / "data" / "createdMandala", ".png").size(), 1u) << kept.output;
+  // The first tile, top left, shows the design's lines.
+  const TexturePtr chooser = shot("chooser.png");
+  ASSERT_TRUE(chooser);
+  size_t topLeft = 0;
+  for (const auto& [x, y] : linesOf(*chooser, 1920 - 690, 1920 - 230).pixels)
+    topLeft += x < 520 ? 1 : 0;
+  EXPECT_GT(topLeft, 300u);
+  // Opened from its tile, the page shows the design's lines.
+  const TexturePtr opened = shot("opened.png");
+  ASSERT_TRUE(opened);
+  EXPECT_GT(linesOf(*opened, 160, 1560).pixels.size(), 1000u);
+  EXPECT_NE(kept.output.find("Coloring: LoadKleurPlaat"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace cb
