@@ -215,9 +215,24 @@ Routine InitColoringpageIndex::categoryRoutine() {
     }
   }
   co_await NextFrame();
+  // The user's designs, newest first, in "My Designs", made with the first one's picture.
+  for (const std::string& name : CreatedMandalaNames()) {
+    SpritePtr sprite = drawingPart(SaveLoad::LoadSavedColoringThumbnail(name, "_thumb"));
+    if (!sprite) continue;
+    sprite->name = name;
+    if (!categoryPanels.contains(myDesignsCategoryName)) adCategory(myDesignsCategoryName, sprite);
+    if (Node* grid = myDesignsGrid()) AdColoringPageThumbnail(sprite, name, grid, true, false);
+    co_await NextFrame();
+  }
   UpdateGalleryButton();
   loading_ = false;
   thumbnailsLoaded_ = true;
+}
+
+Node* InitColoringpageIndex::myDesignsGrid() const {
+  const auto panel = categoryPanels.find(myDesignsCategoryName);
+  if (panel == categoryPanels.end() || panel->second.get() == nullptr) return nullptr;
+  return panel->second.get()->find(kPanelGridPath);
 }
 
 void InitColoringpageIndex::adCategory(const std::string& name, const SpritePtr& thumbSprite) {
@@ -413,6 +428,35 @@ void InitColoringpageIndex::RemoveCreatedMandalaFromGallery() {
   tile->node().setActive(false);
   ColoringPageThumbnail::setActiveThumbnail(nullptr);
   coloringThumbNails.erase(naam);
+  if (showsCategories() && categoryPanels.contains(myDesignsCategoryName))
+    startRoutine(removeEmptyMyDesigns());
+}
+
+Node* InitColoringpageIndex::categoryThumbnailNamed(const std::string& category) const {
+  Node* overview = CategoryOverviewLayoutGroup.get();
+  return overview != nullptr ? overview->find("Cat" + category) : nullptr;
+}
+
+Routine InitColoringpageIndex::removeEmptyMyDesigns() {
+  Node* panel = categoryPanels[myDesignsCategoryName].get();
+  Node* grid = myDesignsGrid();
+  if (panel == nullptr || grid == nullptr) co_return;
+  log("InitColor: Check if we need to remove My Design item: " + panel->name());
+  for (Node* child : grid->children()) {
+    log("InitColor: child name: " + child->name());
+    if (child->activeSelf()) co_return;
+  }
+  log("InitColor: Let's remove it..");
+  Ref<Node> tile = categoryThumbnailNamed(myDesignsCategoryName) != nullptr
+                       ? categoryThumbnailNamed(myDesignsCategoryName)->ref()
+                       : Ref<Node>();
+  if (Node* t = tile.get()) t->setActive(false);
+  co_await Seconds{0.7};
+  GoToCategoryOverview();
+  co_await Seconds{0.5};
+  if (Node* t = tile.get()) world().destroy(t);
+  if (Node* p = categoryPanels[myDesignsCategoryName].get()) world().destroy(p);
+  categoryPanels.erase(myDesignsCategoryName);
 }
 
 std::vector<std::string> InitColoringpageIndex::CreatedMandalaNames() {
@@ -438,11 +482,22 @@ std::vector<std::string> InitColoringpageIndex::CreatedMandalaNames() {
 void InitColoringpageIndex::AddCreatedMandalaToIndex(const std::string& naam,
                                                      SpritePtr thumbSprite) {
   log("InitColor: AddCreatedMandalaToIndex " + naam);
-  Node* parent = ClearColoringpageLayoutGroup.get();
-  if (parent == nullptr) return;
   thumbSprite = drawingPart(thumbSprite ? std::move(thumbSprite)
                                         : SaveLoad::LoadSavedColoringThumbnail(naam, "_thumb"));
   if (!thumbSprite) return;
+  Node* parent = ClearColoringpageLayoutGroup.get();
+  if (showsCategories()) {
+    // "My Designs" shows the newest design; made now when it is the first.
+    const auto tile = categoryThumbnailNamed(myDesignsCategoryName);
+    if (tile != nullptr && !tile->children().empty()) {
+      if (auto* picture = tile->children().front()->getComponent<Image>())
+        picture->setSprite(thumbSprite);
+    } else {
+      adCategory(myDesignsCategoryName, thumbSprite);
+    }
+    parent = myDesignsGrid();
+  }
+  if (parent == nullptr) return;
   if (auto it = coloringThumbNails.find(naam); it != coloringThumbNails.end())
     if (ColoringPageThumbnail* old = it->second.get()) world().destroy(&old->node());
   AdColoringPageThumbnail(thumbSprite, naam, parent, true, false);

@@ -164,6 +164,11 @@ class InitColoringpageIndex : public Component, public IColoringPageCatalogue {
  private:
   Routine singleListRoutine();
   Routine categoryRoutine();
+  // The "My Designs" panel's grid of tiles, and a category's tile in the overview.
+  Node* myDesignsGrid() const;
+  Node* categoryThumbnailNamed(const std::string& category) const;
+  // Once its last design is gone, "My Designs" leaves the overview.
+  Routine removeEmptyMyDesigns();
   void adCategory(const std::string& name, const SpritePtr& thumbSprite);
   CatalogueState currentState() const;
   void AdColoringPageThumbnail(const SpritePtr& thumbSprite, const std::string& name,
