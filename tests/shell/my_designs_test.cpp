@@ -71,8 +71,9 @@ TEST(MyDesigns, StandFirstAmongTheCategoriesTakeNewDesignsAndLeaveWithTheirLast)
     EXPECT_EQ(myDesigns->siblingIndex(), 0);
     Node* first = w.find("createdMandala/mandala_1", true);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->parent(), catalogue->categoryPanels["My Designs"].get()->find(
-                                   "ClearColoringPagesScroll/viewport/ClearColoringpageLayoutGroup"));
+    EXPECT_EQ(first->parent(),
+              catalogue->categoryPanels["My Designs"].get()->find(
+                  "ClearColoringPagesScroll/viewport/ClearColoringpageLayoutGroup"));
 
     // A new design joins the category, first.
     writeDesign(dir.path, "mandala_2");
