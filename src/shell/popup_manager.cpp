@@ -367,6 +367,7 @@ void PopupManager::CloseAllPopups() {
 void PopupManager::ShowNotification(const std::string& NotificationString) {
   log("PopupManager: notice: " + NotificationString);
   CloseAllPopups();
+  if (Label* l = NotificationText.get()) l->setText(NotificationString);
   OpenPopup(PopupType::Notification);
 }
 

@@ -48,6 +48,8 @@ class PopupManager : public Component, public IPopups, public ISaveNotices, publ
   Ref<Label> SpecificAppText;
   // The canvas the popups offered at any screen lie on; it follows the screen's size.
   Ref<UICanvas> promoCanvas;
+  // The notice popup's text.
+  Ref<Label> NotificationText;
   // Shuffles the remote lists; tests seed it.
   std::mt19937 random{std::random_device{}()};
   // After any popup closed.

@@ -217,6 +217,12 @@ void PopupPanels::buildPromotions(World& world, PopupManager* popups) {
         if (WindowManager* wm = WindowManager::instance())
           wm->OpenUrl(SettingsTheme::AppMarketUrl());
       });
+
+  // Short notices ("Saving has failed. ..."), over whichever screen is shown.
+  panel(world, root, "NotificationPopup", PopupType::Notification, {400, 240}, &body);
+  popups->NotificationText = text(world, body, "", 22, kInk, {24, 104, 352, 110}).ref<Label>();
+  textButton(world, "NotificationOk", body, {116, 24, 168, 56}, "OK", kAccent, Color::white())
+      ->onClick.add(close(PopupType::Notification));
 }
 
 }  // namespace cb

@@ -6,6 +6,9 @@
 #include "platform/core/world.h"
 #include "platform/io/files.h"
 #include "platform/ui/animator.h"
+#include "platform/ui/button.h"
+#include "platform/ui/label.h"
+#include "shell/popup_panels.h"
 #include "shell/popup_screen.h"
 #include "temp_dir.h"
 
@@ -97,6 +100,36 @@ TEST(PopupType, NamesReadBackExactly) {
   }
   EXPECT_EQ(popupTypeName(PopupType::ColorPicker), "ColorPicker");
   EXPECT_FALSE(parsePopupType("colorpicker").has_value());
+}
+
+}  // namespace
+}  // namespace cb
+
+namespace cb {
+namespace {
+
+TEST(PopupNotice, ShowsItsTextOverEveryScreenAndItsButtonClosesIt) {
+  setLogEcho(false);
+  TempDir data{"cb-notice"};
+  setDataDirectory(data.path);
+  {
+    World w;
+    w.screen() = {1080, 1920, 0};
+    auto* manager = w.createNode("PopupManager")->addComponent<PopupManager>();
+    PopupPanels::buildPromotions(w, manager);
+    w.stepFixed();
+    manager->ShowNotification("Saving has failed. Is your storage full?");
+    for (int i = 0; i < 10; ++i)
+      w.stepFixed();
+    EXPECT_EQ(manager->OpenPopupType(), PopupType::Notification);
+    ASSERT_NE(manager->NotificationText.get(), nullptr);
+    EXPECT_EQ(manager->NotificationText.get()->text(), "Saving has failed. Is your storage full?");
+    Node* ok = w.find("NotificationOk");
+    ASSERT_NE(ok, nullptr);
+    ok->getComponent<Button>()->press();
+    EXPECT_EQ(manager->OpenPopupType(), PopupType::none);
+  }
+  setDataDirectory("");
 }
 
 }  // namespace
