@@ -14,6 +14,14 @@ bool dark(const Texture& t, int x, int y) {
   return c.r < 90 && c.g < 90 && c.b < 90;
 }
 
+// A line pixel at or beside (x, y), within the anti-aliased edge.
+bool nearALine(const Texture& t, int x, int y) {
+  for (int oy = -2; oy <= 2; ++oy)
+    for (int ox = -2; ox <= 2; ++ox)
+      if (dark(t, x + ox, y + oy)) return true;
+  return false;
+}
+
 // Dark pixels between the bars (rows of the shot, from the bottom).
 struct Lines {
   std::vector<std::pair<int, int>> pixels;
@@ -44,11 +52,7 @@ double turnedOntoItself(const Texture& t, const Lines& l, double degrees) {
     const double dx = x - l.cx, dy = y - l.cy;
     const int rx = static_cast<int>(std::lround(l.cx + dx * std::cos(a) - dy * std::sin(a)));
     const int ry = static_cast<int>(std::lround(l.cy + dx * std::sin(a) + dy * std::cos(a)));
-    bool near = false;
-    for (int oy = -2; oy <= 2 && !near; ++oy)
-      for (int ox = -2; ox <= 2 && !near; ++ox)
-        near = dark(t, rx + ox, ry + oy);
-    hits += near ? 1 : 0;
+    hits += nearALine(t, rx, ry) ? 1 : 0;
   }
   return l.pixels.empty() ? 0 : static_cast<double>(hits) / static_cast<double>(l.pixels.size());
 }
@@ -63,11 +67,7 @@ double mirroredOntoItself(const Texture& t, const Lines& l, double ax, double ay
     const double along = dx * ux + dy * uy;
     const int rx = static_cast<int>(std::lround(l.cx + 2 * along * ux - dx));
     const int ry = static_cast<int>(std::lround(l.cy + 2 * along * uy - dy));
-    bool near = false;
-    for (int oy = -2; oy <= 2 && !near; ++oy)
-      for (int ox = -2; ox <= 2 && !near; ++ox)
-        near = dark(t, rx + ox, ry + oy);
-    hits += near ? 1 : 0;
+    hits += nearALine(t, rx, ry) ? 1 : 0;
   }
   return l.pixels.empty() ? 0 : static_cast<double>(hits) / static_cast<double>(l.pixels.size());
 }
