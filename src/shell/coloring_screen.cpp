@@ -36,6 +36,7 @@
 #include "shell/popup_manager.h"
 #include "shell/popup_panels.h"
 #include "shell/popup_screen.h"
+#include "shell/ui_parts.h"
 #include "shell/window_manager.h"
 
 namespace cb {
@@ -150,16 +151,9 @@ struct Builder {
   // A round button with an icon, its background registered to turn grey on white.
   Button* roundButton(const std::string& name, Node* parent, Vec2 anchor, Vec2 pos,
                       const char* glyph, Color face = Color::white(), Color ink = kAccent) {
-    // The shadow is a sibling drawn first, a little lower.
-    Node* shadow = node(name + "Shadow", parent, anchor, anchor, anchor, pos + Vec2{0, -3},
-                        {kButton, kButton});
-    image(shadow, kShadow, kButton / 2)->setRaycastTarget(false);
-    Node* n = node(name, parent, anchor, anchor, anchor, pos, {kButton, kButton});
-    Image* bg = image(n, face, kButton / 2);
-    overrideOnWhite(bg);
-    auto* b = n->addComponent<Button>();
-    b->setTargetGraphic(bg);
-    icon(n, glyph, 30, ink);
+    Button* b =
+        ui_parts::roundButton(world, name, parent, anchor, pos, kButton, glyph, face, ink, kShadow);
+    overrideOnWhite(b->node().getComponent<Image>());
     return b;
   }
   Toggle* toolToggle(const std::string& name, Node* row, const char* glyph, ToggleGroup* group,

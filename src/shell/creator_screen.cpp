@@ -67,18 +67,10 @@ struct Builder {
   }
   Image* image(Node* n, Color c, float radius = 0) { return ui_parts::image(n, c, radius); }
 
-  // A round button with an icon, over its shadow; the face is returned through `faceOut`.
   Button* roundButton(const std::string& name, Node* parent, Vec2 anchor, Vec2 pos,
                       const char* glyph, Color face = Color::white(), Color ink = kAccent) {
-    Node* shadow = node(name + "Shadow", parent, anchor, anchor, anchor, pos + Vec2{0, -3},
-                        {kButton, kButton});
-    image(shadow, kShadow, kButton / 2)->setRaycastTarget(false);
-    Node* n = node(name, parent, anchor, anchor, anchor, pos, {kButton, kButton});
-    Image* bg = image(n, face, kButton / 2);
-    auto* b = n->addComponent<Button>();
-    b->setTargetGraphic(bg);
-    ui_parts::icon(world, n, glyph, 30, ink);
-    return b;
+    return ui_parts::roundButton(world, name, parent, anchor, pos, kButton, glyph, face, ink,
+                                 kShadow);
   }
 
   void buildFunctionBar() {
@@ -339,10 +331,16 @@ void CreatorScreen::update() {
   // The spokes start at the centre the lines turn about, which zooming and panning move.
   if (RectTransform* o = helperLines.get(); o != nullptr && o->node().activeInHierarchy()) {
     Vec2 centre{static_cast<float>(s.width) / 2, static_cast<float>(minY + h / 2)};
-    if (const auto* rc = world().findObjectOfType<RotationCenter>(true)) {
-      const Node* cam = world().find("Main Camera", true);
+    // Found once; the scene keeps both for the run.
+    if (!rotationCenter_.get())
+      if (auto* rc = world().findObjectOfType<RotationCenter>(true))
+        rotationCenter_ = rc->node().ref();
+    if (!camera_.get())
+      if (Node* cam = world().find("Main Camera", true)) camera_ = cam->ref();
+    if (const Node* rc = rotationCenter_.get()) {
+      const Node* cam = camera_.get();
       const Camera* camera = cam != nullptr ? cam->getComponent<Camera>() : nullptr;
-      const Vec3 at = rc->node().position();
+      const Vec3 at = rc->position();
       centre = camera != nullptr ? camera->worldToScreenPoint(at, s.width, s.height).xy()
                                  : Vec2{at.x, at.y};
     }

@@ -48,6 +48,7 @@ class CreatorScreen : public Component, public ICreatorScreen {
  private:
   int width_ = 0, height_ = 0, canvasMinY_ = -1, canvasHeight_ = -1;
   int shownSegments_ = -1;
+  Ref<Node> rotationCenter_, camera_;
 };
 
 }  // namespace cb

@@ -33,16 +33,22 @@ std::vector<std::string> names(const List& list) {
   return {list.begin(), list.end()};
 }
 
-// A page tile: a white rounded card, the page's picture inside it and the "new" mark.
-Node* tileTemplate(World& world, Node* root) {
-  Node* tile = ui_parts::node(world, "ColoringPageTile", root, {0, 0}, {0, 0}, {0, 0}, {0, 0},
-                              {kTile, kTile});
-  Image* bg = image(tile, Color::white(), 24);
+// A white rounded card whose first child shows a picture (in `pictureColor` until it has one).
+Node* tileCard(World& world, const std::string& name, Node* root, Color pictureColor) {
+  Node* tile = ui_parts::node(world, name, root, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {kTile, kTile});
+  image(tile, Color::white(), 24);
   Node* picture = world.createNode("picture", tile);
   rectOf(*picture).stretch(14, 14, 14, 14);
-  Image* p = image(picture, Color::white());
+  Image* p = image(picture, pictureColor);
   p->setPreserveAspect(true);
   p->setRaycastTarget(false);
+  return tile;
+}
+
+// A page tile: a white rounded card, the page's picture inside it and the "new" mark.
+Node* tileTemplate(World& world, Node* root) {
+  Node* tile = tileCard(world, "ColoringPageTile", root, Color::white());
+  Image* bg = tile->getComponent<Image>();
   Node* mark = ui_parts::node(world, "new", tile, {1, 1}, {1, 1}, {1, 1}, {-8, -8}, {64, 30});
   image(mark, {0.96f, 0.45f, 0.55f, 1}, 15)->setRaycastTarget(false);
   caption(world, mark, "New", "Quicksand", 18, Color::white());
@@ -56,14 +62,8 @@ Node* tileTemplate(World& world, Node* root) {
 // A gallery tile: the drawing's picture (a placeholder until it comes), the notice shown when
 // it cannot be read, and the delete button on the top right corner.
 Node* galleryTileTemplate(World& world, Node* root) {
-  Node* tile = ui_parts::node(world, "SavedDrawingTile", root, {0, 0}, {0, 0}, {0, 0}, {0, 0},
-                              {kTile, kTile});
-  Image* bg = image(tile, Color::white(), 24);
-  Node* picture = world.createNode("picture", tile);
-  rectOf(*picture).stretch(14, 14, 14, 14);
-  Image* p = image(picture, kPlaceholder);
-  p->setPreserveAspect(true);
-  p->setRaycastTarget(false);
+  Node* tile = tileCard(world, "SavedDrawingTile", root, kPlaceholder);
+  Image* bg = tile->getComponent<Image>();
   Node* damaged = world.createNode("damaged", tile);
   rectOf(*damaged).stretch(14, 14, 14, 14);
   image(damaged, kPlaceholder, 12)->setRaycastTarget(false);

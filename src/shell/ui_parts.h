@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/world.h"
+#include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
@@ -63,6 +64,22 @@ inline Label& caption(World& w, Node* parent, const std::string& text, const cha
   l->setRaycastTarget(false);
   l->setText(text);
   return *l;
+}
+
+// A round button of the bars: an icon on a round face, over a soft shadow a little lower (a
+// sibling drawn first).
+inline Button* roundButton(World& w, const std::string& name, Node* parent, Vec2 anchor, Vec2 pos,
+                           float size, const char* glyph, Color face, Color ink,
+                           Color shadowColor) {
+  Node* shadow =
+      node(w, name + "Shadow", parent, anchor, anchor, anchor, pos + Vec2{0, -3}, {size, size});
+  image(shadow, shadowColor, size / 2)->setRaycastTarget(false);
+  Node* n = node(w, name, parent, anchor, anchor, anchor, pos, {size, size});
+  Image* bg = image(n, face, size / 2);
+  auto* b = n->addComponent<Button>();
+  b->setTargetGraphic(bg);
+  icon(w, n, glyph, 30, ink);
+  return b;
 }
 
 }  // namespace cb::ui_parts
