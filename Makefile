@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: all deps build run test bench screenshots fuzz format format-check tidy clean
+.PHONY: all deps build run test bench screenshots fuzz format format-check tidy clean install package
 
 all: build
 
@@ -20,6 +20,15 @@ test: deps format-check
 	cmake --preset debug
 	cmake --build --preset debug -j $(JOBS)
 	ctest --preset debug -j $(JOBS)
+
+# PREFIX and DESTDIR as usual: `make install PREFIX=/usr DESTDIR=/tmp/stage`.
+PREFIX ?= /usr/local
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install build/release --prefix "$(PREFIX)"
+
+# A Debian package of the release build: build/release/coloring-book_<version>_<arch>.deb.
+package: build
+	cd build/release && cpack -G DEB
 
 bench: build
 	@for b in build/bin/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.5; done

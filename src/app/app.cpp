@@ -8,6 +8,7 @@
 #include "drawing/camera_control.h"
 #include "drawing/drawer_main.h"
 #include "page/coloring.h"
+#include "platform/core/app_version.h"
 #include "platform/core/log.h"
 #include "platform/core/stop_signal.h"
 #include "platform/core/world.h"
@@ -101,6 +102,7 @@ int runApp(const AppOptions& options) {
   StopSignal::install();
   if (!options.data.empty()) setDataDirectory(options.data);
   if (!options.assets.empty()) resources().setRoot(options.assets);
+  log("App: " + appVersion() + ", resources in " + resources().root());
 
   std::optional<ScriptPlayer> player;
   if (!options.script.empty()) {

@@ -32,6 +32,7 @@ bool parseSize(std::string_view s, int& w, int& h) {
 
 std::string appUsage() {
   return "Usage: coloring-book [options]\n"
+         "A colouring book and drawing app: colour pages, paint, make mandalas.\n\n"
          "  --headless          run without a window (software rendering, fixed 1/30 s frames)\n"
          "  --screen WxH        screen size headless; the first window size otherwise\n"
          "  --script FILE       replay a scripted session (see README.md)\n"
@@ -45,6 +46,7 @@ std::string appUsage() {
          "  --open NAME         reopen a saved drawing by its name in the data directory\n"
          "  --widgets           show every user-interface widget on one screen\n"
          "  --no-frame-cache    draw every frame whole (the pixels are the same, only slower)\n"
+         "  --version           the version\n"
          "  --help              this text\n";
 }
 
@@ -79,6 +81,9 @@ ParsedOptions parseAppOptions(const std::vector<std::string_view>& args) {
     } else if (arg == "--help" || arg == "-h") {
       flag();
       o.help = true;
+    } else if (arg == "--version") {
+      flag();
+      o.version = true;
     } else if (arg == "--screen") {
       if (take()) {
         if (!parseSize(value, o.width, o.height))

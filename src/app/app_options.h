@@ -15,6 +15,7 @@ constexpr int kMaxScreenSide = 8192;
 struct AppOptions {
   bool headless = false;
   bool help = false;
+  bool version = false;
   int width = 0, height = 0;  // --screen; 0: the default of the mode
   float dpi = 0;              // headless only; 0 is unknown
   std::string script, data, assets, language;

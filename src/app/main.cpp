@@ -4,6 +4,7 @@
 
 #include "app/app.h"
 #include "app/app_options.h"
+#include "platform/core/app_version.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string_view> args(argv + 1, argv + argc);
@@ -14,6 +15,10 @@ int main(int argc, char** argv) {
   }
   if (parsed.options.help) {
     std::fputs(cb::appUsage().c_str(), stdout);
+    return 0;
+  }
+  if (parsed.options.version) {
+    std::printf("coloring-book %s\n", cb::appVersion().c_str());
     return 0;
   }
   return cb::runApp(parsed.options);

@@ -22,9 +22,13 @@ inline constexpr std::array<std::string_view, 14> kTranslatedButtonNames = {
     "btn-mandala-grey", "btn-mystery",      "btn-blank", "btn-save",     "btn-share",
     "btn-ok",           "btn-cancel",       "btn-rate",  "btn-later"};
 
+// The app icon's sizes, square, in the desktop's hicolor theme.
+inline constexpr std::array<int, 8> kIconSizes = {16, 24, 32, 48, 64, 128, 256, 512};
+
 void addBrushJobs(const std::filesystem::path& out, std::vector<Job>& jobs);
 void addStampJobs(const std::filesystem::path& out, std::vector<Job>& jobs);
 void addUiJobs(const std::filesystem::path& out, std::vector<Job>& jobs);
+void addIconJobs(const std::filesystem::path& out, std::vector<Job>& jobs);
 // Every page and stamp with its name, read back from `out` once the rest is written.
 bool writeContactSheet(const std::filesystem::path& out);
 

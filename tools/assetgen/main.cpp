@@ -55,6 +55,7 @@ int generate(const fs::path& out) {
   addBrushJobs(out, jobs);
   addStampJobs(out, jobs);
   addUiJobs(out, jobs);
+  addIconJobs(out, jobs);
   if (!runJobs(jobs)) return 1;
   return writeContactSheet(out) ? 0 : 1;
 }

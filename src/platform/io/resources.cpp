@@ -78,8 +78,11 @@ std::string defaultRoot() {
   const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
   if (n > 0) {
     const fs::path exe(std::string(buf, static_cast<size_t>(n)));
-    const fs::path assets = (exe.parent_path() / ".." / "assets").lexically_normal();
-    if (directoryExists(assets.string())) return assets.string();
+    // Beside the program in a build, or in the installed tree's share folder.
+    for (const char* rel : {"../assets", "../share/coloring-book/assets"}) {
+      const fs::path assets = (exe.parent_path() / rel).lexically_normal();
+      if (directoryExists(assets.string())) return assets.string();
+    }
   }
   return CB_DEFAULT_ASSET_DIR;
 }

@@ -25,8 +25,8 @@ namespace cb {
 
 class Resources {
  public:
-  // Root: <folder of the running program>/../assets when that exists, else the build's asset
-  // folder.
+  // Root: <folder of the running program>/../assets or, installed,
+  // <folder>/../share/coloring-book/assets when that exists, else the build's asset folder.
   Resources();
   explicit Resources(std::string root);
 
