@@ -147,18 +147,32 @@ TEST_F(LocalNotificationsTest, AtTheStartTheNewestOfEachCategoryThatFellDueIsSho
 }
 
 TEST_F(LocalNotificationsTest, WithoutASessionBusTheNotificationIsLoggedAndNothingFails) {
-  LogCapture logs;
-  // The environment's bus, but there is none in it.
-  const char* saved = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-  const std::string keep = saved != nullptr ? saved : "";
-  unsetenv("DBUS_SESSION_BUS_ADDRESS");
-  service().useDesktopService(true);
-  service().scheduleLocalNotification(kNow - 1s, "Coloring Book", "Finish it?", "FinishColoring");
-  service().update(0);
-  if (saved != nullptr) setenv("DBUS_SESSION_BUS_ADDRESS", keep.c_str(), 1);
-  EXPECT_EQ(service().shown().size(), 1U);
-  EXPECT_TRUE(logs.contains("Notifications: not on the desktop (no session bus"));
-  EXPECT_EQ(service().desktopWaiting(), 0U);
+  // The environment names no bus.
+  {
+    LogCapture logs;
+    const char* saved = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    const std::string keep = saved != nullptr ? saved : "";
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    service().useDesktopService(true);
+    service().scheduleLocalNotification(kNow - 1s, "Coloring Book", "Finish it?", "FinishColoring");
+    service().update(0);
+    if (saved != nullptr) setenv("DBUS_SESSION_BUS_ADDRESS", keep.c_str(), 1);
+    EXPECT_EQ(service().shown().size(), 1U);
+    EXPECT_TRUE(logs.contains("Notifications: not on the desktop (no session bus"));
+    EXPECT_EQ(service().desktopWaiting(), 0U);
+  }
+  // A bus that is not there: the connection fails in the background.
+  {
+    LogCapture logs;
+    service().useDesktopService(true, "unix:path=" + dir_ + "/no-bus-here");
+    service().scheduleLocalNotification(kNow - 1s, "Coloring Book", "Again?", "FinishColoring");
+    service().deliverDue();
+    const auto until = steady_clock::now() + 10s;
+    while (service().desktopWaiting() > 0 && steady_clock::now() < until)
+      service().update(0);
+    EXPECT_EQ(service().shown().size(), 2U);
+    EXPECT_TRUE(logs.contains("Notifications: not on the desktop (no session bus: "));
+  }
 }
 
 }  // namespace
