@@ -177,6 +177,7 @@ void LocalNotifications::deliverDue() {
     if (kept == nullptr || n.fireAt >= kept->fireAt) kept = &n;
   }
   std::vector<const ScheduledNotification*> toShow;
+  toShow.reserve(newest.size());
   for (const auto& [category, n] : newest)
     toShow.push_back(n);
   std::stable_sort(toShow.begin(), toShow.end(),
