@@ -9,6 +9,7 @@ PACKAGES=(
   libpng-dev libjpeg62-turbo-dev libsqlite3-dev libpugixml-dev
   nlohmann-json3-dev libcurl4-openssl-dev libzstd-dev liblz4-dev zlib1g-dev
   libcairo2-dev
+  libglib2.0-dev dbus-daemon dbus-bin
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libopencv-imgproc-dev
   fonts-comic-neue fonts-quicksand fonts-lobster fonts-dejavu-core

@@ -26,6 +26,7 @@
 #include "platform/ui/ui_canvas.h"
 #include "services/advertising_manager.h"
 #include "services/analytics_handler.h"
+#include "services/local_notification_manager.h"
 #include "services/remote_settings.h"
 #include "services/services_start_up.h"
 #include "shell/coloring_page_lists.h"
@@ -37,6 +38,7 @@
 #include "shell/page_chooser_screen.h"
 #include "shell/popup_manager.h"
 #include "shell/settings_locale.h"
+#include "shell/settings_theme.h"
 #include "shell/splash_loader.h"
 #include "shell/wait_panel.h"
 #include "shell/window_manager.h"
@@ -248,6 +250,19 @@ void buildCanvasScene(World& world, const StartRequest& start) {
       [a = analytics->ref<AnalyticsHandler>()](const std::string& kind, const std::string& value) {
         if (AnalyticsHandler* h = a.get()) h->LogEvent(kind, value);
       });
+  // Reminder notifications, in the theme's title and the language's texts.
+  auto* reminders =
+      world.createNode("LocalNotificationManager")->addComponent<LocalNotificationManager>();
+  reminders->contentSource = [] {
+    return LocalNotificationManager::Content{SettingsTheme::AppName(), SettingsLocale::PushText1(),
+                                             SettingsLocale::PushTextNew(),
+                                             SettingsTheme::DaysBeforeReleaseBatchOffColoringPages};
+  };
+  reminders->OnUsageEvent.add([a = analytics->ref<AnalyticsHandler>()](const std::string& kind,
+                                                                       const std::string& key,
+                                                                       const std::string& value) {
+    if (AnalyticsHandler* h = a.get()) h->LogEvent(kind, key.empty() ? value : key + ": " + value);
+  });
 
   // The colouring screen's bars and popups, on the controllers above.
   ColoringScreen* coloringScreen = ColoringScreen::build(world);
