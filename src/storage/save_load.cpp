@@ -243,6 +243,15 @@ void SaveLoad::MakeScreenshotToGallery() {
   SaveImage();
 }
 
+TexturePtr SaveLoad::CaptureCanvas() {
+  if (canvasSizeX <= 0 || canvasSizeY <= 0) return nullptr;
+  if (StampManager* stamps = StampManager::Instance()) stamps->DeactivateStampEditMode(false);
+  if (TextManager* texts = TextManager::Instance()) texts->DeactivateTextEditMode(false);
+  auto out = Texture::create(canvasSizeX, canvasSizeY, TextureFormat::RGB24);
+  capture(CanvasRectangle, *out);
+  return out;
+}
+
 void SaveLoad::SaveImage() {
   // While the gallery has the picture, the app going to the background is not the user leaving.
   IAdvertState* ads = world().findObjectOfType<IAdvertState>(true);

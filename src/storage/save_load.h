@@ -72,6 +72,9 @@ class SaveLoad : public Singleton<SaveLoad>, public ICanvasSizeListener, public 
   static std::string GalleryFileName(SystemTime now);
   // The picture with its stamps and texts into the photo gallery, with an alert either way.
   void MakeScreenshotToGallery();
+  // The whole canvas as it shows, stamps and texts included, without an edit frame; nothing
+  // while there is no canvas.
+  TexturePtr CaptureCanvas();
   void SaveImage();
 
   // What the capture camera renders by default: everything but the user interface.

@@ -58,26 +58,26 @@ void PhotoGallery::SetPicturesFolder(std::string_view folder) {
   overriddenFolder() = std::string(folder);
 }
 
-std::string PhotoGallery::SaveImage(const Texture& picture, std::string_view album,
-                                    std::string_view fileName, std::string* savedPath) {
-  if (!plainName(album) || !plainName(fileName) || fileName.size() <= 4 ||
-      fileName.substr(fileName.size() - 4) != ".png")
-    return "not a plain album and PNG file name";
-  const std::string folder = PicturesFolder() + "/" + std::string(album);
+namespace {
+// Writes `bytes` as album/stem + ext, or stem-2 + ext and so on when names are taken.
+std::string saveUnique(std::span<const uint8_t> bytes, std::string_view album,
+                       std::string_view fileName, std::string_view ext, std::string* savedPath) {
+  if (!plainName(album) || !plainName(fileName) || fileName.size() <= ext.size() ||
+      fileName.substr(fileName.size() - ext.size()) != ext)
+    return "not a plain album and " + std::string(ext) + " file name";
+  const std::string folder = PhotoGallery::PicturesFolder() + "/" + std::string(album);
   std::string error;
   if (!createDirectories(folder, &error)) return error;
-  const std::vector<uint8_t> png = encodePng(picture);
-  if (png.empty()) return "the picture could not be encoded";
-  const std::string stem(fileName.substr(0, fileName.size() - 4));
+  const std::string stem(fileName.substr(0, fileName.size() - ext.size()));
   for (int n = 1; n < 10000; ++n) {
     std::string path = folder + "/" + stem;
     if (n > 1) {
       path += '-';
       path += std::to_string(n);
     }
-    path += ".png";
+    path += ext;
     bool taken = false;
-    if (writeNewFile(path, png, &error, &taken)) {
+    if (writeNewFile(path, bytes, &error, &taken)) {
       if (savedPath != nullptr) *savedPath = path;
       log("PhotoGallery: saved " + path);
       return {};
@@ -85,6 +85,23 @@ std::string PhotoGallery::SaveImage(const Texture& picture, std::string_view alb
     if (!taken) return error;
   }
   return "every name for " + stem + " is taken";
+}
+}  // namespace
+
+std::string PhotoGallery::SaveImage(const Texture& picture, std::string_view album,
+                                    std::string_view fileName, std::string* savedPath) {
+  if (!plainName(album) || !plainName(fileName) || !fileName.ends_with(".png"))
+    return "not a plain album and PNG file name";
+  const std::vector<uint8_t> png = encodePng(picture);
+  if (png.empty()) return "the picture could not be encoded";
+  return saveUnique(png, album, fileName, ".png", savedPath);
+}
+
+std::string PhotoGallery::SaveDocument(std::span<const uint8_t> bytes, std::string_view album,
+                                       std::string_view fileName, std::string* savedPath) {
+  const size_t dot = fileName.rfind('.');
+  if (dot == std::string_view::npos || dot == 0) return "a document name needs an extension";
+  return saveUnique(bytes, album, fileName, fileName.substr(dot), savedPath);
 }
 
 }  // namespace cb

@@ -2,6 +2,8 @@
 // folder, in a folder named after the album. An export never replaces a file.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -22,6 +24,10 @@ class PhotoGallery {
   // gets the file's path.
   static std::string SaveImage(const Texture& picture, std::string_view album,
                                std::string_view fileName, std::string* savedPath = nullptr);
+  // The same for a document already made (a PDF): fileName ends in its extension, and a taken
+  // name gets "-2", "-3", ... before it.
+  static std::string SaveDocument(std::span<const uint8_t> bytes, std::string_view album,
+                                  std::string_view fileName, std::string* savedPath = nullptr);
 };
 
 }  // namespace cb
