@@ -13,7 +13,7 @@ PACKAGES=(
   libopencv-imgproc-dev
   fonts-comic-neue fonts-quicksand fonts-lobster fonts-dejavu-core
   fonts-wqy-zenhei fonts-material-design-icons-iconfont
-  xvfb xdotool imagemagick xauth
+  xvfb xdotool imagemagick xauth sqlite3
 )
 
 missing=()
