@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/io/files.h"
+#include "platform/io/preferences.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
@@ -129,6 +132,57 @@ TEST(PopupNotice, ShowsItsTextOverEveryScreenAndItsButtonClosesIt) {
     ok->getComponent<Button>()->press();
     EXPECT_EQ(manager->OpenPopupType(), PopupType::none);
   }
+  setDataDirectory("");
+}
+
+}  // namespace
+}  // namespace cb
+
+namespace cb {
+namespace {
+
+// The explanation of zooming: once ever, stored; the page loaders call it on every load.
+TEST(ZoomExplain, OpensOnceEverAndEveryLaterCallClosesIt) {
+  setLogEcho(false);
+  TempDir data{"cb-zoom"};
+  setDataDirectory(data.path);
+  const auto run = [](const std::function<void(World&, PopupManager&)>& body) {
+    World w;
+    w.screen() = {1080, 1920, 0};
+    auto* manager = w.createNode("PopupManager")->addComponent<PopupManager>();
+    PopupPanels::buildPromotions(w, manager);
+    w.stepFixed();
+    body(w, *manager);
+  };
+  run([](World& w, PopupManager& m) {
+    m.ShowZoomExplain(true);
+    EXPECT_EQ(m.OpenPopupType(), PopupType::ZoomExplain);
+    EXPECT_EQ(preferences().getInt("ZoomExplainShown"), 1);
+    // The next load closes it, and runs what waits for a popup to close.
+    int closed = 0;
+    m.OnPopupClosed = [&] { ++closed; };
+    m.ShowZoomExplain(true);
+    EXPECT_EQ(m.OpenPopupType(), PopupType::none);
+    EXPECT_EQ(closed, 1);
+    m.ShowZoomExplain(true);
+    EXPECT_EQ(m.OpenPopupType(), PopupType::none);
+    // Its button closes it the same way.
+    m.OpenPopup(PopupType::ZoomExplain);
+    w.find("ZoomExplainOk")->getComponent<Button>()->press();
+    EXPECT_EQ(m.OpenPopupType(), PopupType::none);
+  });
+  run([](World&, PopupManager& m) {
+    m.ShowZoomExplain(true);  // a later start
+    EXPECT_EQ(m.OpenPopupType(), PopupType::none);
+    // Forgetting every preference makes it a new installation again.
+    m.DeleteAllPreferences();
+    EXPECT_FALSE(preferences().hasKey("startnumber"));
+    m.ShowZoomExplain(false);
+    EXPECT_EQ(m.OpenPopupType(), PopupType::none);
+    m.ShowZoomExplain(true);
+    EXPECT_EQ(m.OpenPopupType(), PopupType::ZoomExplain);
+  });
+  closePreferences();
   setDataDirectory("");
 }
 
