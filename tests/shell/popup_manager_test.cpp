@@ -3,14 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <set>
 
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/io/files.h"
 #include "platform/io/preferences.h"
+#include "platform/io/resources.h"
+#include "platform/render/graphics.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
+#include "shell/canvas_scene.h"
 #include "shell/popup_panels.h"
 #include "shell/popup_screen.h"
 #include "temp_dir.h"
@@ -182,6 +187,61 @@ TEST(ZoomExplain, OpensOnceEverAndEveryLaterCallClosesIt) {
     m.ShowZoomExplain(true);
     EXPECT_EQ(m.OpenPopupType(), PopupType::ZoomExplain);
   });
+  closePreferences();
+  setDataDirectory("");
+}
+
+}  // namespace
+}  // namespace cb
+
+namespace cb {
+namespace {
+
+// The app's screens hold one panel for every popup. The share popups come with sharing.
+TEST(AppPopups, EveryTypeHasOnePanelAndEveryButtonItsName) {
+  setLogEcho(false);
+  TempDir dir{"cb-app-popups"};
+  setDataDirectory(dir.path);
+  resources().setRoot(CB_TEST_ASSET_DIR);
+  {
+    World w;
+    w.screen() = {1080, 1920, 0};
+    auto device = GraphicsDevice::createHeadless(1080, 1920);
+    GraphicsDevice::setCurrent(device.get());
+    buildCanvasScene(w, {});
+    for (int i = 0; i < 5; ++i)
+      w.stepFixed();
+    PopupManager* m = PopupManager::instance();
+    ASSERT_NE(m, nullptr);
+    const std::set<PopupType> withSharing{PopupType::ShareDrawing, PopupType::ShareFromGallery,
+                                          PopupType::PuzzleAskDownload};
+    std::map<PopupType, int> panels;
+    for (PopupScreen* p : w.findObjectsOfType<PopupScreen>(true))
+      ++panels[p->Type];
+    for (int i = 0; i < static_cast<int>(PopupType::none); ++i) {
+      const auto type = static_cast<PopupType>(i);
+      if (withSharing.contains(type)) continue;
+      EXPECT_EQ(panels[type], 1) << popupTypeName(type);
+      const auto it = m->AllPopupScreens.find(type);
+      EXPECT_TRUE(it != m->AllPopupScreens.end() && it->second.get() != nullptr)
+          << popupTypeName(type);
+    }
+    // The names scripts press (README), on the index and over every screen.
+    for (const char* name :
+         {"MysteryQuestionButton", "ExampleYoutubeButton", "MoreAppsButton", "RateButton",
+          "ZoomExplainOk", "MysteryQuestionClose", "MysteryQuestionStart", "ExampleYoutubeClose",
+          "ExampleYoutubeWatch", "ReviewNever", "ReviewLater", "ReviewYes", "ReviewCleanClose",
+          "ReviewCleanRate", "SpecificAppClose", "SpecificAppOpen", "OtherAppsClose",
+          "FacebookNever", "FacebookLater", "UpdateLater", "UpdateNow", "NotificationOk",
+          "ClearYes", "ClearNo", "PickerOk", "PickerCancel", "DeleteDrawingYes",
+          "DeleteDrawingNo", "DeleteMandalaYes", "DeleteMandalaNo", "SaveMandalaYes",
+          "SaveMandalaNo", "MakePageYes", "MakePageNo"}) {
+      Node* n = w.find(name, true);
+      EXPECT_TRUE(n != nullptr && n->getComponent<Button>() != nullptr) << name;
+    }
+    w.destroyAll();
+    GraphicsDevice::setCurrent(nullptr);
+  }
   closePreferences();
   setDataDirectory("");
 }
