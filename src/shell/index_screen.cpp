@@ -140,13 +140,13 @@ struct IndexBuilder {
         });
 
     // The maker's other apps and the rating, side by side below the entries.
-    Button* more = pill("MoreAppsButton", column, {-(half + 16) / 2, top - 516}, {half, 56}, "apps",
+    Button* more = pill("MoreAppsButton", column, {-(half + 16) / 2, top - 514}, {half, 52}, "apps",
                         "More apps");
     more->onClick.add([] {
       if (PopupManager* p = PopupManager::instance()) p->ShowMorePopup(true);
     });
     Button* rate =
-        pill("RateButton", column, {(half + 16) / 2, top - 516}, {half, 56}, "star", "Rate us");
+        pill("RateButton", column, {(half + 16) / 2, top - 514}, {half, 52}, "star", "Rate us");
     rate->onClick.add([] {
       if (PopupManager* p = PopupManager::instance()) p->ShowReviewClean();
     });

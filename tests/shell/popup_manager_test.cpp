@@ -227,15 +227,40 @@ TEST(AppPopups, EveryTypeHasOnePanelAndEveryButtonItsName) {
           << popupTypeName(type);
     }
     // The names scripts press (README), on the index and over every screen.
-    for (const char* name :
-         {"MysteryQuestionButton", "ExampleYoutubeButton", "MoreAppsButton", "RateButton",
-          "ZoomExplainOk", "MysteryQuestionClose", "MysteryQuestionStart", "ExampleYoutubeClose",
-          "ExampleYoutubeWatch", "ReviewNever", "ReviewLater", "ReviewYes", "ReviewCleanClose",
-          "ReviewCleanRate", "SpecificAppClose", "SpecificAppOpen", "OtherAppsClose",
-          "FacebookNever", "FacebookLater", "UpdateLater", "UpdateNow", "NotificationOk",
-          "ClearYes", "ClearNo", "PickerOk", "PickerCancel", "DeleteDrawingYes",
-          "DeleteDrawingNo", "DeleteMandalaYes", "DeleteMandalaNo", "SaveMandalaYes",
-          "SaveMandalaNo", "MakePageYes", "MakePageNo"}) {
+    for (const char* name : {"MysteryQuestionButton",
+                             "ExampleYoutubeButton",
+                             "MoreAppsButton",
+                             "RateButton",
+                             "ZoomExplainOk",
+                             "MysteryQuestionClose",
+                             "MysteryQuestionStart",
+                             "ExampleYoutubeClose",
+                             "ExampleYoutubeWatch",
+                             "ReviewNever",
+                             "ReviewLater",
+                             "ReviewYes",
+                             "ReviewCleanClose",
+                             "ReviewCleanRate",
+                             "SpecificAppClose",
+                             "SpecificAppOpen",
+                             "OtherAppsClose",
+                             "FacebookNever",
+                             "FacebookLater",
+                             "UpdateLater",
+                             "UpdateNow",
+                             "NotificationOk",
+                             "ClearYes",
+                             "ClearNo",
+                             "PickerOk",
+                             "PickerCancel",
+                             "DeleteDrawingYes",
+                             "DeleteDrawingNo",
+                             "DeleteMandalaYes",
+                             "DeleteMandalaNo",
+                             "SaveMandalaYes",
+                             "SaveMandalaNo",
+                             "MakePageYes",
+                             "MakePageNo"}) {
       Node* n = w.find(name, true);
       EXPECT_TRUE(n != nullptr && n->getComponent<Button>() != nullptr) << name;
     }
