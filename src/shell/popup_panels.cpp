@@ -16,6 +16,7 @@
 #include "shell/popup_manager.h"
 #include "shell/popup_screen.h"
 #include "shell/promo_popup_screen.h"
+#include "shell/settings_locale.h"
 #include "shell/settings_theme.h"
 #include "shell/ui_parts.h"
 #include "shell/window_manager.h"
@@ -145,7 +146,7 @@ void PopupPanels::buildPromotions(World& world, PopupManager* popups) {
 
   // The rating request: three answers.
   panel(world, root, "ReviewPopup", PopupType::Review, {440, 300}, &body, true);
-  text(world, body, "Enjoying your colouring?", 28, kAccent, {24, 210, 392, 60});
+  Label& askRate = text(world, body, "Do you like this app?", 28, kAccent, {24, 210, 392, 60});
   text(world, body, "A few stars in the store help us draw more pages for you.", 20, kInk,
        {32, 104, 376, 100});
   textButton(world, "ReviewNever", body, {24, 24, 128, 56}, "No, thanks", kLit, kAccent)
@@ -157,7 +158,8 @@ void PopupPanels::buildPromotions(World& world, PopupManager* popups) {
 
   // The plain one: straight to the store page.
   panel(world, root, "ReviewCleanPopup", PopupType::ReviewClean, {400, 240}, &body, true);
-  text(world, body, "Would you rate this app in the store?", 22, kInk, {24, 104, 352, 110});
+  Label& askRateIndex =
+      text(world, body, "Would you rate this app in the store?", 22, kInk, {24, 104, 352, 110});
   textButton(world, "ReviewCleanClose", body, {24, 24, 168, 56}, "Not now", kLit, kAccent)
       ->onClick.add(close(PopupType::ReviewClean));
   textButton(world, "ReviewCleanRate", body, {208, 24, 168, 56}, "Rate", kAccent, Color::white())
@@ -200,7 +202,8 @@ void PopupPanels::buildPromotions(World& world, PopupManager* popups) {
 
   // The invitation to share the app on a social network.
   panel(world, root, "FacebookSharePopup", PopupType::FacebookShareApp, {400, 240}, &body, true);
-  text(world, body, "Tell your friends about this colouring book?", 22, kInk, {24, 104, 352, 110});
+  Label& askFacebook = text(world, body, "Tell your friends about this colouring book?", 22, kInk,
+                            {24, 104, 352, 110});
   textButton(world, "FacebookNever", body, {24, 24, 168, 56}, "Don't ask again", kLit, kAccent)
       ->onClick.add([p] { p->DontAskFacebook(); });
   textButton(world, "FacebookLater", body, {208, 24, 168, 56}, "Later", kAccent, Color::white())
@@ -209,8 +212,8 @@ void PopupPanels::buildPromotions(World& world, PopupManager* popups) {
   // A new version in the store.
   panel(world, root, "UpdateNotificationPopup", PopupType::UpdateNotification, {400, 240}, &body,
         true);
-  text(world, body, "A new version of the app is ready in the store.", 22, kInk,
-       {24, 104, 352, 110});
+  Label& update = text(world, body, "A new version of the app is ready in the store.", 22, kInk,
+                       {24, 104, 352, 110});
   textButton(world, "UpdateLater", body, {24, 24, 168, 56}, "Later", kLit, kAccent)
       ->onClick.add(close(PopupType::UpdateNotification));
   textButton(world, "UpdateNow", body, {208, 24, 168, 56}, "Update", kAccent, Color::white())
@@ -218,6 +221,19 @@ void PopupPanels::buildPromotions(World& world, PopupManager* popups) {
         if (WindowManager* wm = WindowManager::instance())
           wm->OpenUrl(SettingsTheme::AppMarketUrl());
       });
+
+  // The questions in the user's language: the locale writes them now, and they shrink to fit.
+  if (SettingsLocale* locale = SettingsLocale::instance()) {
+    for (Label* l : {&askRate, &askRateIndex, &askFacebook, &update}) {
+      l->setAutoSize(true);
+      l->setAutoSizeRange(14, l->fontSize());
+    }
+    locale->AskRateText = askRate.ref<Label>();
+    locale->AskRateTextIndex = askRateIndex.ref<Label>();
+    locale->AskFacebookText = askFacebook.ref<Label>();
+    locale->UpdateText = update.ref<Label>();
+    locale->fillElements();
+  }
 
   buildExplanations(world, root, popups);
 

@@ -18,6 +18,7 @@
 #include "shell/canvas_scene.h"
 #include "shell/popup_panels.h"
 #include "shell/popup_screen.h"
+#include "shell/settings_locale.h"
 #include "temp_dir.h"
 
 namespace cb {
@@ -266,6 +267,39 @@ TEST(AppPopups, EveryTypeHasOnePanelAndEveryButtonItsName) {
     }
     w.destroyAll();
     GraphicsDevice::setCurrent(nullptr);
+  }
+  closePreferences();
+  setDataDirectory("");
+}
+
+}  // namespace
+}  // namespace cb
+
+namespace cb {
+namespace {
+
+TEST(PopupTexts, ThePromotionsAskInTheUsersLanguage) {
+  setLogEcho(false);
+  TempDir data{"cb-popup-texts"};
+  setDataDirectory(data.path);
+  {
+    World w;
+    w.screen() = {1080, 1920, 0};
+    w.device().language = SystemLanguage::Dutch;
+    auto* locale = w.createNode("SettingsLocale")->addComponent<SettingsLocale>();
+    auto* manager = w.createNode("PopupManager")->addComponent<PopupManager>();
+    PopupPanels::buildPromotions(w, manager);
+    w.stepFixed();
+    Label* ask = locale->AskRateText.get();
+    Label* update = locale->UpdateText.get();
+    ASSERT_TRUE(ask != nullptr && update != nullptr);
+    EXPECT_EQ(ask->text(), "Vind je dit een Leuke app?");
+    EXPECT_EQ(ask->node().parent()->parent()->name(), "ReviewPopup");
+    EXPECT_EQ(update->text(),
+              "We hebben deze app volledig opnieuw ontworpen. Ontdek alle nieuwe mogelijkheden! "
+              "Veel plezier!");
+    EXPECT_EQ(locale->AskRateTextIndex.get()->node().parent()->parent()->name(),
+              "ReviewCleanPopup");
   }
   closePreferences();
   setDataDirectory("");
