@@ -13,6 +13,7 @@
 #include "platform/io/resources.h"
 #include "platform/render/graphics.h"
 #include "shell/canvas_scene.h"
+#include "shell/popup_manager.h"
 #include "shell/window_manager.h"
 
 namespace cb {
@@ -26,6 +27,9 @@ struct BenchCanvas {
     world.setGraphics(device.get());
     buildCanvasScene(world, {"heart1"});
     steps(30);
+    // The zoom explanation of a first run would take the taps meant for the page.
+    if (auto* popups = world.findObjectOfType<PopupManager>(true)) popups->CloseAllPopups();
+    steps(10);
   }
   ~BenchCanvas() {
     world.destroyAll();

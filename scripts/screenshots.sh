@@ -13,6 +13,12 @@ trap 'rm -rf "$DATA"' EXIT
 # session file | screen | what to open
 while IFS='|' read -r session screen open; do
   [ -n "$session" ] || continue
+  # A new installation's folder, but with the zoom explanation seen: it would lie over the
+  # first page.
+  mkdir -p "$DATA/$(basename "$session")"
+  sqlite3 "$DATA/$(basename "$session")/preferences.sqlite" \
+    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value);
+     INSERT OR REPLACE INTO prefs (key, value) VALUES ('ZoomExplainShown', 1);"
   # shellcheck disable=SC2086  # the page options are words
   "$APP" --headless --screen "$screen" --data "$DATA/$(basename "$session")" $open \
     --script "docs/$session" >"$DATA/log" 2>&1 || { cat "$DATA/log" >&2; exit 1; }

@@ -8,6 +8,7 @@
 #include "platform/ui/toggle.h"
 #include "platform/ui/ui_canvas.h"
 #include "shell/coloring_screen.h"
+#include "shell/popup_manager.h"
 #include "shell/settings_theme.h"
 #include "shell/ui_parts.h"
 #include "shell/window_manager.h"
@@ -44,6 +45,25 @@ struct IndexBuilder {
     icon(world, glyphArea, glyph, glyphSize, ink);
     Label& l = caption(world, textArea, text, "Quicksand", 26, ink);
     if (!iconAbove) l.setAlignment(TextAnchor::MiddleLeft);
+    return b;
+  }
+
+  // A round button of 48 units on a card's corner or edge: over the card, it takes the press.
+  Button* badge(const std::string& name, Node* card, Vec2 anchor, Vec2 pos, const char* glyph) {
+    return roundButton(world, name, card, anchor, pos, 48, glyph, kLit, kAccent, kShadow);
+  }
+
+  // A low pill with an icon and a caption side by side.
+  Button* pill(const std::string& name, Node* parent, Vec2 pos, Vec2 size, const char* glyph,
+               const std::string& text) {
+    Node* n = shadowed(world, name, parent, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, pos, size, size.y / 2);
+    Image* bg = image(n, kPanel, size.y / 2);
+    auto* b = n->addComponent<Button>();
+    b->setTargetGraphic(bg);
+    Node* glyphArea = node(world, "glyph", n, {0, 0}, {0, 1}, {0, 0.5f}, {14, 0}, {36, 0});
+    icon(world, glyphArea, glyph, 28, kAccent);
+    Node* textArea = node(world, "text", n, {0, 0}, {1, 1}, {0, 0.5f}, {54, 0}, {-62, 0});
+    caption(world, textArea, text, "Quicksand", 22, kAccent).setAlignment(TextAnchor::MiddleLeft);
     return b;
   }
 
@@ -102,12 +122,34 @@ struct IndexBuilder {
     mystery->onClick.add([] {
       if (Coloring* c = Coloring::Instance()) c->ShowMysteryCanvas();
     });
+    // What a mystery page is: a question mark on the card's corner.
+    badge("MysteryQuestionButton", &mystery->node(), {1, 1}, {-8, -8}, "help_outline")
+        ->onClick.add([] {
+          if (PopupManager* p = PopupManager::instance()) p->ShowMysteryPopup(true);
+        });
     Button* design = card("MandalCreator", column, {0, top - 400}, {kColumnW, 96}, kPanel, kAccent,
                           "local_florist", 52, "Mandala creator", false);
     design->onClick.add([] {
       if (Coloring* c = Coloring::Instance()) c->ShowCreatorCanvas();
     });
     wm->designButton = design->node().ref();
+    // An example of drawing a mandala, as a video.
+    badge("ExampleYoutubeButton", &design->node(), {1, 0.5f}, {-24, 0}, "smart_display")
+        ->onClick.add([] {
+          if (PopupManager* p = PopupManager::instance()) p->ShowExampleYoutubePopup(true);
+        });
+
+    // The maker's other apps and the rating, side by side below the entries.
+    Button* more = pill("MoreAppsButton", column, {-(half + 16) / 2, top - 514}, {half, 52}, "apps",
+                        "More apps");
+    more->onClick.add([] {
+      if (PopupManager* p = PopupManager::instance()) p->ShowMorePopup(true);
+    });
+    Button* rate =
+        pill("RateButton", column, {(half + 16) / 2, top - 514}, {half, 52}, "star", "Rate us");
+    rate->onClick.add([] {
+      if (PopupManager* p = PopupManager::instance()) p->ShowReviewClean();
+    });
 
     // The tabs along the bottom.
     Node* bar = shadowed(world, "IndexTabBar", column, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 18},

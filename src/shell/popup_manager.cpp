@@ -172,6 +172,8 @@ void PopupManager::OpenPopup(PopupType type, std::function<void()> actionAfterPo
     return;
   }
   OnPopupOpened(popupTypeName(type));
+  // Scripts wait for this line before they press an answer.
+  log("PopupManager: opens " + popupTypeName(type));
   p->Show();
 }
 
@@ -264,6 +266,7 @@ void PopupManager::ShowReviewPopup(bool show) {
 
 void PopupManager::ShowReviewClean() {
   OnPopupOpened("ReviewCleanPopup");
+  log("PopupManager: opens ReviewClean");
   if (PopupScreen* p = panel(PopupType::ReviewClean)) p->Show();
 }
 
@@ -403,7 +406,45 @@ void PopupManager::ShowDeleteCreatedMandala(bool show) {
     ClosePopup(PopupType::DeleteCreatedMandala);
 }
 
-// The zoom explanation has no panel yet.
-void PopupManager::ShowZoomExplain(bool /*show*/) {}
+void PopupManager::ShowZoomExplain(bool show) {
+  Preferences& prefs = preferences();
+  if (!show || prefs.getInt("ZoomExplainShown", 0) == 1) {
+    ClosePopup(PopupType::ZoomExplain);
+    return;
+  }
+  OpenPopup(PopupType::ZoomExplain);
+  prefs.setInt("ZoomExplainShown", 1);
+}
+
+void PopupManager::ShowMysteryPopup(bool show) {
+  if (show)
+    OpenPopup(PopupType::MysteryQuestion);
+  else
+    ClosePopup(PopupType::MysteryQuestion);
+}
+
+void PopupManager::ShowExampleYoutubePopup(bool show) {
+  if (show)
+    OpenPopup(PopupType::ExampleYoutube);
+  else
+    ClosePopup(PopupType::ExampleYoutube);
+}
+
+void PopupManager::OpenExampleYoutube() {
+  openUrl(kExampleVideoUrl);
+}
+
+void PopupManager::ShowNotificationPopup(bool show) {
+  if (show)
+    OpenPopup(PopupType::Notification);
+  else
+    ClosePopup(PopupType::Notification);
+}
+
+void PopupManager::DeleteAllPreferences() {
+  log("PopupManager: every stored preference deleted");
+  preferences().deleteAll();
+  preferences().save();
+}
 
 }  // namespace cb

@@ -26,6 +26,10 @@ class UICanvas;
 
 class PopupManager : public Component, public IPopups, public ISaveNotices, public IGalleryPopups {
  public:
+  // The example video: how a mandala is drawn.
+  static constexpr const char* kExampleVideoUrl =
+      "https://www.youtube.com/results?search_query=how+to+draw+a+mandala";
+
   PopupManager() = default;
   PopupManager(const PopupManager&) = default;
 
@@ -91,6 +95,13 @@ class PopupManager : public Component, public IPopups, public ISaveNotices, publ
   void DontAskFacebook();
   // The maker's other app `package`, from the other-apps popup.
   void OpenOtherAppUrl(const std::string& package);
+  // The explanations: mystery pages, the example video (its link opens in the browser).
+  void ShowMysteryPopup(bool show);
+  void ShowExampleYoutubePopup(bool show);
+  void OpenExampleYoutube();
+  void ShowNotificationPopup(bool show);
+  // Debug: forgets every stored preference, counters and don't-ask answers included.
+  void DeleteAllPreferences();
   // An advert was opened by the user; a banner brings the user back.
   void InterstitialOpened() { SetAdClicked(true); }
   void BannerOpened();
@@ -99,6 +110,8 @@ class PopupManager : public Component, public IPopups, public ISaveNotices, publ
   void ShowColorPicker(bool show) override;
   void ShowClearPopup(bool show) override;
   void CloseAllPopups() override;
+  // Opens the explanation of zooming once per installation; false, or any later call, closes
+  // it.
   void ShowZoomExplain(bool show) override;
   // The gallery's delete confirmations.
   void ShowDeleteDrawingFromGallery(bool show) override;

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "page/coloring.h"
 #include "platform/core/world.h"
 #include "platform/io/resources.h"
 #include "platform/ui/animator.h"
@@ -15,6 +16,7 @@
 #include "shell/popup_manager.h"
 #include "shell/popup_screen.h"
 #include "shell/promo_popup_screen.h"
+#include "shell/settings_locale.h"
 #include "shell/settings_theme.h"
 #include "shell/ui_parts.h"
 #include "shell/window_manager.h"
@@ -144,7 +146,7 @@ void PopupPanels::buildPromotions(World& world, PopupManager* popups) {
 
   // The rating request: three answers.
   panel(world, root, "ReviewPopup", PopupType::Review, {440, 300}, &body, true);
-  text(world, body, "Enjoying your colouring?", 28, kAccent, {24, 210, 392, 60});
+  Label& askRate = text(world, body, "Do you like this app?", 28, kAccent, {24, 210, 392, 60});
   text(world, body, "A few stars in the store help us draw more pages for you.", 20, kInk,
        {32, 104, 376, 100});
   textButton(world, "ReviewNever", body, {24, 24, 128, 56}, "No, thanks", kLit, kAccent)
@@ -156,7 +158,8 @@ void PopupPanels::buildPromotions(World& world, PopupManager* popups) {
 
   // The plain one: straight to the store page.
   panel(world, root, "ReviewCleanPopup", PopupType::ReviewClean, {400, 240}, &body, true);
-  text(world, body, "Would you rate this app in the store?", 22, kInk, {24, 104, 352, 110});
+  Label& askRateIndex =
+      text(world, body, "Would you rate this app in the store?", 22, kInk, {24, 104, 352, 110});
   textButton(world, "ReviewCleanClose", body, {24, 24, 168, 56}, "Not now", kLit, kAccent)
       ->onClick.add(close(PopupType::ReviewClean));
   textButton(world, "ReviewCleanRate", body, {208, 24, 168, 56}, "Rate", kAccent, Color::white())
@@ -199,7 +202,8 @@ void PopupPanels::buildPromotions(World& world, PopupManager* popups) {
 
   // The invitation to share the app on a social network.
   panel(world, root, "FacebookSharePopup", PopupType::FacebookShareApp, {400, 240}, &body, true);
-  text(world, body, "Tell your friends about this colouring book?", 22, kInk, {24, 104, 352, 110});
+  Label& askFacebook = text(world, body, "Tell your friends about this colouring book?", 22, kInk,
+                            {24, 104, 352, 110});
   textButton(world, "FacebookNever", body, {24, 24, 168, 56}, "Don't ask again", kLit, kAccent)
       ->onClick.add([p] { p->DontAskFacebook(); });
   textButton(world, "FacebookLater", body, {208, 24, 168, 56}, "Later", kAccent, Color::white())
@@ -208,8 +212,8 @@ void PopupPanels::buildPromotions(World& world, PopupManager* popups) {
   // A new version in the store.
   panel(world, root, "UpdateNotificationPopup", PopupType::UpdateNotification, {400, 240}, &body,
         true);
-  text(world, body, "A new version of the app is ready in the store.", 22, kInk,
-       {24, 104, 352, 110});
+  Label& update = text(world, body, "A new version of the app is ready in the store.", 22, kInk,
+                       {24, 104, 352, 110});
   textButton(world, "UpdateLater", body, {24, 24, 168, 56}, "Later", kLit, kAccent)
       ->onClick.add(close(PopupType::UpdateNotification));
   textButton(world, "UpdateNow", body, {208, 24, 168, 56}, "Update", kAccent, Color::white())
@@ -218,11 +222,80 @@ void PopupPanels::buildPromotions(World& world, PopupManager* popups) {
           wm->OpenUrl(SettingsTheme::AppMarketUrl());
       });
 
+  // The questions in the user's language: the locale writes them now, and they shrink to fit.
+  if (SettingsLocale* locale = SettingsLocale::instance()) {
+    for (Label* l : {&askRate, &askRateIndex, &askFacebook, &update}) {
+      l->setAutoSize(true);
+      l->setAutoSizeRange(14, l->fontSize());
+    }
+    locale->AskRateText = askRate.ref<Label>();
+    locale->AskRateTextIndex = askRateIndex.ref<Label>();
+    locale->AskFacebookText = askFacebook.ref<Label>();
+    locale->UpdateText = update.ref<Label>();
+    locale->fillElements();
+  }
+
+  buildExplanations(world, root, popups);
+
   // Short notices ("Saving has failed. ..."), over whichever screen is shown.
   panel(world, root, "NotificationPopup", PopupType::Notification, {400, 240}, &body);
   popups->NotificationText = text(world, body, "", 22, kInk, {24, 104, 352, 110}).ref<Label>();
   textButton(world, "NotificationOk", body, {116, 24, 168, 56}, "OK", kAccent, Color::white())
       ->onClick.add(close(PopupType::Notification));
+}
+
+void PopupPanels::buildExplanations(World& world, Node* root, PopupManager* popups) {
+  PopupManager* p = popups;
+  Node* body = nullptr;
+
+  // How to zoom: with two fingers, or the mouse wheel on the desktop.
+  panel(world, root, "ZoomExplainPopup", PopupType::ZoomExplain, {420, 420}, &body);
+  text(world, body, "Zoom in on the small parts", 26, kAccent, {24, 344, 372, 52});
+  const auto way = [&](const std::string& name, float x, const char* glyph,
+                       const std::string& caption) {
+    Node* tile = placed(world, name, body, {0, 0}, {0, 0}, {x, 132}, {168, 196});
+    image(tile, kLit, 24)->setRaycastTarget(false);
+    Node* art = placed(world, "art", tile, {0, 1}, {0, 1}, {0, -12}, {168, 112});
+    ui_parts::icon(world, art, glyph, 84, kAccent);
+    text(world, tile, caption, 18, kInk, {8, 10, 152, 64}).setRaycastTarget(false);
+  };
+  way("ZoomByFingers", 32, "pinch", "Spread two fingers on the page");
+  way("ZoomByWheel", 220, "mouse", "Or turn the mouse wheel");
+  text(world, body, "Pinch, or turn the wheel back, to see the whole page again.", 17, kInk,
+       {32, 84, 356, 44});
+  textButton(world, "ZoomExplainOk", body, {120, 24, 180, 56}, "Got it", kAccent, Color::white())
+      ->onClick.add([p] { p->ShowZoomExplain(false); });
+
+  // What a mystery page is; it can start one at once.
+  panel(world, root, "MysteryQuestionPopup", PopupType::MysteryQuestion, {420, 360}, &body);
+  Node* mark = placed(world, "art", body, {0.5f, 1}, {0.5f, 1}, {0, -20}, {96, 96});
+  image(mark, kLit, 48)->setRaycastTarget(false);
+  ui_parts::icon(world, mark, "auto_fix_normal", 56, kAccent);
+  text(world, body, "Mystery page", 26, kAccent, {24, 196, 372, 48});
+  text(world, body, "A surprise page whose lines stay hidden. Fill it and find out what it is!", 20,
+       kInk, {32, 96, 356, 96});
+  textButton(world, "MysteryQuestionClose", body, {24, 24, 178, 56}, "Close", kLit, kAccent)
+      ->onClick.add([p] { p->ShowMysteryPopup(false); });
+  textButton(world, "MysteryQuestionStart", body, {218, 24, 178, 56}, "Try one", kAccent,
+             Color::white())
+      ->onClick.add([p] {
+        p->ShowMysteryPopup(false);
+        if (Coloring* c = Coloring::Instance()) c->ShowMysteryCanvas();
+      });
+
+  // The example video, in the browser.
+  panel(world, root, "ExampleYoutubePopup", PopupType::ExampleYoutube, {420, 360}, &body);
+  Node* screenArt = placed(world, "art", body, {0.5f, 1}, {0.5f, 1}, {0, -20}, {96, 96});
+  image(screenArt, kLit, 48)->setRaycastTarget(false);
+  ui_parts::icon(world, screenArt, "smart_display", 56, kAccent);
+  text(world, body, "See how it is done", 26, kAccent, {24, 196, 372, 48});
+  text(world, body, "Watch a video of a mandala being drawn, in your browser.", 20, kInk,
+       {32, 96, 356, 96});
+  textButton(world, "ExampleYoutubeClose", body, {24, 24, 178, 56}, "Not now", kLit, kAccent)
+      ->onClick.add([p] { p->ShowExampleYoutubePopup(false); });
+  textButton(world, "ExampleYoutubeWatch", body, {218, 24, 178, 56}, "Watch", kAccent,
+             Color::white())
+      ->onClick.add([p] { p->OpenExampleYoutube(); });
 }
 
 }  // namespace cb

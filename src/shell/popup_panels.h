@@ -46,7 +46,14 @@ class PopupPanels {
   // ("SpecificAppClose", "SpecificAppOpen"), `OtherApps` ("OtherApp_" + store identifier,
   // "OtherAppsClose"), `FacebookShareApp` ("FacebookNever", "FacebookLater") and
   // `UpdateNotification` ("UpdateLater", "UpdateNow").
+  // With them, the explanations, opened over any screen: `ZoomExplain` ("ZoomExplainOk"),
+  // `MysteryQuestion` ("MysteryQuestionClose", "MysteryQuestionStart": a mystery page at
+  // once) and `ExampleYoutube` ("ExampleYoutubeClose", "ExampleYoutubeWatch": the video in the
+  // browser); and the short notices, `Notification` ("NotificationOk").
   static void buildPromotions(World& world, PopupManager* popups);
+
+ private:
+  static void buildExplanations(World& world, Node* root, PopupManager* popups);
 };
 
 }  // namespace cb

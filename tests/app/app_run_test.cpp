@@ -172,7 +172,7 @@ TEST_F(AppRunTest, TermAndIntEndTheRunInOrder) {
   for (int signal : {SIGTERM, SIGINT}) {
     const std::string name = signal == SIGTERM ? "SIGTERM" : "SIGINT";
     SCOPED_TRACE(name);
-    fs::remove_all(dir / "data");
+    freshDataDirectory(dir / "data");
     BackgroundApp app(dir, {"--headless", "--screen", "240x320", "--blank", "--data", path("data"),
                             "--script", script});
     ASSERT_TRUE(app.waitFor("App: the canvas is ready for input\n")) << app.output();

@@ -13,6 +13,7 @@
 
 #include "platform/formats/image_codec.h"
 #include "platform/io/files.h"
+#include "platform/io/preferences.h"
 
 namespace cb {
 
@@ -30,6 +31,17 @@ inline std::string quoted(const std::string& s) {
   return out + "'";
 }
 
+// A data directory as a new installation finds it, except that the zoom explanation counts as
+// seen: it opens over the first page loaded, and would take the presses that the sessions mean
+// for the page. Its own test starts from an empty folder.
+inline void freshDataDirectory(const fs::path& data) {
+  fs::remove_all(data);
+  fs::create_directories(data);
+  Preferences prefs((data / "preferences.sqlite").string());
+  prefs.setInt("ZoomExplainShown", 1);
+  prefs.save();
+}
+
 class AppRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -37,7 +49,7 @@ class AppRunTest : public ::testing::Test {
     dir = fs::temp_directory_path() /
           (std::string("cb-app-") + info->name() + "-" + std::to_string(::getpid()));
     fs::remove_all(dir);
-    fs::create_directories(dir / "data");
+    freshDataDirectory(dir / "data");
   }
   void TearDown() override { fs::remove_all(dir); }
 

@@ -238,8 +238,7 @@ TEST_F(AppRunTest, TwelveSegmentsMakeAPageFilledWithinItsLinesAndAKeptDesignOpen
   EXPECT_TRUE(whitish(filled->getPixel32(540, 1515)));    // beyond the outer shape
   EXPECT_EQ(filesIn(dir / "data" / "coloredMandala", "_total.jpg").size(), 1u) << made.output;
 
-  fs::remove_all(dir / "data");
-  fs::create_directories(dir / "data");
+  freshDataDirectory(dir / "data");
   const std::string second =
       writeScript(draw +
                       "press CreatorHome\nuntil asks SaveMandalaGoingHome\n"

@@ -34,7 +34,7 @@ TEST_F(AppRunTest, TheFrameCacheDrawsTheSamePixelsAsWholeFrames) {
       "shot h.png\n");
   const char* const shots[] = {"a", "b", "c", "d", "e", "f", "g", "h"};
   for (const char* mode : {"cached", "whole"}) {
-    fs::create_directories(dir / mode);
+    freshDataDirectory(dir / mode / "data");
     const std::string args = std::string("--headless --screen 1080x1920 --page heart1") +
                              (std::string(mode) == "whole" ? " --no-frame-cache" : "") +
                              " --script " + quoted(script);

@@ -142,8 +142,7 @@ TEST_F(AppRunTest, CtrlQSavesTheDrawingBeforeTheAppEnds) {
   EXPECT_FALSE(fs::exists(dir / "never.png"));
 
   // A script that runs to its end is no way out of the user's: nothing is saved.
-  fs::remove_all(dir / "data");
-  fs::create_directories(dir / "data");
+  freshDataDirectory(dir / "data");
   const std::string quiet = writeScript("frames 40\ntap 540 1150\nframes 4\n", "quiet.txt");
   EXPECT_EQ(
       app("--headless --screen 1080x1920 --page heart1 --script " + cb::quoted(quiet)).exitCode, 0);

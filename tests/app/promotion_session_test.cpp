@@ -17,8 +17,7 @@ TEST_F(AppRunTest, TheBackKeyOnTheIndexOffersThePromotionAndTheSecondEndsTheApp)
        {Case{"SpecificApp", "SpecificApp", "key escape"}, Case{"Review", "Review", "key escape"},
         Case{"SpecificApp", "SpecificApp", "press SpecificAppClose"}}) {
     SCOPED_TRACE(std::string(c.list) + ", then " + c.end);
-    fs::remove_all(dir / "data");
-    fs::create_directories(dir / "data");
+    freshDataDirectory(dir / "data");
     fs::remove(path("after.png"));
     std::ofstream(path("remote.json"))
         << R"({"popup_at_app_close": ")" << c.list

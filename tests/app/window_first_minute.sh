@@ -16,7 +16,7 @@ HX=180
 HY=264
 
 # Where each control is, at this size, as a headless twin of the session finds it.
-mkdir -p "$WORK/twin"
+seed_data "$WORK/twin"
 cat >"$WORK/twin/script.txt" <<SCRIPT
 until index screen is ready
 where selectcoloringpage

@@ -2,7 +2,7 @@
 # Source it after `set -euo pipefail` with APP set; it sets WORK, DISPLAY, and at start_app
 # APP_PID, WID, X, Y (the window's place on the root window).
 
-for tool in Xvfb xdotool import; do
+for tool in Xvfb xdotool import sqlite3; do
   command -v "$tool" >/dev/null || { echo "window test: $tool is missing" >&2; exit 1; }
 done
 
@@ -41,7 +41,16 @@ start_xvfb() {
   export DISPLAY
   unset WAYLAND_DISPLAY
   export SDL_VIDEODRIVER=x11
-  mkdir -p "$WORK/data"
+  seed_data "$WORK/data"
+}
+
+# A data folder as a new installation finds it, except that the zoom explanation counts as
+# seen: it opens over the first page loaded and would take the clicks meant for the page.
+seed_data() {
+  mkdir -p "$1"
+  sqlite3 "$1/preferences.sqlite" \
+    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value);
+     INSERT OR REPLACE INTO prefs (key, value) VALUES ('ZoomExplainShown', 1);"
 }
 
 # Starts the app with these arguments on the data folder and waits for its window.

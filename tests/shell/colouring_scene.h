@@ -1,5 +1,6 @@
 // The colouring scene as the app builds it, headless at 1080 × 1920 on heart1, placed and
-// scanned: the fixture of the tests of what lies on the drawing (stamps, texts).
+// scanned: the fixture of the tests of what lies on the drawing (stamps, texts). The zoom
+// explanation counts as seen.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -25,6 +26,8 @@ class ColouringScene : public ::testing::Test {
       : dir(folder), device(GraphicsDevice::createHeadless(1080, 1920)) {
     setLogEcho(false);
     setDataDirectory(dir.path);
+    // Seen already: the zoom explanation would lie over the page these tests touch.
+    preferences().setInt("ZoomExplainShown", 1);
     resources().setRoot(CB_TEST_ASSET_DIR);
     w.screen() = {1080, 1920, 0};
     GraphicsDevice::setCurrent(device.get());

@@ -2,14 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+#include <set>
+
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/io/files.h"
+#include "platform/io/preferences.h"
+#include "platform/io/resources.h"
+#include "platform/render/graphics.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
+#include "shell/canvas_scene.h"
 #include "shell/popup_panels.h"
 #include "shell/popup_screen.h"
+#include "shell/settings_locale.h"
 #include "temp_dir.h"
 
 namespace cb {
@@ -129,6 +138,170 @@ TEST(PopupNotice, ShowsItsTextOverEveryScreenAndItsButtonClosesIt) {
     ok->getComponent<Button>()->press();
     EXPECT_EQ(manager->OpenPopupType(), PopupType::none);
   }
+  setDataDirectory("");
+}
+
+}  // namespace
+}  // namespace cb
+
+namespace cb {
+namespace {
+
+// The explanation of zooming: once ever, stored; the page loaders call it on every load.
+TEST(ZoomExplain, OpensOnceEverAndEveryLaterCallClosesIt) {
+  setLogEcho(false);
+  TempDir data{"cb-zoom"};
+  setDataDirectory(data.path);
+  const auto run = [](const std::function<void(World&, PopupManager&)>& body) {
+    World w;
+    w.screen() = {1080, 1920, 0};
+    auto* manager = w.createNode("PopupManager")->addComponent<PopupManager>();
+    PopupPanels::buildPromotions(w, manager);
+    w.stepFixed();
+    body(w, *manager);
+  };
+  run([](World& w, PopupManager& m) {
+    m.ShowZoomExplain(true);
+    EXPECT_EQ(m.OpenPopupType(), PopupType::ZoomExplain);
+    EXPECT_EQ(preferences().getInt("ZoomExplainShown"), 1);
+    // The next load closes it, and runs what waits for a popup to close.
+    int closed = 0;
+    m.OnPopupClosed = [&] { ++closed; };
+    m.ShowZoomExplain(true);
+    EXPECT_EQ(m.OpenPopupType(), PopupType::none);
+    EXPECT_EQ(closed, 1);
+    m.ShowZoomExplain(true);
+    EXPECT_EQ(m.OpenPopupType(), PopupType::none);
+    // Its button closes it the same way.
+    m.OpenPopup(PopupType::ZoomExplain);
+    w.find("ZoomExplainOk")->getComponent<Button>()->press();
+    EXPECT_EQ(m.OpenPopupType(), PopupType::none);
+  });
+  run([](World&, PopupManager& m) {
+    m.ShowZoomExplain(true);  // a later start
+    EXPECT_EQ(m.OpenPopupType(), PopupType::none);
+    // Forgetting every preference makes it a new installation again.
+    m.DeleteAllPreferences();
+    EXPECT_FALSE(preferences().hasKey("startnumber"));
+    m.ShowZoomExplain(false);
+    EXPECT_EQ(m.OpenPopupType(), PopupType::none);
+    m.ShowZoomExplain(true);
+    EXPECT_EQ(m.OpenPopupType(), PopupType::ZoomExplain);
+  });
+  closePreferences();
+  setDataDirectory("");
+}
+
+}  // namespace
+}  // namespace cb
+
+namespace cb {
+namespace {
+
+// The app's screens hold one panel for every popup. The share popups come with sharing.
+TEST(AppPopups, EveryTypeHasOnePanelAndEveryButtonItsName) {
+  setLogEcho(false);
+  TempDir dir{"cb-app-popups"};
+  setDataDirectory(dir.path);
+  resources().setRoot(CB_TEST_ASSET_DIR);
+  {
+    World w;
+    w.screen() = {1080, 1920, 0};
+    auto device = GraphicsDevice::createHeadless(1080, 1920);
+    GraphicsDevice::setCurrent(device.get());
+    buildCanvasScene(w, {});
+    for (int i = 0; i < 5; ++i)
+      w.stepFixed();
+    PopupManager* m = PopupManager::instance();
+    ASSERT_NE(m, nullptr);
+    const std::set<PopupType> withSharing{PopupType::ShareDrawing, PopupType::ShareFromGallery,
+                                          PopupType::PuzzleAskDownload};
+    std::map<PopupType, int> panels;
+    for (PopupScreen* p : w.findObjectsOfType<PopupScreen>(true))
+      ++panels[p->Type];
+    for (int i = 0; i < static_cast<int>(PopupType::none); ++i) {
+      const auto type = static_cast<PopupType>(i);
+      if (withSharing.contains(type)) continue;
+      EXPECT_EQ(panels[type], 1) << popupTypeName(type);
+      const auto it = m->AllPopupScreens.find(type);
+      EXPECT_TRUE(it != m->AllPopupScreens.end() && it->second.get() != nullptr)
+          << popupTypeName(type);
+    }
+    // The names scripts press (README), on the index and over every screen.
+    for (const char* name : {"MysteryQuestionButton",
+                             "ExampleYoutubeButton",
+                             "MoreAppsButton",
+                             "RateButton",
+                             "ZoomExplainOk",
+                             "MysteryQuestionClose",
+                             "MysteryQuestionStart",
+                             "ExampleYoutubeClose",
+                             "ExampleYoutubeWatch",
+                             "ReviewNever",
+                             "ReviewLater",
+                             "ReviewYes",
+                             "ReviewCleanClose",
+                             "ReviewCleanRate",
+                             "SpecificAppClose",
+                             "SpecificAppOpen",
+                             "OtherAppsClose",
+                             "FacebookNever",
+                             "FacebookLater",
+                             "UpdateLater",
+                             "UpdateNow",
+                             "NotificationOk",
+                             "ClearYes",
+                             "ClearNo",
+                             "PickerOk",
+                             "PickerCancel",
+                             "DeleteDrawingYes",
+                             "DeleteDrawingNo",
+                             "DeleteMandalaYes",
+                             "DeleteMandalaNo",
+                             "SaveMandalaYes",
+                             "SaveMandalaNo",
+                             "MakePageYes",
+                             "MakePageNo"}) {
+      Node* n = w.find(name, true);
+      EXPECT_TRUE(n != nullptr && n->getComponent<Button>() != nullptr) << name;
+    }
+    w.destroyAll();
+    GraphicsDevice::setCurrent(nullptr);
+  }
+  closePreferences();
+  setDataDirectory("");
+}
+
+}  // namespace
+}  // namespace cb
+
+namespace cb {
+namespace {
+
+TEST(PopupTexts, ThePromotionsAskInTheUsersLanguage) {
+  setLogEcho(false);
+  TempDir data{"cb-popup-texts"};
+  setDataDirectory(data.path);
+  {
+    World w;
+    w.screen() = {1080, 1920, 0};
+    w.device().language = SystemLanguage::Dutch;
+    auto* locale = w.createNode("SettingsLocale")->addComponent<SettingsLocale>();
+    auto* manager = w.createNode("PopupManager")->addComponent<PopupManager>();
+    PopupPanels::buildPromotions(w, manager);
+    w.stepFixed();
+    Label* ask = locale->AskRateText.get();
+    Label* update = locale->UpdateText.get();
+    ASSERT_TRUE(ask != nullptr && update != nullptr);
+    EXPECT_EQ(ask->text(), "Vind je dit een Leuke app?");
+    EXPECT_EQ(ask->node().parent()->parent()->name(), "ReviewPopup");
+    EXPECT_EQ(update->text(),
+              "We hebben deze app volledig opnieuw ontworpen. Ontdek alle nieuwe mogelijkheden! "
+              "Veel plezier!");
+    EXPECT_EQ(locale->AskRateTextIndex.get()->node().parent()->parent()->name(),
+              "ReviewCleanPopup");
+  }
+  closePreferences();
   setDataDirectory("");
 }
 
