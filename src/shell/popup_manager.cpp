@@ -162,10 +162,13 @@ bool PopupManager::IsPopupOpen() const {
 }
 
 void PopupManager::OpenPopup(PopupType type, std::function<void()> actionAfterPopupClosing) {
-  OnPopupClosed = std::move(actionAfterPopupClosing);
-  if (type == OpenPopupType()) return;
-  // The action just attached runs now, as the open popup closes.
+  if (type == OpenPopupType()) {
+    OnPopupClosed = std::move(actionAfterPopupClosing);
+    return;
+  }
+  // The open popup closes first with its own action; the new one's waits for its own closing.
   if (IsPopupOpen()) ClosePopup(OpenPopupType());
+  OnPopupClosed = std::move(actionAfterPopupClosing);
   PopupScreen* p = panel(type);
   if (p == nullptr) {
     logError("PopupManager: no panel for " + popupTypeName(type));

@@ -17,7 +17,9 @@ std::string DrawingPrinter::FileName(SystemTime now) {
   return name.substr(0, name.size() - 4) + ".pdf";
 }
 
-TexturePtr DrawingPrinter::CanvasPicture(SaveLoad& save) { return save.CaptureCanvas(); }
+TexturePtr DrawingPrinter::CanvasPicture(SaveLoad& save) {
+  return save.CaptureCanvas();
+}
 
 TexturePtr DrawingPrinter::EmptyPagePicture(const Coloring& coloring) {
   const SpriteRenderer* page = coloring.kleurplaatRenderer.get();

@@ -59,9 +59,9 @@ TEST_F(Popups, OneIsOpenAtATimeAndItsActionRunsOnceWhenItCloses) {
   EXPECT_EQ(PopupScreen::CurrentlyOpenPopup(), PopupType::ClearDrawing);
   EXPECT_TRUE(anim->getBool("ClearShown"));
 
-  // Opening B while A is open: B's action replaces A's and runs as A closes.
+  // Opening B while A is open: A's action runs as A closes; B's waits for B.
   manager->OpenPopup(PopupType::ColorPicker, [&] { ran.push_back("picker closed"); });
-  EXPECT_EQ(ran, std::vector<std::string>{"picker closed"});
+  EXPECT_EQ(ran, std::vector<std::string>{"clear closed"});
   EXPECT_FALSE(anim->getBool("ClearShown"));
   EXPECT_TRUE(anim->getBool("ColorPickerShown"));
   EXPECT_EQ(manager->OpenPopupType(), PopupType::ColorPicker);
