@@ -14,6 +14,7 @@ PACKAGES=(
   fonts-comic-neue fonts-quicksand fonts-lobster fonts-dejavu-core
   fonts-wqy-zenhei fonts-material-design-icons-iconfont
   xvfb xdotool imagemagick xauth
+  xdg-utils
 )
 
 missing=()
