@@ -904,6 +904,8 @@ void SaveLoad::ShareDrawing(const std::string& mode) {
       to->ShareWithShareSheet(*sharingTexture, "screenshot", "Nice Coloring", "");
   } else if (mode == "save") {
     MakeScreenshotToGallery();
+    // The desktop's save is done when it returns, and no other app took the focus.
+    if (ISaveNotices* n = notices.get()) n->ShowWait(false);
   } else if (mode == "face") {
     if (to != nullptr) share(to->StoreIdentifier(), sharingTexture, sharingMethods::Facebook);
   } else if (mode == "all" || mode == "twit" || mode == "whatsapp" || mode == "mail") {
