@@ -166,8 +166,9 @@ void SharePopups::buildGalleryShare(World& world, Node* root) {
   onPress(
       choice(world, "GalleryShareMail", body, cell(1, kWidth, kHeight, kTop), "mail", "E-mail"),
       share("mail"));
-  onPress(choice(world, "GallerySharePuzzle", body, cell(2, kWidth, kHeight, kTop), "extension",
-                 "Make a puzzle"),
+  // The third choice stands alone in the middle of its row.
+  const Vec2 third{(kWidth - kChoiceWidth) / 2, cell(2, kWidth, kHeight, kTop).y};
+  onPress(choice(world, "GallerySharePuzzle", body, third, "extension", "Make a puzzle"),
           [] {
             if (SharePopups* s = instance()) s->ShowShareFromGallery(false);
             if (Puzzle* puzzle = Puzzle::instance())
