@@ -62,8 +62,8 @@ void Puzzle::onApplicationFocus(bool focused) {
   if (!focused) return;
   // The store may have changed the package since the start.
   Sharing::SetPuzzlePackage();
-  const bool installed = directedToPlayStore &&
-                         Sharing::IsPackageInstalledOnAndroid(sharingMethods::Puzzle);
+  const bool installed =
+      directedToPlayStore && Sharing::IsPackageInstalledOnAndroid(sharingMethods::Puzzle);
   if (busyWithPuzzleFromCanvas && installed) {
     log("Puzzle: Result: InstalledPuzzleSent");
     if (SaveLoad* store = SaveLoad::Instance()) store->ShareOnNextFrame("puzzle");

@@ -123,8 +123,7 @@ void Sharing::ShareImageFileOnAndroidWithMethod(const std::string& message,
     const std::string jpegName = VeltroIO::RemoveExtensionFromFilePath(source) + ".jpg";
     log("RawImageFileName: " + source);
     log("Convert RAW to JPG: sharing: " + jpegName);
-    if (!VeltroIO::ConvertRawToImageFormat(source, jpegName, VeltroIO::ImageEncoding::JPG,
-                                           nullptr))
+    if (!VeltroIO::ConvertRawToImageFormat(source, jpegName, VeltroIO::ImageEncoding::JPG, nullptr))
       return;
     source = jpegName;
   }
@@ -205,10 +204,10 @@ void Sharing::ChooseDesktopTarget(DesktopTarget target) {
   const std::string file = IntentService::PathForUri(intent.stream);
   const auto bytes = readFile(file);
   const TexturePtr picture = bytes ? decodeImage(*bytes, TextureFormat::RGB24) : nullptr;
-  const std::string error =
-      picture ? PhotoGallery::SaveImage(*picture, SaveLoad::kDisplayName,
-                                        SaveLoad::GalleryFileName(systemNow()))
-              : std::string("the share picture cannot be read");
+  const std::string error = picture
+                                ? PhotoGallery::SaveImage(*picture, SaveLoad::kDisplayName,
+                                                          SaveLoad::GalleryFileName(systemNow()))
+                                : std::string("the share picture cannot be read");
   if (error.empty()) {
     NativeAlert::Show("Successfull", "Save Image successfull in album '" +
                                          std::string(SaveLoad::kDisplayName) + "'");

@@ -37,8 +37,7 @@ Button* choice(World& world, const std::string& name, Node* parent, Vec2 at, con
   Image* bg = image(n, face, 22);
   auto* b = n->addComponent<Button>();
   b->setTargetGraphic(bg);
-  Node* glyphNode =
-      ui_parts::node(world, "glyph", n, {0, 1}, {1, 1}, {0.5f, 1}, {0, -10}, {0, 52});
+  Node* glyphNode = ui_parts::node(world, "glyph", n, {0, 1}, {1, 1}, {0.5f, 1}, {0, -10}, {0, 52});
   ui_parts::icon(world, glyphNode, glyph, 40, PopupPanels::kAccent);
   Node* words_ = ui_parts::node(world, "words", n, {0, 0}, {1, 0}, {0.5f, 0}, {0, 8}, {-12, 44});
   ui_parts::caption(world, words_, words, "Quicksand", 19, PopupPanels::kInk);
@@ -108,7 +107,8 @@ void SharePopups::ShowWait(bool Status) {
 }
 
 void SharePopups::OpenStorePage(const std::string& package) {
-  if (WindowManager* wm = WindowManager::instance()) wm->OpenUrl(SettingsTheme::appDetailsUrl(package));
+  if (WindowManager* wm = WindowManager::instance())
+    wm->OpenUrl(SettingsTheme::appDetailsUrl(package));
 }
 
 void SharePopups::RemoveAppSharePromotion() {
@@ -163,17 +163,15 @@ void SharePopups::buildGalleryShare(World& world, Node* root) {
   onPress(
       choice(world, "GalleryShareAll", body, cell(0, kWidth, kHeight, kTop), "share", "Share..."),
       share("all"));
-  onPress(
-      choice(world, "GalleryShareMail", body, cell(1, kWidth, kHeight, kTop), "mail", "E-mail"),
-      share("mail"));
+  onPress(choice(world, "GalleryShareMail", body, cell(1, kWidth, kHeight, kTop), "mail", "E-mail"),
+          share("mail"));
   // The third choice stands alone in the middle of its row.
   const Vec2 third{(kWidth - kChoiceWidth) / 2, cell(2, kWidth, kHeight, kTop).y};
-  onPress(choice(world, "GallerySharePuzzle", body, third, "extension", "Make a puzzle"),
-          [] {
-            if (SharePopups* s = instance()) s->ShowShareFromGallery(false);
-            if (Puzzle* puzzle = Puzzle::instance())
-              puzzle->puzzleFromGallery(ColoringPageThumbnail::activeThumbnail());
-          });
+  onPress(choice(world, "GallerySharePuzzle", body, third, "extension", "Make a puzzle"), [] {
+    if (SharePopups* s = instance()) s->ShowShareFromGallery(false);
+    if (Puzzle* puzzle = Puzzle::instance())
+      puzzle->puzzleFromGallery(ColoringPageThumbnail::activeThumbnail());
+  });
   closeButton(world, "GalleryShareClose", body, kWidth, [] {
     if (SharePopups* s = instance()) s->ShowShareFromGallery(false);
   });

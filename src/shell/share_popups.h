@@ -16,7 +16,6 @@
 
 namespace cb {
 
-
 class SharePopups : public Component, public ISharePopups, public IGallerySharePopup {
  public:
   SharePopups() = default;

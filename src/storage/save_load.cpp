@@ -897,7 +897,8 @@ void SaveLoad::ShareDrawing(const std::string& mode) {
   IArtworkSharing* to = sharing.get();
   const auto share = [&](const std::string& message, const TexturePtr& picture,
                          sharingMethods method) {
-    if (to != nullptr && picture) to->ShareImageTextureOnAndroidWithMethod(message, *picture, method);
+    if (to != nullptr && picture)
+      to->ShareImageTextureOnAndroidWithMethod(message, *picture, method);
   };
   if (mode == "share") {
     if (to != nullptr && sharingTexture)

@@ -47,8 +47,9 @@ TEST_F(AppRunTest, ADrawingIsSavedToPicturesAndMailedFromTheGalleryAndTheCanvas)
   const std::string record = path("mail-runs.txt");
   fs::create_directories(standIns);
   const std::string mail = standIns + "/xdg-email";
-  std::ofstream(mail) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> \"$CB_MAIL_RECORD\"\n"
-                         "echo END >> \"$CB_MAIL_RECORD\"\n";
+  std::ofstream(mail)
+      << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> \"$CB_MAIL_RECORD\"\n"
+         "echo END >> \"$CB_MAIL_RECORD\"\n";
   ASSERT_EQ(::chmod(mail.c_str(), 0755), 0);
   const char* oldPath = std::getenv("PATH");
   const std::string savedPath = oldPath != nullptr ? oldPath : "";
@@ -77,9 +78,9 @@ TEST_F(AppRunTest, ADrawingIsSavedToPicturesAndMailedFromTheGalleryAndTheCanvas)
       "frames 8\n"
       "press ShareMail\n"
       "until Launch: xdg-email\n");
-  const AppResult r = app("--headless --screen 1080x1920 --page heart1 --launch-programs --data " +
-                          quoted(data) + " --pictures " + quoted(pictures) + " --script " +
-                          quoted(script));
+  const AppResult r =
+      app("--headless --screen 1080x1920 --page heart1 --launch-programs --data " + quoted(data) +
+          " --pictures " + quoted(pictures) + " --script " + quoted(script));
   ::setenv("PATH", savedPath.c_str(), 1);
   ASSERT_EQ(r.exitCode, 0) << r.output;
 

@@ -111,7 +111,8 @@ TEST_F(SharingTest, TwoCanvasSharesOfOneRunLeaveOnlyTheSecondFile) {
 TEST_F(SharingTest, IntentsOfMailAllAndWhatsapp) {
   const TexturePtr pic = picture(8, 8);
   // WhatsApp is not on the desktop: the intent is made, and the share fails with the notice.
-  for (sharingMethods m : {sharingMethods::Email, sharingMethods::General, sharingMethods::Whatsapp})
+  for (sharingMethods m :
+       {sharingMethods::Email, sharingMethods::General, sharingMethods::Whatsapp})
     Sharing::ShareImageTextureOnAndroidWithMethod("Draw! com.example.colors", *pic, m);
   const std::vector<Intent>& started = IntentService::Started();
   ASSERT_EQ(started.size(), 3u);
@@ -133,9 +134,9 @@ TEST_F(SharingTest, IntentsOfMailAllAndWhatsapp) {
   // Mail went to the mail composer with the file as one argument; "all" asks the chooser.
   ASSERT_EQ(ProcessLauncher::Launched().size(), 1u);
   const std::vector<std::string> mail = ProcessLauncher::Launched()[0];
-  EXPECT_EQ(mail, (std::vector<std::string>{"xdg-email", "--utf8", "--body",
-                                            "Draw! com.example.colors", "--attach",
-                                            shareFolder() + "/my-artwork-1.jpg"}));
+  EXPECT_EQ(mail,
+            (std::vector<std::string>{"xdg-email", "--utf8", "--body", "Draw! com.example.colors",
+                                      "--attach", shareFolder() + "/my-artwork-1.jpg"}));
   EXPECT_TRUE(popups->chooser);
   EXPECT_EQ(popups->notices, std::vector<std::string>{"Sharing your artwork failed. "});
 }

@@ -65,8 +65,8 @@ bool startsWith(const std::string& s, const std::string& prefix) {
 }
 
 std::string describe(const Intent& i) {
-  std::string d = i.action + " type=" + i.type + " stream=" + i.stream +
-                  " flags=" + std::to_string(i.flags);
+  std::string d =
+      i.action + " type=" + i.type + " stream=" + i.stream + " flags=" + std::to_string(i.flags);
   if (!i.package.empty()) d += " package=" + i.package;
   if (!i.chooserTitle.empty()) d += " chooser=" + i.chooserTitle;
   return d;

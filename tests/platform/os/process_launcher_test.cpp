@@ -40,8 +40,9 @@ TEST_F(ProcessLauncherTest, ArgumentsReachTheProgramAsTheyStandWithoutAShell) {
   TempDir dir{"cb-launch \"quoted' dir"};
   const std::string out = dir / "args.txt";
   const std::string program = dir / "show-args";
-  std::ofstream(program) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$OUT\"\n"
-                            "echo END >> \"$OUT\"\n";
+  std::ofstream(program)
+      << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$OUT\"\n"
+         "echo END >> \"$OUT\"\n";
   ASSERT_EQ(::chmod(program.c_str(), 0755), 0);
   ::setenv("OUT", out.c_str(), 1);
   ProcessLauncher::SetLaunchHeadless(true);
