@@ -63,6 +63,8 @@ class CanvasShareFlow : public ::testing::Test {
 
 TEST_F(CanvasShareFlow, TheCaptureIsTakenAFrameAfterThePopupsClosed) {
   PopupManager* popups = PopupManager::instance();
+  // The app shares drawings: the invitation to share the app itself is never offered.
+  EXPECT_FALSE(popups->IsPromoAvailable(PopupType::FacebookShareApp));
   popups->OpenPopup(PopupType::ShareDrawing);
   SaveLoad* store = SaveLoad::Instance();
   store->ShareOnNextFrame("mail");
