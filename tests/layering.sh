@@ -2,7 +2,7 @@
 # Each folder of src/ includes only itself and the folders before it in this order.
 set -u
 src="$1"
-order=(platform drawing page objects colour storage services mandala shell app)
+order=(platform drawing page objects colour storage services sharing mandala shell app)
 status=0
 for i in "${!order[@]}"; do
   folder="${order[$i]}"

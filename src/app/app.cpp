@@ -14,8 +14,10 @@
 #include "platform/core/world.h"
 #include "platform/io/file_writer.h"
 #include "platform/io/files.h"
+#include "platform/io/photo_gallery.h"
 #include "platform/io/preferences.h"
 #include "platform/io/resources.h"
+#include "platform/os/process_launcher.h"
 #include "platform/render/graphics.h"
 #include "platform/sdl/sdl_events.h"
 #include "shell/canvas_scene.h"
@@ -103,6 +105,8 @@ int runApp(const AppOptions& options) {
   if (!options.data.empty()) setDataDirectory(options.data);
   if (!options.assets.empty()) resources().setRoot(options.assets);
   log("App: " + appVersion() + ", resources in " + resources().root());
+  if (!options.pictures.empty()) PhotoGallery::SetPicturesFolder(options.pictures);
+  ProcessLauncher::SetLaunchHeadless(options.launchPrograms);
 
   std::optional<ScriptPlayer> player;
   if (!options.script.empty()) {

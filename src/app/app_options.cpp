@@ -47,6 +47,8 @@ std::string appUsage() {
          "  --widgets           show every user-interface widget on one screen\n"
          "  --no-frame-cache    draw every frame whole (the pixels are the same, only slower)\n"
          "  --version           the version\n"
+         "  --pictures DIR      the pictures folder that saved pictures go to\n"
+         "  --launch-programs   headless too, start the desktop programs that shares call for\n"
          "  --help              this text\n";
 }
 
@@ -124,6 +126,11 @@ ParsedOptions parseAppOptions(const std::vector<std::string_view>& args) {
     } else if (arg == "--no-frame-cache") {
       flag();
       o.frameCache = false;
+    } else if (arg == "--pictures") {
+      if (take()) o.pictures = std::string(value);
+    } else if (arg == "--launch-programs") {
+      flag();
+      o.launchPrograms = true;
     } else if (arg == "--language") {
       if (take()) {
         // "Unknown" is a language too: it lets a session try the fallback.
@@ -137,7 +144,7 @@ ParsedOptions parseAppOptions(const std::vector<std::string_view>& args) {
     }
     if (!out.error.empty()) break;
     if ((arg == "--script" || arg == "--data" || arg == "--assets" || arg == "--page" ||
-         arg == "--open") &&
+         arg == "--open" || arg == "--pictures") &&
         value.empty())
       out.error = std::string(arg) + " needs a value";
   }

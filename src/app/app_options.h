@@ -28,6 +28,11 @@ struct AppOptions {
   std::string open;
   bool widgets = false;    // the widget gallery instead of the canvas
   bool frameCache = true;  // off: every frame draws everything (for comparisons)
+  // The pictures folder of the photo-gallery save ("": the user's own).
+  std::string pictures;
+  // Headless runs start the desktop programs of shares as the window does (tests put
+  // stand-ins on PATH).
+  bool launchPrograms = false;
 };
 
 struct ParsedOptions {

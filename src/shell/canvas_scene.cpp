@@ -29,6 +29,8 @@
 #include "services/local_notification_manager.h"
 #include "services/remote_settings.h"
 #include "services/services_start_up.h"
+#include "sharing/puzzle.h"
+#include "sharing/social_manager.h"
 #include "shell/coloring_page_lists.h"
 #include "shell/coloring_screen.h"
 #include "shell/creator_screen.h"
@@ -39,6 +41,7 @@
 #include "shell/popup_manager.h"
 #include "shell/settings_locale.h"
 #include "shell/settings_theme.h"
+#include "shell/share_popups.h"
 #include "shell/splash_loader.h"
 #include "shell/wait_panel.h"
 #include "shell/window_manager.h"
@@ -229,6 +232,15 @@ void buildCanvasScene(World& world, const StartRequest& start) {
   RemoteSettings::OnRemoteSettingsApplied().add([s = saveLoad->ref<SaveLoad>()] {
     if (SaveLoad* store = s.get()) store->save_as_raw = RemoteSettings::Settings().save_as_raw;
   });
+  // Sharing: the canvas share hands its capture to the intent layer, which asks the popups.
+  auto* sharePopups = world.createNode("SharePopups")->addComponent<SharePopups>();
+  auto* social = world.createNode("SocialManager")->addComponent<SocialManager>();
+  social->shareSentence = SettingsLocale::ShareMessage();
+  social->storeIdentifier = SettingsTheme::AppHttpUrl();
+  social->popups = sharePopups;
+  world.createNode("Puzzle")->addComponent<Puzzle>()->popups = sharePopups;
+  saveLoad->sharing = social;
+  saveLoad->popups = popups;
   coloring->catalogue = catalogue;
   coloring->colorBars = colorBars;
   coloring->screens = screens;

@@ -36,6 +36,7 @@
 #include "shell/popup_manager.h"
 #include "shell/popup_panels.h"
 #include "shell/popup_screen.h"
+#include "shell/share_popups.h"
 #include "shell/ui_parts.h"
 #include "shell/window_manager.h"
 
@@ -710,7 +711,9 @@ struct Builder {
     roundButton("UndoButton", bar, {0, 0.5f}, {kButton + 10, 0}, "undo")->onClick.add([d] {
       d->UndoLastDraw();
     });
-    roundButton("ShareButton", bar, {1, 0.5f}, {0, 0}, "share");
+    roundButton("ShareButton", bar, {1, 0.5f}, {0, 0}, "share")->onClick.add([] {
+      if (SharePopups* s = SharePopups::instance()) s->ShowSaveSharePopup(true);
+    });
     roundButton("ClearButton", bar, {1, 0.5f}, {-(kButton + 10), 0}, "delete_sweep")
         ->onClick.add([d] { d->askClear(); });
   }
@@ -789,8 +792,14 @@ struct Builder {
           if (auto* bars = MainColorBarController::Instance()) bars->ResetColorBar();
         });
 
-    // The promotions lie on a canvas of their own, over whichever screen is shown.
+    // The share choices for the drawing.
+    SharePopups::buildCanvasShare(world, root);
+
+    // The promotions lie on a canvas of their own, over whichever screen is shown, and so do
+    // the share popups that the canvas and the gallery both open.
     PopupPanels::buildPromotions(world, popups);
+    if (UICanvas* over = popups != nullptr ? popups->promoCanvas.get() : nullptr)
+      SharePopups::buildOverScreens(world, &over->node());
   }
 };
 

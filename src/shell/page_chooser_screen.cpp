@@ -13,8 +13,10 @@
 #include "shell/popup_manager.h"
 #include "shell/popup_panels.h"
 #include "shell/settings_theme.h"
+#include "shell/share_popups.h"
 #include "shell/ui_parts.h"
 #include "shell/window_manager.h"
+#include "storage/gallery_share_button.h"
 #include "storage/gallery_thumbnail_loader.h"
 #include "storage/init_coloringpage_index.h"
 
@@ -60,7 +62,7 @@ Node* tileTemplate(World& world, Node* root) {
 }
 
 // A gallery tile: the drawing's picture (a placeholder until it comes), the notice shown when
-// it cannot be read, and the delete button on the top right corner.
+// it cannot be read, and the delete and share buttons on the top right corner.
 Node* galleryTileTemplate(World& world, Node* root) {
   Node* tile = tileCard(world, "SavedDrawingTile", root, kPlaceholder);
   Image* bg = tile->getComponent<Image>();
@@ -83,6 +85,16 @@ Node* galleryTileTemplate(World& world, Node* root) {
   icon(world, remove, "delete", 24, kDanger);
   auto* removeButton = remove->addComponent<Button>();
   removeButton->setTargetGraphic(face);
+  const Vec2 shareAt{-6 - kDeleteButton - 10, -6};
+  Node* shareShadow = ui_parts::node(world, "shareShadow", tile, {1, 1}, {1, 1}, {1, 1},
+                                     shareAt + Vec2{0, -2}, {kDeleteButton, kDeleteButton});
+  image(shareShadow, kShadow, kDeleteButton / 2)->setRaycastTarget(false);
+  Node* share = ui_parts::node(world, "share", tile, {1, 1}, {1, 1}, {1, 1}, shareAt,
+                               {kDeleteButton, kDeleteButton});
+  Image* shareFace = image(share, Color::white(), kDeleteButton / 2);
+  icon(world, share, "share", 24, kAccent);
+  share->addComponent<Button>()->setTargetGraphic(shareFace);
+  share->addComponent<GalleryShareButton>()->popups = SharePopups::instance();
   auto* b = tile->addComponent<Button>();
   b->setTargetGraphic(bg);
   tile->setActive(false);
@@ -268,6 +280,7 @@ PageChooserScreen* PageChooserScreen::build(World& world) {
     catalogue->thumbnailLoader = loader->ref<GalleryThumbnailLoader>();
     // The delete confirmations lie over the gallery, on this screen's canvas.
     PopupPanels::buildGalleryDeletes(world, root, PopupManager::instance(), catalogue);
+    SharePopups::buildGalleryShare(world, root);
     catalogue->OnGalleryButtonActive.add([](bool on) {
       if (WindowManager* w = WindowManager::instance()) w->MakeGalleryButtonActive(on);
     });

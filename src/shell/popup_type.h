@@ -27,6 +27,8 @@ enum class PopupType {
   ExampleYoutube,
   DeleteCreatedMandala,
   ColorPicker,
+  // The desktop's own chooser for a picture that is ready to share.
+  ShareChooser,
   none
 };
 

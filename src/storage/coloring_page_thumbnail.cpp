@@ -3,6 +3,7 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/ui/image.h"
+#include "storage/i_gallery_share_popup.h"
 #include "storage/init_coloringpage_index.h"
 
 namespace cb {
@@ -87,6 +88,11 @@ void ColoringPageThumbnail::DeleteCreatedMandala() {
   setActiveThumbnail(this);
   if (InitColoringpageIndex* catalogue = InitColoringpageIndex::instance())
     if (IGalleryPopups* p = catalogue->popups.get()) p->ShowDeleteCreatedMandala(true);
+}
+
+void ColoringPageThumbnail::ShareDrawing(IGallerySharePopup* popups) {
+  setActiveThumbnail(this);
+  if (popups != nullptr) popups->ShowShareFromGallery(true);
 }
 
 void CategoryThumbnail::OpenCategory() {

@@ -1,5 +1,6 @@
 // One tile of the page chooser or the gallery: its picture, the page or drawing it stands for,
-// and what kind that is; a tap hands it to the page loader, its delete button asks first.
+// and what kind that is; a tap hands it to the page loader, its delete button asks first, its
+// share button offers the share choices.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 
 namespace cb {
 
+class IGallerySharePopup;
 class Image;
 
 class ColoringPageThumbnail : public Component, public IColoringPageThumbnail {
@@ -55,6 +57,8 @@ class ColoringPageThumbnail : public Component, public IColoringPageThumbnail {
   // The delete buttons: this tile becomes the active one and its confirmation opens.
   void DeleteDrawing();
   void DeleteCreatedMandala();
+  // The share button: this tile becomes the active one and the share choices open.
+  void ShareDrawing(IGallerySharePopup* popups);
 
   // The tile whose delete popup is open (nothing when none, or once it is gone).
   static ColoringPageThumbnail* activeThumbnail();

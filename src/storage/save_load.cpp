@@ -879,3 +879,54 @@ void SaveLoad::DrawLoadedObjects() {
 }
 
 }  // namespace cb
+
+namespace cb {
+
+// ---- sharing ----
+
+void SaveLoad::ShareOnNextFrame(const std::string& mode) {
+  if (ZoomContainer* zoom = ZoomContainer::Instance()) zoom->ResetZoom();
+  startRoutine(shareRoutine(mode));
+}
+
+Routine SaveLoad::shareRoutine(std::string mode) {
+  if (IPopups* p = popups.get()) p->CloseAllPopups();
+  if (ISaveNotices* n = notices.get()) n->ShowWait(true);
+  co_await NextFrame();
+  ShareDrawing(mode);
+}
+
+void SaveLoad::ShareDrawing(const std::string& mode) {
+  if (ISaveNotices* n = notices.get()) n->ShowWait(true);
+  if (mode == "puzzle")
+    fetchTextureFullPuzzle();
+  else
+    fetchTextureFullShare();
+  log("SaveLoad: ShareMode: " + mode);
+  IArtworkSharing* to = sharing.get();
+  const auto share = [&](const std::string& message, const TexturePtr& picture,
+                         sharingMethods method) {
+    if (to != nullptr && picture)
+      to->ShareImageTextureOnAndroidWithMethod(message, *picture, method);
+  };
+  if (mode == "share") {
+    if (to != nullptr && sharingTexture)
+      to->ShareWithShareSheet(*sharingTexture, "screenshot", "Nice Coloring", "");
+  } else if (mode == "save") {
+    MakeScreenshotToGallery();
+    // The desktop's save is done when it returns, and no other app took the focus.
+    if (ISaveNotices* n = notices.get()) n->ShowWait(false);
+  } else if (mode == "face") {
+    if (to != nullptr) share(to->StoreIdentifier(), sharingTexture, sharingMethods::Facebook);
+  } else if (mode == "all" || mode == "twit" || mode == "whatsapp" || mode == "mail") {
+    const sharingMethods method = mode == "all"        ? sharingMethods::General
+                                  : mode == "twit"     ? sharingMethods::Twitter
+                                  : mode == "whatsapp" ? sharingMethods::Whatsapp
+                                                       : sharingMethods::Email;
+    if (to != nullptr) share(to->ShareMessage(), sharingTexture, method);
+  } else if (mode == "puzzle") {
+    if (to != nullptr) share(to->ShareMessage(), puzzleTexture, sharingMethods::Puzzle);
+  }
+}
+
+}  // namespace cb

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "drawing/i_canvas_size_listener.h"
+#include "drawing/i_popups.h"
 #include "drawing/i_screen_flow.h"
 #include "objects/stamp_save_object.h"
 #include "objects/text_save_object.h"
@@ -20,12 +21,14 @@
 #include "page/i_drawing_store.h"
 #include "platform/core/interface_ref.h"
 #include "platform/core/local_time.h"
+#include "platform/core/routine.h"
 #include "platform/core/signal.h"
 #include "platform/core/singleton.h"
 #include "platform/io/files.h"
 #include "platform/render/render.h"
 #include "platform/render/texture.h"
 #include "storage/drawing_file_set.h"
+#include "storage/i_artwork_sharing.h"
 #include "storage/i_save_notices.h"
 
 namespace cb {
@@ -76,6 +79,17 @@ class SaveLoad : public Singleton<SaveLoad>, public ICanvasSizeListener, public 
   // while there is no canvas.
   TexturePtr CaptureCanvas();
   void SaveImage();
+
+  // ---- sharing ----
+  InterfaceRef<IArtworkSharing> sharing;
+  InterfaceRef<IPopups> popups;
+  // The share buttons: "share", "save", "all", "face", "twit", "whatsapp", "mail" or "puzzle".
+  // The zoom goes back to the whole page, the popups close and the wait panel shows; the
+  // capture is taken a frame later, when no popup is on the screen any more.
+  void ShareOnNextFrame(const std::string& mode);
+  // Captures the picture (the puzzle's rectangle for "puzzle") and hands it on by mode; any
+  // other mode does nothing.
+  void ShareDrawing(const std::string& mode);
 
   // What the capture camera renders by default: everything but the user interface.
   static uint32_t defaultCaptureMask();
@@ -166,6 +180,7 @@ class SaveLoad : public Singleton<SaveLoad>, public ICanvasSizeListener, public 
 
  private:
   void capture(const Rect& rect, Texture& into);
+  Routine shareRoutine(std::string mode);
   // Renders the canvas without its stamps and texts into `clean` and with them into `total`.
   void captureCleanAndTotal(Texture& clean, Texture& total);
   Camera* ensureCamera();

@@ -1,0 +1,56 @@
+#include "sharing/sharing_legacy.h"
+
+#include "platform/core/log.h"
+#include "platform/formats/image_codec.h"
+#include "platform/io/files.h"
+#include "sharing/permission_manager.h"
+#include "sharing/sharing.h"
+#include "storage/zerori_path.h"
+
+namespace cb {
+namespace {
+
+void notify(const std::string& text) {
+  if (ISharePopups* p = Sharing::popups.get()) {
+    p->ShowWait(false);
+    p->ShowNotification(text);
+  }
+}
+
+}  // namespace
+
+void SharingLegacy::ShareImageTextureOnAndroidWithMethod(const std::string& message,
+                                                         const Texture& imageTexture,
+                                                         sharingMethods method) {
+  message_ = message;
+  texture_ = std::make_shared<Texture>(imageTexture);
+  method_ = method;
+  PermissionManager::PermissionRequestCallback = [](bool granted) { OnPermission(granted); };
+  if (PermissionManager* manager = PermissionManager::Instance())
+    manager->GrantPermission(PermissionManager::AndroidPermission::WRITE_EXTERNAL_STORAGE);
+}
+
+void SharingLegacy::OnPermission(bool granted) {
+  const TexturePtr picture = std::move(texture_);
+  texture_.reset();
+  if (!granted) {
+    notify(kPermissionNeededText);
+    return;
+  }
+  const std::string folder = ZeroriPath::ExternalPath() + "/" + Sharing::kTempShareFolder;
+  const std::string file = folder + "/" + kShareFileName;
+  std::string error;
+  bool ok = picture != nullptr && createDirectories(folder, &error);
+  if (ok) {
+    const std::vector<uint8_t> jpeg = encodeJpeg(*picture, Sharing::kDefaultJpegQuality);
+    ok = !jpeg.empty() && writeFileAtomic(file, jpeg, &error);
+  }
+  // The old devices read the file itself: no provider, no permission flags.
+  ok = ok && Sharing::StartIntent(Sharing::BuildIntent("file://" + file, message_, method_, 0));
+  if (!ok) {
+    logWarning("SharingLegacy: " + file + " was not shared" + (error.empty() ? "" : ": " + error));
+    notify(Sharing::kShareFailedText);
+  }
+}
+
+}  // namespace cb

@@ -1,0 +1,33 @@
+// Sharing on devices before intent level 19: the picture goes to "tempshare/ShareImage.jpg"
+// below the external folder and is passed by its file:// URI, which needs the permission to
+// write there first.
+#pragma once
+
+#include <string>
+
+#include "platform/render/texture.h"
+#include "storage/i_artwork_sharing.h"
+
+namespace cb {
+
+class SharingLegacy {
+ public:
+  static constexpr const char* kShareFileName = "ShareImage.jpg";
+  static constexpr const char* kPermissionNeededText =
+      "Sharing failed. \r\n \r\n For sharing your artwork we need permission to access your "
+      "files.";
+
+  static void ShareImageTextureOnAndroidWithMethod(const std::string& message,
+                                                   const Texture& imageTexture,
+                                                   sharingMethods method);
+  // The permission's answer.
+  static void OnPermission(bool granted);
+
+ private:
+  // What waits for the permission; the texture is a copy, the caller's may change meanwhile.
+  static inline std::string message_;
+  static inline TexturePtr texture_;
+  static inline sharingMethods method_ = sharingMethods::General;
+};
+
+}  // namespace cb
