@@ -198,7 +198,7 @@ TEST(ZoomExplain, OpensOnceEverAndEveryLaterCallClosesIt) {
 namespace cb {
 namespace {
 
-// The app's screens hold one panel for every popup. The share popups come with sharing.
+// The app's screens hold one panel for every popup.
 TEST(AppPopups, EveryTypeHasOnePanelAndEveryButtonItsName) {
   setLogEcho(false);
   TempDir dir{"cb-app-popups"};
@@ -214,14 +214,11 @@ TEST(AppPopups, EveryTypeHasOnePanelAndEveryButtonItsName) {
       w.stepFixed();
     PopupManager* m = PopupManager::instance();
     ASSERT_NE(m, nullptr);
-    const std::set<PopupType> withSharing{PopupType::ShareDrawing, PopupType::ShareFromGallery,
-                                          PopupType::PuzzleAskDownload};
     std::map<PopupType, int> panels;
     for (PopupScreen* p : w.findObjectsOfType<PopupScreen>(true))
       ++panels[p->Type];
     for (int i = 0; i < static_cast<int>(PopupType::none); ++i) {
       const auto type = static_cast<PopupType>(i);
-      if (withSharing.contains(type)) continue;
       EXPECT_EQ(panels[type], 1) << popupTypeName(type);
       const auto it = m->AllPopupScreens.find(type);
       EXPECT_TRUE(it != m->AllPopupScreens.end() && it->second.get() != nullptr)
@@ -261,7 +258,23 @@ TEST(AppPopups, EveryTypeHasOnePanelAndEveryButtonItsName) {
                              "SaveMandalaYes",
                              "SaveMandalaNo",
                              "MakePageYes",
-                             "MakePageNo"}) {
+                             "MakePageNo",
+                             "ShareAll",
+                             "ShareMail",
+                             "ShareSave",
+                             "SharePuzzle",
+                             "ShareClose",
+                             "ChooseMail",
+                             "ChooseSave",
+                             "ChooseViewer",
+                             "ChooseFolder",
+                             "ChooseClose",
+                             "GalleryShareAll",
+                             "GalleryShareMail",
+                             "GallerySharePuzzle",
+                             "GalleryShareClose",
+                             "PuzzleDownload",
+                             "PuzzleNo"}) {
       Node* n = w.find(name, true);
       EXPECT_TRUE(n != nullptr && n->getComponent<Button>() != nullptr) << name;
     }
