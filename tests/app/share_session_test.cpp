@@ -42,6 +42,7 @@ std::string valueAfter(const std::vector<std::string>& run, const std::string& o
 
 TEST_F(AppRunTest, ADrawingIsSavedToPicturesAndMailedFromTheGalleryAndTheCanvas) {
   const std::string data = path("my data 'single' \"double\"");
+  freshDataDirectory(data);
   const std::string pictures = path("pictures");
   const std::string standIns = path("bin");
   const std::string record = path("mail-runs.txt");
