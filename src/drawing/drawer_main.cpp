@@ -515,8 +515,19 @@ void DrawerMain::askClear() {
 
 // ---- undo ----
 
+void DrawerMain::addToUndoStack(const UndoStackObject& action) {
+  // A new change: what was undone before it can no longer come back.
+  clearRedoStack();
+  undoStack.push_back(action);
+}
+
 void DrawerMain::removeLastUndoStack() {
   if (!undoStack.empty()) undoStack.pop_back();
+}
+
+void DrawerMain::clearUndoStack() {
+  undoStack.clear();
+  clearRedoStack();
 }
 
 void DrawerMain::UndoLastDraw() {
@@ -532,23 +543,25 @@ void DrawerMain::UndoLastDraw() {
   undoStack.pop_back();
   if (undoStack.empty()) boolCanvasClear = true;
 
+  ++undoDepth_;
+  RedoStackObject redo(r);
   Node* object = r.undoObject.get();
   switch (r.action) {
     case UndoAction::CreateObject:
-      undoCreateObject(object);
+      undoCreateObject(object, redo);
       break;
     case UndoAction::CreateFloodfillObject:
       undoCreateFloodfillObject(object);
       break;
     case UndoAction::ChangeColorOfObject:
-      undoChangeColorOfObject(object, r);
+      undoChangeColorOfObject(object, r, redo);
       break;
     case UndoAction::CreateStamp:
       leaveStampEditMode();
-      undoCreateCanvasObject(stampManager, object);
+      undoCreateCanvasObject(stampManager, object, redo);
       break;
     case UndoAction::ChangeStamp:
-      undoChangeCanvasObject(stampManager, object, r);
+      undoChangeCanvasObject(stampManager, object, r, redo);
       break;
     case UndoAction::RemoveStamp:
     case UndoAction::RemoveText:
@@ -556,24 +569,61 @@ void DrawerMain::UndoLastDraw() {
       break;
     case UndoAction::CreateText:
       leaveTextEditMode();
-      undoCreateCanvasObject(textManager, object);
+      undoCreateCanvasObject(textManager, object, redo);
       break;
     case UndoAction::ChangeText:
-      undoChangeCanvasObject(textManager, object, r);
+      undoChangeCanvasObject(textManager, object, r, redo);
       break;
     case UndoAction::RemoveSymmetryLines:
-      undoRemoveSymmetryLines(r);
+      undoRemoveSymmetryLines(r, redo);
       break;
     case UndoAction::MoveObject:
     default:
       break;
   }
+  // A record reversed deeper in this press lay below this one and is noted first: the step
+  // holds its records in the order they had been pushed.
+  undoneInThisPress_.push_back(std::move(redo));
+  --undoDepth_;
   markCanvasClearWhenUndoStackEmpty();
   OnUndo(r);
+  if (undoDepth_ == 0) {
+    RedoStep step;
+    step.swap(undoneInThisPress_);
+    redoStack.push_back(std::move(step));
+    if (redoStack.size() == 1) OnRedoAvailable(true);
+  }
 }
 
-void DrawerMain::undoCreateObject(Node* object) {
-  if (object != nullptr) world().destroy(object);
+void DrawerMain::keepAside(Node* object, RedoStackObject& redo) {
+  Node* parent = object->parent();
+  Node* place = keptAsidePlace();
+  if (place == nullptr || parent == nullptr || parent == place) {
+    world().destroy(object);
+    return;
+  }
+  redo.keptParent = parent->ref();
+  redo.keptSiblingIndex = object->siblingIndex();
+  object->setParent(place, false);
+}
+
+Node* DrawerMain::keptAsidePlace() {
+  if (Node* place = keptAside_.get()) return place;
+  Node* place = world().createNode("RedoKeptObjects");
+  place->setActive(false);
+  keptAside_ = place->ref();
+  return place;
+}
+
+void DrawerMain::undoCreateObject(Node* object, RedoStackObject& redo) {
+  if (object == nullptr) return;
+  // A line is moved into the canvas frame when its stroke ends; one still being drawn has no
+  // parent yet and goes for good, as the tool would draw on into it.
+  if (object->parent() == nullptr) {
+    world().destroy(object);
+    return;
+  }
+  keepAside(object, redo);
 }
 
 void DrawerMain::undoCreateFloodfillObject(Node* object) {
@@ -581,38 +631,44 @@ void DrawerMain::undoCreateFloodfillObject(Node* object) {
   if (object != nullptr) object->setActive(false);
 }
 
-void DrawerMain::undoChangeColorOfObject(Node* object, const UndoStackObject& r) {
+void DrawerMain::undoChangeColorOfObject(Node* object, const UndoStackObject& r,
+                                         RedoStackObject& redo) {
   if (object != nullptr)
-    if (auto* sr = object->getComponent<SpriteRenderer>()) sr->setColor(r.prevColor);
+    if (auto* sr = object->getComponent<SpriteRenderer>()) {
+      redo.nextColor = sr->color();
+      sr->setColor(r.prevColor);
+    }
 }
 
 void DrawerMain::undoCreateCanvasObject(const InterfaceRef<ICanvasObjectManager>& manager,
-                                        Node* object) {
+                                        Node* object, RedoStackObject& redo) {
   if (object == nullptr) return;
-  if (ICanvasObjectManager* m = manager.get()) {
-    m->UndoCreate(object);
-  } else {
-    world().destroy(object);
-  }
+  if (ICanvasObjectManager* m = manager.get()) m->UndoCreate(object);
+  if (Node* still = redo.record.undoObject.get()) keepAside(still, redo);
 }
 
 void DrawerMain::undoChangeCanvasObject(const InterfaceRef<ICanvasObjectManager>& manager,
-                                        Node* object, const UndoStackObject& r) {
+                                        Node* object, const UndoStackObject& r,
+                                        RedoStackObject& redo) {
   if (object == nullptr) return;
-  if (ICanvasObjectManager* m = manager.get()) m->UndoChange(r);
+  if (ICanvasObjectManager* m = manager.get()) {
+    redo.after = m->SnapshotForRedo(object);
+    m->UndoChange(r);
+  }
 }
 
 void DrawerMain::undoRemoveCanvasObject(Node* object) {
   if (object != nullptr) object->setActive(true);
 }
 
-void DrawerMain::undoRemoveSymmetryLines(const UndoStackObject& r) {
+void DrawerMain::undoRemoveSymmetryLines(const UndoStackObject& r, RedoStackObject& redo) {
   for (int i = 0; i < r.numberOffLines; ++i)
     if (Node* line = world().find(r.firstPartOfLineName + std::to_string(i), true))
       line->setActive(false);
   if (r.isMirrorPencil) {
     UndoLastDraw();
   } else if (ICreatorCanvas* creator = mandalaCreator.get()) {
+    redo.cells = creator->linePointsOf(r.mandalaPointsUndoCounter);
     creator->undoLastLinePoints(r.mandalaPointsUndoCounter);
   }
 }
@@ -622,6 +678,93 @@ void DrawerMain::markCanvasClearWhenUndoStackEmpty() {
   boolCanvasClear = true;
   boolSaveNecessary = false;
   if (ICreatorCanvas* creator = mandalaCreator.get()) creator->SetOkButtonStatus(false);
+}
+
+// ---- redo ----
+
+void DrawerMain::clearRedoStack() {
+  if (redoStack.empty()) return;
+  std::vector<RedoStep> dropped;
+  dropped.swap(redoStack);
+  // Objects kept aside for redo go now; those brought back in the meantime stay.
+  const Node* place = keptAside_.get();
+  for (const RedoStep& step : dropped)
+    for (const RedoStackObject& redo : step)
+      if (Node* object = redo.record.undoObject.get();
+          object != nullptr && place != nullptr && object->parent() == place)
+        world().destroy(object);
+  OnRedoAvailable(false);
+}
+
+void DrawerMain::RedoLastDraw() {
+  // Ending an edit mode may record a change, which leaves nothing to redo.
+  leaveStampEditMode();
+  leaveTextEditMode();
+  if (redoStack.empty()) {
+    log("RedoStack.Count == 0");
+    return;
+  }
+  RedoStep step = std::move(redoStack.back());
+  redoStack.pop_back();
+  for (const RedoStackObject& redo : step) {
+    redoRecord(redo);
+    undoStack.push_back(redo.record);
+    OnRedo(redo.record);
+  }
+  boolCanvasClear = false;
+  boolSaveNecessary = true;
+  if (redoStack.empty()) OnRedoAvailable(false);
+}
+
+void DrawerMain::redoRecord(const RedoStackObject& redo) {
+  const UndoStackObject& r = redo.record;
+  Node* object = r.undoObject.get();
+  switch (r.action) {
+    case UndoAction::CreateObject:
+    case UndoAction::CreateStamp:
+    case UndoAction::CreateText:
+      if (Node* parent = redo.keptParent.get(); object != nullptr && parent != nullptr) {
+        object->setParent(parent, false);
+        object->setSiblingIndex(redo.keptSiblingIndex);
+      }
+      break;
+    case UndoAction::CreateFloodfillObject:
+      if (object != nullptr) object->setActive(true);
+      break;
+    case UndoAction::ChangeColorOfObject:
+      if (object != nullptr)
+        if (auto* sr = object->getComponent<SpriteRenderer>()) sr->setColor(redo.nextColor);
+      break;
+    case UndoAction::ChangeStamp:
+    case UndoAction::ChangeText: {
+      ICanvasObjectManager* m =
+          (r.action == UndoAction::ChangeStamp ? stampManager : textManager).get();
+      if (object != nullptr && m != nullptr && redo.after) m->UndoChange(*redo.after);
+      break;
+    }
+    case UndoAction::RemoveStamp:
+    case UndoAction::RemoveText:
+      if (object != nullptr) object->setActive(false);
+      break;
+    case UndoAction::RemoveSymmetryLines:
+      redoSymmetryLines(redo);
+      break;
+    case UndoAction::MoveObject:
+    default:
+      break;
+  }
+}
+
+void DrawerMain::redoSymmetryLines(const RedoStackObject& redo) {
+  const UndoStackObject& r = redo.record;
+  for (int i = 0; i < r.numberOffLines; ++i)
+    if (Node* line = world().find(r.firstPartOfLineName + std::to_string(i), true))
+      line->setActive(true);
+  ICreatorCanvas* creator = mandalaCreator.get();
+  if (creator == nullptr) return;
+  // The mirrored half shares the cells of the half redone just before it.
+  if (!r.isMirrorPencil) creator->redoLastLinePoints(r.mandalaPointsUndoCounter, redo.cells);
+  creator->SetOkButtonStatus(true);
 }
 
 }  // namespace cb

@@ -14,6 +14,7 @@
 #include "drawing/i_drawer.h"
 #include "drawing/i_popups.h"
 #include "drawing/i_screen_flow.h"
+#include "drawing/redo_stack_object.h"
 #include "drawing/undo_stack_object.h"
 #include "platform/core/interface_ref.h"
 #include "platform/core/signal.h"
@@ -57,6 +58,8 @@ class DrawerMain : public Singleton<DrawerMain> {
   float timeStartTouch = 0;
   float distance = 0;
   std::vector<UndoStackObject> undoStack;  // back() is the newest record
+  // What undo reversed, newest last: one step per press. A new change empties it.
+  std::vector<RedoStep> redoStack;
   float momentFirstTouch = 0;
   static constexpr float tresholdMultiTouch = 0.3f;
   Ref<Node> floodfillButton;
@@ -74,6 +77,10 @@ class DrawerMain : public Singleton<DrawerMain> {
   Signal<DrawingModes> OnDrawingModeChanged;
   // Raised after a record of the undo stack was undone, with that record.
   Signal<const UndoStackObject&> OnUndo;
+  // Raised after a record was redone (and pushed back onto the undo stack), with that record.
+  Signal<const UndoStackObject&> OnRedo;
+  // Raised when the redo stack changes, with whether anything can be redone now.
+  Signal<bool> OnRedoAvailable;
   // Raised when a tool button switches its tool on: "Stamp", "Text" or "Line".
   Signal<const std::string&> OnToolUsed;
 
@@ -109,11 +116,17 @@ class DrawerMain : public Singleton<DrawerMain> {
 
   void SetDragTarget(Node* target) { dragTarget = target != nullptr ? target->ref() : Ref<Node>(); }
 
-  // Undo history.
+  // Undo history. A record pushed by a change empties the redo stack.
   void UndoLastDraw();
-  void addToUndoStack(const UndoStackObject& action) { undoStack.push_back(action); }
+  void addToUndoStack(const UndoStackObject& action);
   void removeLastUndoStack();
-  void clearUndoStack() { undoStack.clear(); }
+  void clearUndoStack();
+
+  // Redo: takes the newest step that undo reversed, makes its changes again and pushes its
+  // records back onto the undo stack. Nothing when there is nothing to redo.
+  void RedoLastDraw();
+  bool CanRedo() const { return !redoStack.empty(); }
+  void clearRedoStack();
 
   // Gestures.
   void handleDrawingAction(Vec3 touchPosition, bool mouseDown, bool mouseMoved, bool MouseUp);
@@ -150,16 +163,23 @@ class DrawerMain : public Singleton<DrawerMain> {
   void pan(Vec3 finger);
   void driveDrawing(Vec3 finger);
 
-  // One per kind of undo record.
-  void undoCreateObject(Node* object);
+  // One per kind of undo record; each notes in `redo` what redoing it needs.
+  void undoCreateObject(Node* object, RedoStackObject& redo);
   void undoCreateFloodfillObject(Node* object);
-  void undoChangeColorOfObject(Node* object, const UndoStackObject& r);
-  void undoCreateCanvasObject(const InterfaceRef<ICanvasObjectManager>& manager, Node* object);
+  void undoChangeColorOfObject(Node* object, const UndoStackObject& r, RedoStackObject& redo);
+  void undoCreateCanvasObject(const InterfaceRef<ICanvasObjectManager>& manager, Node* object,
+                              RedoStackObject& redo);
   void undoChangeCanvasObject(const InterfaceRef<ICanvasObjectManager>& manager, Node* object,
-                              const UndoStackObject& r);
+                              const UndoStackObject& r, RedoStackObject& redo);
   void undoRemoveCanvasObject(Node* object);
-  void undoRemoveSymmetryLines(const UndoStackObject& r);
+  void undoRemoveSymmetryLines(const UndoStackObject& r, RedoStackObject& redo);
   void markCanvasClearWhenUndoStackEmpty();
+  void redoRecord(const RedoStackObject& redo);
+  void redoSymmetryLines(const RedoStackObject& redo);
+  // An undone creation's object leaves the canvas for a place of its own, inactive, until it
+  // is redone or can no longer be.
+  void keepAside(Node* object, RedoStackObject& redo);
+  Node* keptAsidePlace();
 
   void handleStampAction(Vec3 touchPosition, bool mouseDown, bool mouseMoved, bool MouseUp);
   void handleTextAction(Vec3 touchPosition, bool mouseDown, bool mouseMoved, bool MouseUp);
@@ -175,6 +195,11 @@ class DrawerMain : public Singleton<DrawerMain> {
   void activate(IDrawer* tool);
   float clock() const;
   Routine releaseUnusedAssetsNextFrame();
+
+  Ref<Node> keptAside_;
+  // While one press of undo runs (a mirrored stroke undoes two records): its records so far.
+  int undoDepth_ = 0;
+  RedoStep undoneInThisPress_;
 };
 
 }  // namespace cb

@@ -2,12 +2,12 @@
 // manager and the text manager each answer it; the controller holds one of each.
 #pragma once
 
+#include <optional>
+
+#include "drawing/undo_stack_object.h"
 #include "platform/core/math.h"
 
 namespace cb {
-
-class Node;
-struct UndoStackObject;
 
 class ICanvasObjectManager {
  public:
@@ -20,9 +20,13 @@ class ICanvasObjectManager {
   virtual bool IsDragable() const = 0;
   virtual void SetPosition(Vec3 position) = 0;
   virtual void ToggleDragable(bool on) = 0;
-  // Undo of a creation: leave edit mode, stop listening, destroy the object.
+  // Undo of a creation: leave edit mode. The controller then takes the object off the canvas
+  // (it keeps it aside for redo).
   virtual void UndoCreate(Node* object) = 0;
   virtual void UndoChange(const UndoStackObject& record) = 0;
+  // The object's state now, as a change record would hold the state before a change: what
+  // redo applies through UndoChange. Nothing when the object is not one of this part's.
+  virtual std::optional<UndoStackObject> SnapshotForRedo(Node* /*object*/) { return std::nullopt; }
   // Shows the container the objects sit in (after a page was opened).
   virtual void ShowContainer() = 0;
 };

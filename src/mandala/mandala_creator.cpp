@@ -297,6 +297,20 @@ void MandalaCreator::undoLastLinePoints(int undoPointer) {
   undoLinepointerPoints.erase(it);
 }
 
+std::vector<Vec2> MandalaCreator::linePointsOf(int undoPointer) const {
+  const auto it = undoLinepointerPoints.find(undoPointer);
+  return it != undoLinepointerPoints.end() ? it->second : std::vector<Vec2>{};
+}
+
+void MandalaCreator::redoLastLinePoints(int undoPointer, const std::vector<Vec2>& cells) {
+  for (const Vec2& c : cells) {
+    const int x = static_cast<int>(c.x), y = static_cast<int>(c.y);
+    if (x >= 0 && x < gridW_ && y >= 0 && y < gridH_)
+      grid_[static_cast<size_t>(x) * static_cast<size_t>(gridH_) + static_cast<size_t>(y)] = true;
+  }
+  undoLinepointerPoints[undoPointer] = cells;
+}
+
 // ---- finished lines ----
 
 void MandalaCreator::registerNewMandalaLines(const std::vector<VectorLine*>& inputList) {

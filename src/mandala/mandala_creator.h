@@ -123,6 +123,9 @@ class MandalaCreator : public Singleton<MandalaCreator>,
   IDrawer* ActiveCreatorDrawingTool() override;
   void ClearObjects() override;
   void undoLastLinePoints(int undoPointer) override;
+  std::vector<Vec2> linePointsOf(int undoPointer) const override;
+  // Sets the cells again that undoLastLinePoints cleared, under the same number.
+  void redoLastLinePoints(int undoPointer, const std::vector<Vec2>& cells) override;
   void SetOkButtonStatus(bool active) override;
   void setAllLinesToSmallerWidth() override;
   void setAllLinesToDefaultWidth() override;

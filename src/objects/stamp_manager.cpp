@@ -204,9 +204,16 @@ void StampManager::ClearObjects() {
     if (child->getComponent<StampObject>() != nullptr) world().destroy(child);
 }
 
-void StampManager::UndoCreate(Node* object) {
+void StampManager::UndoCreate(Node* /*object*/) {
+  // The controller keeps the stamp aside for redo; it stays subscribed to the zoom, so it
+  // comes back fitted to the zoom of that moment.
   DeactivateStampEditMode(false);
-  if (object != nullptr) world().destroy(object);
+}
+
+std::optional<UndoStackObject> StampManager::SnapshotForRedo(Node* object) {
+  auto* stamp = object != nullptr ? object->getComponent<StampObject>() : nullptr;
+  if (stamp == nullptr) return std::nullopt;
+  return UndoStackObject(object, UndoAction::ChangeStamp, stamp->Snapshot());
 }
 
 void StampManager::UndoChange(const UndoStackObject& record) {

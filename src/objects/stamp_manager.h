@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 
 #include "drawing/i_canvas_object_manager.h"
@@ -85,6 +86,7 @@ class StampManager : public Singleton<StampManager>, public ICanvasObjectManager
   void ToggleDragable(bool /*on*/) override {}
   void UndoCreate(Node* object) override;
   void UndoChange(const UndoStackObject& record) override;
+  std::optional<UndoStackObject> SnapshotForRedo(Node* object) override;
   void ShowContainer() override;
 
   void start() override {

@@ -103,6 +103,8 @@ class StampObject : public Component {
   // Records a change step when the stamp differs from its snapshot; true when it did.
   bool KeepUndoStackObject();
   void ApplyUndoChange(const UndoStackObject& record);
+  // The stamp as it stands now, as a snapshot holds it.
+  StampUndoStackObject Snapshot() { return snapshotWith(node().localPosition()); }
 
   void start() override { InitializeStampObject(); }
   void update() override { HandleRotatingAndResizing(); }

@@ -225,9 +225,15 @@ void TextManager::ClearObjects() {
     if (child->getComponent<TextObject>() != nullptr) world().destroy(child);
 }
 
-void TextManager::UndoCreate(Node* object) {
+void TextManager::UndoCreate(Node* /*object*/) {
+  // The controller keeps the text aside for redo, still following the zoom.
   DeactivateTextEditMode(false);
-  if (object != nullptr) world().destroy(object);
+}
+
+std::optional<UndoStackObject> TextManager::SnapshotForRedo(Node* object) {
+  auto* text = object != nullptr ? object->getComponent<TextObject>() : nullptr;
+  if (text == nullptr) return std::nullopt;
+  return UndoStackObject(object, UndoAction::ChangeText, text->Snapshot());
 }
 
 void TextManager::UndoChange(const UndoStackObject& record) {

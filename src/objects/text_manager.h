@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,7 @@ class TextManager : public Singleton<TextManager>, public ICanvasObjectManager {
   void ToggleDragable(bool on) override { ToggleTextDragable(on); }
   void UndoCreate(Node* object) override;
   void UndoChange(const UndoStackObject& record) override;
+  std::optional<UndoStackObject> SnapshotForRedo(Node* object) override;
   void ShowContainer() override;
 
   void awake() override;

@@ -164,6 +164,8 @@ class TextObject : public Component {
   Routine CreateUndoStackObjectAndSetAsLastSibling(bool pInstantiating);
   bool KeepUndoStackObject();
   void ApplyUndoChange(const UndoStackObject& record);
+  // The text as it stands now, as a snapshot holds it.
+  TextUndoStackObject Snapshot() { return snapshotWith(node().localPosition()); }
   void DoDeselectAnimation();
   void StopDeselectAnimation();
   void SetTextContainerLocalPositionOnUndo(Vec3 pPreviousPosition);

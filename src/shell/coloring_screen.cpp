@@ -36,6 +36,7 @@
 #include "shell/popup_manager.h"
 #include "shell/popup_panels.h"
 #include "shell/popup_screen.h"
+#include "shell/redo_availability.h"
 #include "shell/share_popups.h"
 #include "shell/ui_parts.h"
 #include "shell/window_manager.h"
@@ -711,6 +712,9 @@ struct Builder {
     roundButton("UndoButton", bar, {0, 0.5f}, {kButton + 10, 0}, "undo")->onClick.add([d] {
       d->UndoLastDraw();
     });
+    Button* redo = roundButton("RedoButton", bar, {0, 0.5f}, {2 * (kButton + 10), 0}, "redo");
+    redo->onClick.add([d] { d->RedoLastDraw(); });
+    redo->node().addComponent<RedoAvailability>()->Follow(*d, bar->find("RedoButtonShadow"));
     roundButton("ShareButton", bar, {1, 0.5f}, {0, 0}, "share")->onClick.add([] {
       if (SharePopups* s = SharePopups::instance()) s->ShowSaveSharePopup(true);
     });

@@ -1,4 +1,4 @@
-// The colouring screen's user interface, built in code: the function bar (home, undo, clear,
+// The colouring screen's user interface, built in code: the function bar (home, undo, redo, clear,
 // share), the selection bar with the five tool toggles and the extend-bar buttons, the colour
 // strip with its pencils, the extend bar (brushes and sizes, tints), the stamp and font bars,
 // the pencil bin and the colour-picker and clear popups. Designed in units of a 450 × 800

@@ -24,6 +24,7 @@
 #include "shell/popup_manager.h"
 #include "shell/popup_panels.h"
 #include "shell/popup_screen.h"
+#include "shell/redo_availability.h"
 #include "shell/ui_parts.h"
 #include "shell/window_manager.h"
 #include "storage/save_load.h"
@@ -83,6 +84,12 @@ struct Builder {
     roundButton("CreatorUndo", bar, {0, 0.5f}, {kButton + 10, 0}, "undo")->onClick.add([] {
       if (DrawerMain* d = DrawerMain::Instance()) d->UndoLastDraw();
     });
+    Button* redo = roundButton("CreatorRedo", bar, {0, 0.5f}, {2 * (kButton + 10), 0}, "redo");
+    redo->onClick.add([] {
+      if (DrawerMain* d = DrawerMain::Instance()) d->RedoLastDraw();
+    });
+    if (DrawerMain* d = DrawerMain::Instance())
+      redo->node().addComponent<RedoAvailability>()->Follow(*d, bar->find("CreatorRedoShadow"));
     roundButton("CreatorClear", bar, {1, 0.5f}, {-(kButton + 10), 0}, "delete_sweep")
         ->onClick.add([] {
           if (DrawerMain* d = DrawerMain::Instance()) d->askClear();

@@ -1,5 +1,5 @@
 // The mandala creator's user interface, built in code in the colouring screen's look: the
-// function bar (home, undo, clear, OK), the selection bar with the six tool toggles and the
+// function bar (home, undo, redo, clear, OK), the selection bar with the six tool toggles and the
 // segment slider with its two steps, the guide overlay about the canvas centre and the two
 // questions of the creator. It is also what the creator asks of the screens.
 #pragma once

@@ -61,6 +61,7 @@ void DesktopShortcuts::update() {
     if (wm != nullptr) wm->ActivateDrawingToolButton(name, false);
   };
   if (in.keyDown("z", true)) dm->UndoLastDraw();
+  if (in.keyDown("z", true, true) || in.keyDown("y", true)) dm->RedoLastDraw();
   // Ctrl+S puts a picture of the drawing into the pictures folder (it saves itself anyway).
   if (in.keyDown("s", true))
     if (auto* store = world().findObjectOfType<SaveLoad>(true)) store->MakeScreenshotToGallery();

@@ -1,5 +1,6 @@
 // Keyboard and mouse-wheel shortcuts of the desktop app: B brush, E eraser, F fill, 1-8 the
-// brushes, R rainbow, C next colour, + and - brush size, Ctrl+Z undo, the wheel zooms.
+// brushes, R rainbow, C next colour, + and - brush size, Ctrl+Z undo, Ctrl+Shift+Z and Ctrl+Y
+// redo, the wheel zooms.
 #pragma once
 
 #include "platform/core/node.h"

@@ -27,10 +27,13 @@ struct BrushFixture : ::testing::Test {
     dm->ClearObjects();
   }
 
+  // Lines on the canvas or being prepared; undone ones kept aside for redo are not counted.
   int lineCount(const std::string& prefix) {
     int n = 0;
     for (int i = 0; i < 2000; ++i)
-      if (w.find(prefix + std::to_string(i), true) != nullptr) ++n;
+      if (Node* l = w.find(prefix + std::to_string(i), true);
+          l != nullptr && (l->parent() == nullptr || l->parent()->activeInHierarchy()))
+        ++n;
     return n;
   }
   void stroke(IDrawer& tool, Vec3 from, Vec3 step, int moves) {

@@ -442,7 +442,8 @@ TEST_F(DrawerFixture, UndoHandsStampsTextsAndCreatorLinesToTheirParts) {
   EXPECT_EQ(journal, (std::vector<std::string>{"stamps Leave", "texts Leave", "stamps Leave",
                                                "stamps UndoCreate", "stamps Leave", "texts Leave",
                                                "texts UndoChange"}));
-  EXPECT_NE(w.find("stamp2", true), nullptr);  // the stamp part removes it
+  // The controller takes it off: outside any layer it has no place to come back to.
+  EXPECT_EQ(w.find("stamp2", true), nullptr);
   dm->UndoLastDraw();
   EXPECT_EQ(creator->calls,
             (std::vector<std::string>{"undoLastLinePoints 7", "SetOkButtonStatus off"}));

@@ -98,7 +98,7 @@ TEST_F(TextLayer, ANewTextStartsAtItsPlaceInItsFirstBoxAndShrinksToTheText) {
   EXPECT_LT(made->BoxSize().x, 433);
   EXPECT_LT(made->BoxSize().y, 200);
   EXPECT_FLOAT_EQ(made->BoxSize().x, made->RenderedValues().x);
-  texts->UndoCreate(&made->node());
+  w.destroy(&made->node());
   frames(1);
 
   press("Comic Neue");
