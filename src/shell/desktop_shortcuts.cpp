@@ -14,6 +14,7 @@
 #include "platform/ui/keyboard.h"
 #include "platform/ui/toggle.h"
 #include "shell/layout_values.h"
+#include "shell/share_popups.h"
 #include "shell/window_manager.h"
 #include "storage/save_load.h"
 
@@ -65,6 +66,8 @@ void DesktopShortcuts::update() {
   // Ctrl+S puts a picture of the drawing into the pictures folder (it saves itself anyway).
   if (in.keyDown("s", true))
     if (auto* store = world().findObjectOfType<SaveLoad>(true)) store->MakeScreenshotToGallery();
+  if (in.keyDown("p", true))
+    if (SharePopups* share = SharePopups::instance()) share->PrintCanvas(false);
   if (in.keyDown("b", false)) tool("Line");
   if (in.keyDown("e", false)) tool("Eraser");
   if (in.keyDown("f", false) && dm->floodfillButton.get() != nullptr &&

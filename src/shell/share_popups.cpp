@@ -4,9 +4,13 @@
 
 #include "objects/stamp_manager.h"
 #include "objects/text_manager.h"
+#include "page/coloring.h"
+#include "platform/core/local_time.h"
+#include "platform/core/log.h"
 #include "platform/core/singleton.h"
 #include "platform/core/world.h"
 #include "platform/os/intent_service.h"
+#include "platform/os/process_launcher.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
@@ -20,6 +24,7 @@
 #include "shell/ui_parts.h"
 #include "shell/window_manager.h"
 #include "storage/coloring_page_thumbnail.h"
+#include "storage/drawing_printer.h"
 #include "storage/save_load.h"
 
 namespace cb {
@@ -116,8 +121,51 @@ void SharePopups::RemoveAppSharePromotion() {
     p->RemovePromoFromAvailableList(PopupType::FacebookShareApp);
 }
 
+void SharePopups::PrintCanvas(bool emptyPage) {
+  PopupManager* popups = PopupManager::instance();
+  if (popups != nullptr) popups->CloseAllPopups();
+  SaveLoad* store = SaveLoad::Instance();
+  Coloring* coloring = Coloring::Instance();
+  TexturePtr picture;
+  if (emptyPage)
+    picture = coloring != nullptr ? DrawingPrinter::EmptyPagePicture(*coloring) : nullptr;
+  else
+    picture = store != nullptr ? DrawingPrinter::CanvasPicture(*store) : nullptr;
+  if (!picture) {
+    ShowNotification(emptyPage ? "This page has no lines to print." : "There is nothing to print.");
+    return;
+  }
+  printPicture(picture);
+}
+
+void SharePopups::PrintFromGallery() {
+  ShowShareFromGallery(false);
+  const ColoringPageThumbnail* tile = ColoringPageThumbnail::activeThumbnail();
+  TexturePtr picture =
+      tile != nullptr ? DrawingPrinter::SavedDrawingPicture(tile->pageName) : nullptr;
+  if (!picture) {
+    ShowNotification("This drawing could not be read for printing.");
+    return;
+  }
+  printPicture(picture);
+}
+
+void SharePopups::printPicture(const TexturePtr& picture) {
+  std::string path;
+  const std::string error = DrawingPrinter::SavePdf(*picture, systemNow(), &path);
+  if (!error.empty()) {
+    logWarning("SharePopups: no PDF: " + error);
+    ShowNotification("The PDF could not be written. Is your storage full?");
+    return;
+  }
+  // The viewer prints it; without one the user still finds the file.
+  if (!ProcessLauncher::Start("xdg-open", {path}))
+    ShowNotification("Your PDF is in the folder " + std::string(SaveLoad::kDisplayName) +
+                     " of your pictures.");
+}
+
 void SharePopups::buildCanvasShare(World& world, Node* root) {
-  constexpr float kWidth = 400, kHeight = 420;
+  constexpr float kWidth = 400, kHeight = 548;
   Node* body = nullptr;
   PopupPanels::panel(world, root, "ShareDrawingPopup", PopupType::ShareDrawing, {kWidth, kHeight},
                      &body);
@@ -140,6 +188,16 @@ void SharePopups::buildCanvasShare(World& world, Node* root) {
                  "Make a puzzle"),
           [] {
             if (Puzzle* puzzle = Puzzle::instance()) puzzle->puzzleFromCanvas();
+          });
+  onPress(
+      choice(world, "SharePrint", body, cell(4, kWidth, kHeight, kTop), "print", "Print or PDF"),
+      [] {
+        if (SharePopups* s = instance()) s->PrintCanvas(false);
+      });
+  onPress(choice(world, "SharePrintPage", body, cell(5, kWidth, kHeight, kTop), "description",
+                 "Empty page to print"),
+          [] {
+            if (SharePopups* s = instance()) s->PrintCanvas(true);
           });
   closeButton(world, "ShareClose", body, kWidth, [] {
     if (SharePopups* s = instance()) s->ShowSaveSharePopup(false);
@@ -165,13 +223,18 @@ void SharePopups::buildGalleryShare(World& world, Node* root) {
       share("all"));
   onPress(choice(world, "GalleryShareMail", body, cell(1, kWidth, kHeight, kTop), "mail", "E-mail"),
           share("mail"));
-  // The third choice stands alone in the middle of its row.
-  const Vec2 third{(kWidth - kChoiceWidth) / 2, cell(2, kWidth, kHeight, kTop).y};
-  onPress(choice(world, "GallerySharePuzzle", body, third, "extension", "Make a puzzle"), [] {
-    if (SharePopups* s = instance()) s->ShowShareFromGallery(false);
-    if (Puzzle* puzzle = Puzzle::instance())
-      puzzle->puzzleFromGallery(ColoringPageThumbnail::activeThumbnail());
-  });
+  onPress(choice(world, "GallerySharePuzzle", body, cell(2, kWidth, kHeight, kTop), "extension",
+                 "Make a puzzle"),
+          [] {
+            if (SharePopups* s = instance()) s->ShowShareFromGallery(false);
+            if (Puzzle* puzzle = Puzzle::instance())
+              puzzle->puzzleFromGallery(ColoringPageThumbnail::activeThumbnail());
+          });
+  onPress(
+      choice(world, "GalleryPrint", body, cell(3, kWidth, kHeight, kTop), "print", "Print or PDF"),
+      [] {
+        if (SharePopups* s = instance()) s->PrintFromGallery();
+      });
   closeButton(world, "GalleryShareClose", body, kWidth, [] {
     if (SharePopups* s = instance()) s->ShowShareFromGallery(false);
   });

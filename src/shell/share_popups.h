@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/core/node.h"
+#include "platform/render/texture.h"
 #include "sharing/i_share_popups.h"
 #include "shell/popup_type.h"
 #include "storage/i_gallery_share_popup.h"
@@ -33,11 +34,17 @@ class SharePopups : public Component, public ISharePopups, public IGalleryShareP
   void OpenStorePage(const std::string& package) override;
   void RemoveAppSharePromotion() override;
 
+  // "Print or PDF": a PDF of the drawing on the canvas, or of its page without colours, or of
+  // the gallery's drawing whose share button was pressed, kept in the pictures folder and
+  // opened with the desktop's viewer.
+  void PrintCanvas(bool emptyPage);
+  void PrintFromGallery();
+
   // `ShareDrawing` on the colouring screen's canvas: "ShareAll", "ShareMail", "ShareSave",
-  // "SharePuzzle", "ShareClose".
+  // "SharePuzzle", "SharePrint", "SharePrintPage", "ShareClose".
   static void buildCanvasShare(World& world, Node* root);
   // `ShareFromGallery` on the gallery's canvas: "GalleryShareAll", "GalleryShareMail",
-  // "GallerySharePuzzle", "GalleryShareClose".
+  // "GallerySharePuzzle", "GalleryPrint", "GalleryShareClose".
   static void buildGalleryShare(World& world, Node* root);
   // Over every screen: `PuzzleAskDownload` ("PuzzleDownload", "PuzzleNo") and `ShareChooser`
   // ("ChooseMail", "ChooseSave", "ChooseViewer", "ChooseFolder", "ChooseClose").
@@ -45,6 +52,7 @@ class SharePopups : public Component, public ISharePopups, public IGalleryShareP
 
  private:
   static void toggle(PopupType type, bool show);
+  void printPicture(const TexturePtr& picture);
 };
 
 }  // namespace cb

@@ -55,10 +55,16 @@ TexturePtr DrawingPrinter::SavedDrawingPicture(const std::string& drawingName) {
     logWarning("DrawingPrinter: not a drawing's name: " + drawingName);
     return nullptr;
   }
-  const auto file = VeltroIO::GetValidatedExistingImageFileName(drawingName + "_total",
-                                                                VeltroIO::ImageEncoding::Any);
-  if (!file) return nullptr;
-  return VeltroIO::ImportImageToTexture(*file, VeltroIO::ImageEncoding::Any);
+  // The share picture holds the stamps and texts at the canvas's resolution; the total is
+  // stored at half size.
+  for (const char* kind : {"_share", "_total"}) {
+    const auto file = VeltroIO::GetValidatedExistingImageFileName(drawingName + kind,
+                                                                  VeltroIO::ImageEncoding::Any);
+    if (!file) continue;
+    if (TexturePtr t = VeltroIO::ImportImageToTexture(*file, VeltroIO::ImageEncoding::Any))
+      return t;
+  }
+  return nullptr;
 }
 
 std::string DrawingPrinter::SavePdf(const Texture& picture, SystemTime now,

@@ -22,8 +22,8 @@ class DrawingPrinter {
   // The page's lines on white, as sharp as the page comes; nothing for a page without lines
   // or one whose lines are hidden (a mystery page).
   static TexturePtr EmptyPagePicture(const Coloring& coloring);
-  // A saved drawing by its name in the data directory (its "_total" picture); nothing when it
-  // has none.
+  // A saved drawing by its name in the data directory (its share picture, else its total);
+  // nothing when it has neither.
   static TexturePtr SavedDrawingPicture(const std::string& drawingName);
 
   // Writes the picture's PDF, on the locale's paper, into the pictures folder's album of the

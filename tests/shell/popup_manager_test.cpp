@@ -274,7 +274,10 @@ TEST(AppPopups, EveryTypeHasOnePanelAndEveryButtonItsName) {
                              "GallerySharePuzzle",
                              "GalleryShareClose",
                              "PuzzleDownload",
-                             "PuzzleNo"}) {
+                             "PuzzleNo",
+                             "SharePrint",
+                             "SharePrintPage",
+                             "GalleryPrint"}) {
       Node* n = w.find(name, true);
       EXPECT_TRUE(n != nullptr && n->getComponent<Button>() != nullptr) << name;
     }
