@@ -9,6 +9,7 @@
 #include <immintrin.h>
 #endif
 
+#include "drawing/gap_seal.h"
 #include "platform/render/texture.h"
 
 namespace cb {
@@ -188,6 +189,24 @@ void FloodFill::scanSide(Side& side, const uint8_t* wk, uint8_t* mk, int from, i
       n = q + 1;
     }
   }
+}
+
+FloodBox FloodFill::fillRegion(const GapSeal& seal, std::vector<uint8_t>& work,
+                               std::vector<uint8_t>& mask, int start) {
+  maskLow_ = INT_MAX;
+  maskHigh_ = -1;
+  const int region = seal.regionOf(start);
+  if (region < 0 || seal.mapSize() != work.size() || mask.size() != work.size()) return {};
+  const auto runs = seal.runs(region);
+  for (const GapSeal::Run& r : runs) {
+    std::memset(work.data() + r.start, 1, static_cast<size_t>(r.length));
+    std::memset(mask.data() + r.start, 1, static_cast<size_t>(r.length));
+  }
+  if (!runs.empty()) {
+    maskLow_ = runs.front().start;
+    maskHigh_ = runs.back().start + runs.back().length - 1;
+  }
+  return seal.box(region);
 }
 
 void FloodFill::clearMask(std::vector<uint8_t>& mask) const {
