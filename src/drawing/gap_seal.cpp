@@ -1,7 +1,10 @@
 #include "drawing/gap_seal.h"
 
+#include "drawing/byte_scan.h"
+
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 namespace cb {
 namespace {
@@ -17,6 +20,19 @@ int32_t root(std::vector<int32_t>& parent, int32_t x) {
     x = up;
   }
   return x;
+}
+
+// out[i] = min(out[i], in[i] + add), or min(out[i], add) without `in`.
+void lowerTo(uint8_t* __restrict out, const uint8_t* __restrict in, size_t n, uint8_t add) {
+  if (in == nullptr) {
+    for (size_t i = 0; i < n; ++i)
+      out[i] = out[i] < add ? out[i] : add;
+    return;
+  }
+  for (size_t i = 0; i < n; ++i) {
+    const auto v = static_cast<uint8_t>(in[i] + add);
+    out[i] = out[i] < v ? out[i] : v;
+  }
 }
 
 // Calls f(q) for the neighbours of pixel p at column x, row y on a map w × h: left, right, below,
@@ -70,39 +86,42 @@ void GapSeal::build(const std::vector<uint8_t>& map, int w, int gap) {
   // the reach, then the nearest over the rows within reach.
   std::vector<uint8_t> along(size);
   const int cap = t + 1;
+  const auto capped = static_cast<uint8_t>(cap * cap);
   for (int y = 0; y < h; ++y) {
     const uint8_t* m = map.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
     uint8_t* a = along.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
-    int d = 0;  // off the map counts as line
-    for (int x = 0; x < w; ++x) {
-      d = m[x] != 0 ? 0 : std::min(d + 1, cap);
-      a[x] = static_cast<uint8_t>(d);
-    }
-    d = 0;
-    for (int x = w - 1; x >= 0; --x) {
-      d = m[x] != 0 ? 0 : std::min(d + 1, cap);
-      const int v = std::min<int>(a[x], d);
-      a[x] = static_cast<uint8_t>(v * v);
+    // Stretches of free pixels between line pixels (off the row counts as line): only their
+    // ends are near a line.
+    for (int x = 0; x < w;) {
+      const int from = ByteScan::firstClear(m, x, w);
+      std::memset(a + x, 0, static_cast<size_t>(from - x));
+      if (from == w) break;
+      const int to = ByteScan::firstSet(m, from, w);
+      const int len = to - from;
+      const int ends = std::min(cap, (len + 1) / 2);
+      std::memset(a + from, capped, static_cast<size_t>(len));
+      for (int k = 0; k < ends; ++k) {
+        const auto v = static_cast<uint8_t>((k + 1) * (k + 1));
+        a[from + k] = v;
+        a[to - 1 - k] = std::min(a[to - 1 - k], v);
+      }
+      x = to;
     }
   }
   std::vector<uint8_t> near = along;
   for (int dy = 1; dy <= t; ++dy) {
     const auto add = static_cast<uint8_t>(dy * dy);
-    for (int y = 0; y < h; ++y) {
-      uint8_t* __restrict out = near.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
-      for (const int other : {y - dy, y + dy}) {
-        if (other < 0 || other >= h) {
-          // A row off the map is all line.
-          for (int x = 0; x < w; ++x)
-            out[x] = std::min(out[x], add);
-          continue;
-        }
-        const uint8_t* __restrict in =
-            along.data() + static_cast<size_t>(other) * static_cast<size_t>(w);
-        for (int x = 0; x < w; ++x)
-          out[x] = std::min(out[x], static_cast<uint8_t>(in[x] + add));
-      }
+    if (dy >= h) {
+      lowerTo(near.data(), nullptr, size, add);
+      continue;
     }
+    const size_t shift = static_cast<size_t>(dy) * static_cast<size_t>(w);
+    // Each row against the row dy above it and the row dy below it; rows off the map are all
+    // line.
+    lowerTo(near.data(), along.data() + shift, size - shift, add);
+    lowerTo(near.data() + shift, along.data(), size - shift, add);
+    lowerTo(near.data() + (size - shift), nullptr, shift, add);
+    lowerTo(near.data(), nullptr, shift, add);
   }
   region_.resize(size);
   for (size_t i = 0; i < size; ++i)
@@ -195,63 +214,61 @@ void GapSeal::build(const std::vector<uint8_t>& map, int w, int gap) {
   }
   std::vector<int32_t>().swap(queue);
 
-  // 4. Each region's box, and its mask: its pixels and the line pixels beside them, counted,
-  // then placed in index order, then joined into runs.
-  boxes_.assign(static_cast<size_t>(regions), FloodBox{INT_MAX, INT_MIN, INT_MAX, INT_MIN});
-  std::vector<int32_t> offset(static_cast<size_t>(regions) + 1, 0);
-  // The regions beside a line pixel, each once.
-  auto besideLine = [&](int p, int x, int y, auto&& f) {
-    int32_t seen[4];
-    int k = 0;
-    eachNeighbour(p, x, y, w, h, [&](int q) {
-      const int32_t r = region_[static_cast<size_t>(q)];
-      if (r < 0 || std::find(seen, seen + k, r) != seen + k) return;
-      seen[k++] = r;
-      f(r);
-    });
-  };
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const int p = y * w + x;
-      const int32_t r = region_[static_cast<size_t>(p)];
-      if (r >= 0) {
-        FloodBox& b = boxes_[static_cast<size_t>(r)];
-        b.minX = std::min(b.minX, x);
-        b.maxX = std::max(b.maxX, x + 1);
-        b.minY = std::min(b.minY, y);
-        b.maxY = std::max(b.maxY, y);
-        ++offset[static_cast<size_t>(r) + 1];
-      } else {
-        besideLine(p, x, y, [&](int32_t s) { ++offset[static_cast<size_t>(s) + 1]; });
+  // 4. Each region's box, and its mask: its pixels and the line pixels beside them, as runs.
+  // One walk in index order hands each region its stretches; it runs twice, to count the runs
+  // and then to place them.
+  auto walk = [&](auto&& take) {
+    for (int y = 0; y < h; ++y) {
+      const int base = y * w;
+      for (int x = 0; x < w;) {
+        const int p = base + x;
+        const int32_t r = region_[static_cast<size_t>(p)];
+        if (r >= 0) {
+          int e = x + 1;
+          while (e < w && region_[static_cast<size_t>(base + e)] == r)
+            ++e;
+          take(r, p, base + e, x, e, y);
+          x = e;
+          continue;
+        }
+        // A line pixel joins the mask of each region beside it, once.
+        int32_t seen[4];
+        int k = 0;
+        eachNeighbour(p, x, y, w, h, [&](int q) {
+          const int32_t s = region_[static_cast<size_t>(q)];
+          if (s < 0 || std::find(seen, seen + k, s) != seen + k) return;
+          seen[k++] = s;
+          take(s, p, p + 1, -1, -1, y);
+        });
+        ++x;
       }
     }
-  for (size_t r = 0; r < static_cast<size_t>(regions); ++r)
-    offset[r + 1] += offset[r];
-  std::vector<int32_t> pixels(static_cast<size_t>(offset.back()));
-  std::vector<int32_t> fillAt(offset.begin(), offset.end() - 1);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const int p = y * w + x;
-      const int32_t r = region_[static_cast<size_t>(p)];
-      if (r >= 0)
-        pixels[static_cast<size_t>(fillAt[static_cast<size_t>(r)]++)] = p;
-      else
-        besideLine(p, x, y, [&](int32_t s) {
-          pixels[static_cast<size_t>(fillAt[static_cast<size_t>(s)]++)] = p;
-        });
-    }
+  };
+  boxes_.assign(static_cast<size_t>(regions), FloodBox{INT_MAX, INT_MIN, INT_MAX, INT_MIN});
+  std::vector<int32_t> last(static_cast<size_t>(regions), -1);  // one past its last run
   runOffset_.assign(static_cast<size_t>(regions) + 1, 0);
-  for (size_t r = 0; r < static_cast<size_t>(regions); ++r) {
-    runOffset_[r] = static_cast<int32_t>(runs_.size());
-    for (int32_t i = offset[r]; i < offset[r + 1]; ++i) {
-      const int32_t p = pixels[static_cast<size_t>(i)];
-      if (i > offset[r] && runs_.back().start + runs_.back().length == p)
-        ++runs_.back().length;
-      else
-        runs_.push_back({p, 1});
+  walk([&](int32_t r, int from, int to, int x0, int x1, int y) {
+    const auto i = static_cast<size_t>(r);
+    if (x0 >= 0) {
+      FloodBox& b = boxes_[i];
+      b = {std::min(b.minX, x0), std::max(b.maxX, x1), std::min(b.minY, y), std::max(b.maxY, y)};
     }
-  }
-  runOffset_[static_cast<size_t>(regions)] = static_cast<int32_t>(runs_.size());
+    if (last[i] != from) ++runOffset_[i + 1];
+    last[i] = to;
+  });
+  for (size_t r = 0; r < static_cast<size_t>(regions); ++r)
+    runOffset_[r + 1] += runOffset_[r];
+  runs_.resize(static_cast<size_t>(runOffset_.back()));
+  std::vector<int32_t> next(runOffset_.begin(), runOffset_.end() - 1);
+  std::fill(last.begin(), last.end(), -1);
+  walk([&](int32_t r, int from, int to, int, int, int) {
+    const auto i = static_cast<size_t>(r);
+    if (last[i] == from)
+      runs_[static_cast<size_t>(next[i] - 1)].length += to - from;
+    else
+      runs_[static_cast<size_t>(next[i]++)] = {from, to - from};
+    last[i] = to;
+  });
   gap_ = gap;
 }
 
