@@ -33,6 +33,7 @@ void FillDrawer::handleCanvasSizeChange() {
   fillCanvasColors.assign(n, 0);
   fillObjectForPixel.assign(n, 0);
   gapSeal.clear();
+  boundaryMapScanned = false;
 }
 
 void FillDrawer::resetProcessColor() {
@@ -75,10 +76,12 @@ void FillDrawer::SetGapSize(int size) {
   fillGapSize = size;
   log("FillDrawer: gap size " + std::to_string(size));
   resetProcessColor();
-  prepareGapSeal();
+  // Worked out now rather than in the next tap; before any page there is nothing to work out.
+  if (boundaryMapScanned) prepareGapSeal();
 }
 
 void FillDrawer::BoundaryMapScanned() {
+  boundaryMapScanned = true;
   gapSeal.clear();
   prepareGapSeal();
 }

@@ -47,6 +47,7 @@ class FillDrawer : public Singleton<FillDrawer>, public IDrawer {
   // when the page is scanned or the size is chosen, not in the tap.
   int fillGapSize = 0;
   GapSeal gapSeal;
+  bool boundaryMapScanned = false;          // since the last canvas-size change
   std::vector<uint8_t> fillObjectGapSizes;  // per object number − 1: the size it was flooded with
 
   // IDrawer.
