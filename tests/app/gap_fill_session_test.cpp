@@ -28,12 +28,12 @@ TEST_F(AppRunTest, Gap8KeepsABrokenRegionFromFloodingItsNeighbourAndIsRemembered
   // On 540 × 960 the page is 486 wide, centred on (270, 557): the left half's middle is at
   // (197, 557), the right half's at (343, 557); (258, 606) is 5 px left of the wall.
   const std::string script = writeScript(
-      "frames 12\n"
+      "until canvas is ready\n"
       "key c\n"  // red
       "tap 197 557\nframes 2\nshot leak.png\n"
       "key ctrl+z\nframes 2\n"
-      // The fill tool is on: a press raises its gap sizes (a lowered bar's toggle could not be
-      // pressed), and the tap on the canvas lowers them again.
+      // The fill tool is on: a press raises its gap sizes, in 0.25 s of headless time (a
+      // lowered bar's toggle could not be pressed), and the tap on the canvas lowers them again.
       "press FillButton\nframes 10\n"
       "press Gap8\nframes 2\n"
       "tap 197 557\nframes 10\nshot sealed.png\n");
@@ -50,10 +50,13 @@ TEST_F(AppRunTest, Gap8KeepsABrokenRegionFromFloodingItsNeighbourAndIsRemembered
   EXPECT_TRUE(white(sealed->getPixel32(343, 557))) << "the neighbour stays white";
 
   // The next run fills with gaps closed from the first tap.
-  const std::string again =
-      writeScript("frames 12\nkey c\ntap 343 557\nframes 2\nshot again.png\n", "again.txt");
+  const std::string again = writeScript(
+      "until canvas is ready\nkey c\ntap 343 557\nframes 2\nshot again.png\n", "again.txt");
   const AppResult a = app("--headless --screen 540x960" + page + " --script " + quoted(again));
   ASSERT_EQ(a.exitCode, 0) << a.output;
+  // Its regions were worked out with the page's scan, before the tap.
+  const size_t worked = a.output.find("regions with gaps up to 8 closed");
+  EXPECT_LT(worked, a.output.find("Totale tijd scan")) << a.output;
   const TexturePtr next = shot("again.png");
   ASSERT_TRUE(next);
   EXPECT_TRUE(red(next->getPixel32(343, 557)));
