@@ -194,9 +194,10 @@ void FillDrawer::DrawEnd() {
 
   const double t0 = monotonicSeconds();
   if (fillGapSize > 0) prepareGapSeal();
-  const FloodBox box = fillGapSize > 0 && gapSeal.gap() == fillGapSize
-                           ? flooder.fillRegion(gapSeal, boolProcessColor, fillCanvasColors, p)
-                           : flooder.flood(boolProcessColor, fillCanvasColors, canvasWidth, p);
+  // Without a seal of this size for the pixel (no page scanned), the plain flood.
+  const bool sealed = fillGapSize > 0 && gapSeal.gap() == fillGapSize && gapSeal.regionOf(p) >= 0;
+  const FloodBox box = sealed ? flooder.fillRegion(gapSeal, boolProcessColor, fillCanvasColors, p)
+                              : flooder.flood(boolProcessColor, fillCanvasColors, canvasWidth, p);
   log("Totale tijd scan = " + std::to_string(monotonicSeconds() - t0));
   buildObject(box.minX, box.maxX, box.minY, box.maxY);
 }
