@@ -1,8 +1,9 @@
 // The region fill at its limit, side by side with what bounds it: on a 1080 × 1536 canvas, the
 // largest region (a canvas that has only its border) and a typical region of a shipped page,
 // flooded by our flood, by a plain four-neighbour breadth-first fill and by OpenCV's
-// floodFill; the mask and texture of the region; the whole tap; the page's boundary scan; and
-// plain copies of the buffers involved as the memory floor. The ratios the fill is held to
+// floodFill; the mask and texture of the region; the whole tap, plain and with gaps up to 8
+// pixels closed; the page's boundary scan and what gap closing adds to it; and plain copies of
+// the buffers involved as the memory floor. The ratios the fill is held to
 // are printed at the end of the run.
 #include <benchmark/benchmark.h>
 
@@ -19,6 +20,7 @@
 #include "drawing/drawer_main.h"
 #include "drawing/fill_drawer.h"
 #include "drawing/flood_fill.h"
+#include "drawing/gap_seal.h"
 #include "drawing/i_boundary_map_source.h"
 #include "drawing/zoom_container.h"
 #include "page/boundary_scan.h"
@@ -175,8 +177,9 @@ void BM_Texture(benchmark::State& state) {
   perPixel(state, r);
 }
 
-// The whole tap as the tool runs it: flood, mask, texture, object map and the new object.
-void BM_Tap(benchmark::State& state) {
+// The whole tap as the tool runs it: flood, mask, texture, object map and the new object; with
+// gap closing at `gap` pixels, its regions worked out before (as the page scan does).
+void tapLoop(benchmark::State& state, int gap) {
   const Region& r = region(state);
   const Maps& m = maps();
   World world;
@@ -191,6 +194,8 @@ void BM_Tap(benchmark::State& state) {
   fill->boolProcessColor.assign(r.map.size(), 0);
   fill->fillCanvasColors.assign(r.map.size(), 0);
   fill->fillObjectForPixel.assign(r.map.size(), 0);
+  fill->SetGapSize(gap);
+  fill->BoundaryMapScanned();  // as the page scan ends
   const Vec3 at{static_cast<float>(r.tap % m.w), static_cast<float>(r.tap / m.w + m.minY), 0};
   for (auto _ : state) {
     state.PauseTiming();
@@ -199,8 +204,31 @@ void BM_Tap(benchmark::State& state) {
     state.ResumeTiming();
     fill->DrawEnd();
   }
+  int pixels = 0;  // flooded by the last tap
+  for (size_t i = 0; i < r.map.size(); ++i)
+    pixels += fill->boolProcessColor[i] != r.map[i];
   world.destroyAll();
-  perPixel(state, r);
+  state.counters["px"] = pixels;
+  state.SetLabel(r.name + (gap > 0 ? ", gaps up to " + std::to_string(gap) + " closed" : ""));
+}
+void BM_Tap(benchmark::State& state) {
+  tapLoop(state, 0);
+}
+void BM_TapGap8(benchmark::State& state) {
+  tapLoop(state, 8);
+}
+
+// What the page scan adds with gap closing on: the regions of the page's map for one size.
+void BM_GapSeal(benchmark::State& state) {
+  const Maps& m = maps();
+  const int gap = static_cast<int>(state.range(0));
+  GapSeal seal;
+  for (auto _ : state) {
+    seal.build(m.page.map, m.w, gap);
+    benchmark::DoNotOptimize(seal.regionCount());
+  }
+  state.counters["regions"] = seal.regionCount();
+  state.SetLabel(std::to_string(m.w) + "x" + std::to_string(m.h));
 }
 
 void BM_BreadthFirst(benchmark::State& state) {
@@ -290,6 +318,8 @@ CB_REGIONS(BM_CopyMaskBytes);
 CB_REGIONS(BM_ObjectMap);
 CB_REGIONS(BM_Texture);
 CB_REGIONS(BM_Tap);
+CB_REGIONS(BM_TapGap8);
+BENCHMARK(BM_GapSeal)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Scan)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CopyCapture)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CopyCanvas)->Unit(benchmark::kMicrosecond);
@@ -312,6 +342,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
             "BM_CvFloodFill/" + std::string(arg), 1.0);
       ratio("tap / cv::floodFill, " + which, "BM_Tap/" + std::string(arg),
             "BM_CvFloodFill/" + std::string(arg), 3.0);
+      ratio("gap-8 tap / plain tap, " + which, "BM_TapGap8/" + std::string(arg),
+            "BM_Tap/" + std::string(arg), 2.0);
       ratio("mask / copy of its bytes, " + which, "BM_Mask/" + std::string(arg),
             "BM_CopyMaskBytes/" + std::string(arg), 2.0);
       ratio("breadth-first / cv::floodFill, " + which, "BM_BreadthFirst/" + std::string(arg),

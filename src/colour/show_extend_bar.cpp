@@ -2,8 +2,14 @@
 
 #include <algorithm>
 
+#include "drawing/fill_drawer.h"
+#include "drawing/gap_seal.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/io/preferences.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/image.h"
+#include "platform/ui/toggle.h"
 
 namespace cb {
 namespace {
@@ -33,6 +39,10 @@ void ShowExtendBar::start() {
   SetColorsOfColorTintPicker(Color{0, 0, 1, 1});
 }
 
+void ShowExtendBar::LoadFillGapSize() {
+  applyFillGapSize(preferences().getInt(kFillGapSizeKey, 0));
+}
+
 void ShowExtendBar::SetShown(bool Shown) {
   if (Animator* a = extendbarAnimator.get()) a->setBool("Up", Shown);
   isShown = Shown;
@@ -42,6 +52,7 @@ void ShowExtendBar::ShowExtendBarLine(bool doShow) {
   if (doShow) {
     setActive(lineStyleSelector, true);
     setActive(colorTintSelector, false);
+    setActive(fillGapSelector, false);
     currentMode = ExtendBarModes::line;
   }
   SetShown(doShow);
@@ -52,9 +63,37 @@ void ShowExtendBar::ShowExtendBarColor(bool buttonActivated) {
     OnUsageEvent("ComplexColorPicker");
     setActive(lineStyleSelector, false);
     setActive(colorTintSelector, true);
+    setActive(fillGapSelector, false);
     currentMode = ExtendBarModes::color;
   }
   SetShown(buttonActivated);
+}
+
+void ShowExtendBar::ShowExtendBarFill(bool doShow) {
+  if (doShow) {
+    setActive(lineStyleSelector, false);
+    setActive(colorTintSelector, false);
+    setActive(fillGapSelector, true);
+    currentMode = ExtendBarModes::fill;
+  }
+  SetShown(doShow);
+}
+
+void ShowExtendBar::SetFillGapSize(int size) {
+  applyFillGapSize(size);
+  Preferences& prefs = preferences();
+  prefs.setInt(kFillGapSizeKey, fillGapSize);
+  if (!prefs.save()) logWarning("ShowExtendBar: the gap size is not stored yet");
+}
+
+void ShowExtendBar::applyFillGapSize(int size) {
+  if (!GapSeal::isSize(size)) size = 0;
+  const bool changed = size != fillGapSize;
+  fillGapSize = size;
+  if (auto* fill = world().findObjectOfType<FillDrawer>(true)) fill->SetGapSize(size);
+  for (auto& [gap, ref] : fillGapToggles)
+    if (Toggle* t = ref.get()) t->setIsOnWithoutNotify(gap == size);
+  if (changed) OnFillGapSizeChanged(size);
 }
 
 bool ShowExtendBar::IsColorTintSelectorActive() const {

@@ -32,6 +32,8 @@ void FillDrawer::handleCanvasSizeChange() {
   boolProcessColor.assign(n, 0);
   fillCanvasColors.assign(n, 0);
   fillObjectForPixel.assign(n, 0);
+  gapSeal.clear();
+  boundaryMapScanned = false;
 }
 
 void FillDrawer::resetProcessColor() {
@@ -63,8 +65,52 @@ void FillDrawer::ClearObjects() {
   fillObjects.clear();
   fillTextures.clear();
   fillObjectCounter = 0;
+  fillObjectGapSizes.clear();
   resetProcessColor();
   std::fill(fillObjectForPixel.begin(), fillObjectForPixel.end(), 0);
+}
+
+void FillDrawer::SetGapSize(int size) {
+  if (!GapSeal::isSize(size)) size = 0;
+  if (size == fillGapSize) return;
+  fillGapSize = size;
+  log("FillDrawer: gap size " + std::to_string(size));
+  resetProcessColor();
+  // Worked out now rather than in the next tap; before any page there is nothing to work out.
+  if (boundaryMapScanned) prepareGapSeal();
+}
+
+void FillDrawer::BoundaryMapScanned() {
+  boundaryMapScanned = true;
+  gapSeal.clear();
+  prepareGapSeal();
+}
+
+void FillDrawer::prepareGapSeal() {
+  if (fillGapSize == 0) {
+    gapSeal.clear();
+    return;
+  }
+  const IBoundaryMapSource* source = boundaryMapSource.get();
+  const std::vector<uint8_t>* map = source != nullptr ? source->BoundaryMap() : nullptr;
+  if (map == nullptr || map->size() != boolProcessColor.size()) {
+    gapSeal.clear();
+    return;
+  }
+  if (gapSeal.gap() == fillGapSize && gapSeal.mapSize() == map->size()) return;
+  const double t0 = monotonicSeconds();
+  gapSeal.build(*map, canvasWidth, fillGapSize);
+  log("FillDrawer: " + std::to_string(gapSeal.regionCount()) + " regions with gaps up to " +
+      std::to_string(fillGapSize) + " closed, in " + std::to_string(monotonicSeconds() - t0) +
+      " s");
+}
+
+bool FillDrawer::floodsAnew(int k) const {
+  // An undone fill flooded with another gap size: the tap floods with the size chosen now.
+  const Node* o = fillObjects[static_cast<size_t>(k - 1)].get();
+  if (o == nullptr || o->activeSelf()) return false;
+  const auto i = static_cast<size_t>(k - 1);
+  return (i < fillObjectGapSizes.size() ? fillObjectGapSizes[i] : 0) != fillGapSize;
 }
 
 Node* FillDrawer::makeFillObject() {
@@ -121,7 +167,7 @@ void FillDrawer::DrawEnd() {
   if (p >= static_cast<int>(fillObjectForPixel.size())) return;
 
   const int k = fillObjectForPixel[static_cast<size_t>(p)];
-  if (k >= 1 && k <= static_cast<int>(fillObjects.size())) {
+  if (k >= 1 && k <= static_cast<int>(fillObjects.size()) && !floodsAnew(k)) {
     Node* o = fillObjects[static_cast<size_t>(k - 1)].get();
     SpriteRenderer* sr = o != nullptr ? o->getComponent<SpriteRenderer>() : nullptr;
     if (sr == nullptr) return;
@@ -147,7 +193,11 @@ void FillDrawer::DrawEnd() {
   if (boolProcessColor[static_cast<size_t>(p)]) return;  // on a line
 
   const double t0 = monotonicSeconds();
-  const FloodBox box = flooder.flood(boolProcessColor, fillCanvasColors, canvasWidth, p);
+  if (fillGapSize > 0) prepareGapSeal();
+  // Without a seal of this size for the pixel (no page scanned), the plain flood.
+  const bool sealed = fillGapSize > 0 && gapSeal.gap() == fillGapSize && gapSeal.regionOf(p) >= 0;
+  const FloodBox box = sealed ? flooder.fillRegion(gapSeal, boolProcessColor, fillCanvasColors, p)
+                              : flooder.flood(boolProcessColor, fillCanvasColors, canvasWidth, p);
   log("Totale tijd scan = " + std::to_string(monotonicSeconds() - t0));
   buildObject(box.minX, box.maxX, box.minY, box.maxY);
 }
@@ -195,6 +245,9 @@ void FillDrawer::buildObject(int minX, int maxX, int minY, int maxY) {
                          objectHeight, static_cast<int32_t>(fillObjects.size()),
                          fillObjectForPixel);
   log("FillDrawer: mask built in " + std::to_string(monotonicSeconds() - t0) + " s");
+  const size_t number = fillObjects.size();
+  if (fillObjectGapSizes.size() < number) fillObjectGapSizes.resize(number, 0);
+  fillObjectGapSizes[number - 1] = static_cast<uint8_t>(fillGapSize);
   FloodFill::upload(fillObjectColors, *fillTexture);
 
   if (DrawerMain* dm = DrawerMain::Instance())

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "drawing/flood_fill.h"
+#include "drawing/gap_seal.h"
 #include "drawing/i_boundary_map_source.h"
 #include "drawing/i_drawer.h"
 #include "platform/core/interface_ref.h"
@@ -42,6 +43,12 @@ class FillDrawer : public Singleton<FillDrawer>, public IDrawer {
   TexturePtr fillTexture;
   std::vector<int32_t> fillObjectForPixel;
   int fillObjectForBackground = 0;
+  // Gap closing: 0 (off) or one of GapSeal::kSizes. The seal's regions for it are worked out
+  // when the page is scanned or the size is chosen, not in the tap.
+  int fillGapSize = 0;
+  GapSeal gapSeal;
+  bool boundaryMapScanned = false;          // since the last canvas-size change
+  std::vector<uint8_t> fillObjectGapSizes;  // per object number − 1: the size it was flooded with
 
   // IDrawer.
   const std::string& SortingLayer() const override { return sortingLayer; }
@@ -66,12 +73,21 @@ class FillDrawer : public Singleton<FillDrawer>, public IDrawer {
   void drawerUpdate() {}
   void ShowPopup(bool /*doShow*/) {}
 
+  int GapSize() const { return fillGapSize; }
+  // The gap size the next taps flood with; a size that is not a choice turns it off. The flooded
+  // marks are forgotten, as with a colour change.
+  void SetGapSize(int size);
+  // The page loader has scanned a new boundary map.
+  void BoundaryMapScanned();
+
   // The canvas pixel under a screen position, through the current zoom.
   int pixelForTouch(Vec3 position) const;
 
  private:
   Node* makeFillObject();
   void buildObject(int minX, int maxX, int minY, int maxY);
+  void prepareGapSeal();
+  bool floodsAnew(int k) const;
 };
 
 }  // namespace cb

@@ -1,7 +1,6 @@
 #include "drawing/flood_fill.h"
 
 #include <algorithm>
-#include <bit>
 #include <climits>
 #include <cstring>
 
@@ -9,45 +8,11 @@
 #include <immintrin.h>
 #endif
 
+#include "drawing/byte_scan.h"
+#include "drawing/gap_seal.h"
 #include "platform/render/texture.h"
 
 namespace cb {
-
-namespace {
-
-// The word scans below read the lowest address as the lowest byte.
-static_assert(std::endian::native == std::endian::little);
-
-// First index in [i, end) whose byte is non-zero, or end; eight bytes at a time.
-int firstSet(const uint8_t* p, int i, int end) {
-  while (i + 8 <= end) {
-    uint64_t v;
-    std::memcpy(&v, p + i, 8);
-    if (v != 0) return i + __builtin_ctzll(v) / 8;
-    i += 8;
-  }
-  while (i < end && p[i] == 0)
-    ++i;
-  return i;
-}
-
-// First index in [i, end) whose byte is zero, or end.
-int firstClear(const uint8_t* p, int i, int end) {
-  constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
-  while (i + 8 <= end) {
-    uint64_t v;
-    std::memcpy(&v, p + i, 8);
-    // The lowest flagged byte is exactly the first zero byte.
-    const uint64_t z = (v - ones) & ~v & highs;
-    if (z != 0) return i + __builtin_ctzll(z) / 8;
-    i += 8;
-  }
-  while (i < end && p[i] != 0)
-    ++i;
-  return i;
-}
-
-}  // namespace
 
 // A neighbour row as the walk passes it: segments of fillable pixels open on an unmarked
 // pixel and close, and are queued, on the next marked one.
@@ -93,7 +58,7 @@ FloodBox FloodFill::flood(std::vector<uint8_t>& work, std::vector<uint8_t>& mask
     // Within the recorded span the walk goes on regardless of marks; past it, up to the
     // first marked pixel.
     const int from = std::max(a, runEnd);
-    const int stop = from >= size ? std::max(a, size) : firstSet(wk, from, size);
+    const int stop = from >= size ? std::max(a, size) : ByteScan::firstSet(wk, from, size);
 
     Side above{w, FloodFrom::Down}, below{-w, FloodFrom::Up};
     const int row = a / w;
@@ -172,7 +137,7 @@ void FloodFill::scanSide(Side& side, const uint8_t* wk, uint8_t* mk, int from, i
   int n = from + off;
   while (n < end) {
     if (side.closed) {
-      const int q = firstClear(wk, n, end);
+      const int q = ByteScan::firstClear(wk, n, end);
       std::memset(mk + n, 1, static_cast<size_t>(q - n));  // marked pixels join the rim
       if (q == end) return;
       side.start = q;
@@ -180,7 +145,7 @@ void FloodFill::scanSide(Side& side, const uint8_t* wk, uint8_t* mk, int from, i
       side.opened = true;
       n = q + 1;
     } else {
-      const int q = firstSet(wk, n, end);
+      const int q = ByteScan::firstSet(wk, n, end);
       if (q == end) return;
       found.push_back({q - off, {side.start, q, side.tag}});
       mk[q] = 1;
@@ -188,6 +153,24 @@ void FloodFill::scanSide(Side& side, const uint8_t* wk, uint8_t* mk, int from, i
       n = q + 1;
     }
   }
+}
+
+FloodBox FloodFill::fillRegion(const GapSeal& seal, std::vector<uint8_t>& work,
+                               std::vector<uint8_t>& mask, int start) {
+  maskLow_ = INT_MAX;
+  maskHigh_ = -1;
+  const int region = seal.regionOf(start);
+  if (region < 0 || seal.mapSize() != work.size() || mask.size() != work.size()) return {};
+  const auto runs = seal.runs(region);
+  for (const GapSeal::Run& r : runs) {
+    std::memset(work.data() + r.start, 1, static_cast<size_t>(r.length));
+    std::memset(mask.data() + r.start, 1, static_cast<size_t>(r.length));
+  }
+  if (!runs.empty()) {
+    maskLow_ = runs.front().start;
+    maskHigh_ = runs.back().start + runs.back().length - 1;
+  }
+  return seal.box(region);
 }
 
 void FloodFill::clearMask(std::vector<uint8_t>& mask) const {
@@ -290,9 +273,9 @@ void FloodFill::claimPixels(const std::vector<uint8_t>& mask, int canvasWidth, i
     int32_t* o = objectForPixel.data() + r.base;
     // A region's mask is runs along the row; only those pixels are written.
     for (int j = r.from; j < r.to;) {
-      const int on = firstSet(m, j, r.to);
+      const int on = ByteScan::firstSet(m, j, r.to);
       if (on == r.to) break;
-      const int offAt = firstClear(m, on, r.to);
+      const int offAt = ByteScan::firstClear(m, on, r.to);
       std::fill(o + on, o + offAt, number);
       j = offAt;
     }

@@ -10,6 +10,7 @@
 
 namespace cb {
 
+class GapSeal;
 class Texture;
 
 // Where a pending run was found: the tapped pixel's run, the row above its parent (index +
@@ -34,6 +35,12 @@ class FloodFill {
   // marking each flooded pixel there and the region with its rims in `mask`. Both maps are
   // row-major, `width` wide. Outside the map counts as boundary.
   FloodBox flood(std::vector<uint8_t>& work, std::vector<uint8_t>& mask, int width, int start);
+
+  // The flood with the seal's gaps closed: the seal's region under `start` (not a line pixel)
+  // flooded in `work` and set with its rims in `mask`. The seal is of the map `work` started
+  // from.
+  FloodBox fillRegion(const GapSeal& seal, std::vector<uint8_t>& work, std::vector<uint8_t>& mask,
+                      int start);
 
   // Clears what the last flood set in `mask`.
   void clearMask(std::vector<uint8_t>& mask) const;

@@ -411,7 +411,10 @@ Routine Coloring::ProcessScanForFloodFillPhase2() {
   co_await NextFrame();
   FillDrawer* fill = fillDrawer.get();
   if (fill == nullptr) fill = world().findObjectOfType<FillDrawer>(true);
-  if (fill != nullptr) fill->ActivateDrawer();
+  if (fill != nullptr) {
+    fill->BoundaryMapScanned();
+    fill->ActivateDrawer();
+  }
   if (DrawerMain* dm = DrawerMain::Instance()) {
     dm->drawingEnabled = true;
     dm->SetFloodfillEnabled(true);

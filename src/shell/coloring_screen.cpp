@@ -101,6 +101,30 @@ constexpr float kStampTile = 48, kStampGap = 3;
 constexpr float kFontTileW = 118, kFontTileH = 50;
 constexpr const char* kNonLatinSample = "中文 日本語 한국어 Русский Ελληνικά العربية";
 
+// The fill tool's toggle: a tap while the tool is on raises or lowers its gap sizes.
+class FillToolToggle : public Toggle {
+ public:
+  void onPointerClick(PointerEvent& e) override {
+    if (isOn() && interactable() && isActiveAndEnabled()) {
+      ShowExtendBar* extend = ShowExtendBar::Instance();
+      if (extend == nullptr) return;
+      extend->ShowExtendBarFill(
+          !(extend->IsShown() && extend->currentMode == ExtendBarModes::fill));
+      return;
+    }
+    Toggle::onPointerClick(e);
+  }
+};
+
+// The gap sizes the fill tool offers, with the break each one's picture shows (layout units).
+struct GapChoice {
+  int size;
+  const char* name;
+  float pictureBreak;
+};
+constexpr GapChoice kGapChoices[] = {
+    {0, "GapOff", 12}, {2, "Gap2", 5}, {4, "Gap4", 9}, {8, "Gap8", 16}};
+
 struct Builder {
   World& world;
   Node* root;
@@ -158,8 +182,9 @@ struct Builder {
     overrideOnWhite(b->node().getComponent<Image>());
     return b;
   }
-  Toggle* toolToggle(const std::string& name, Node* row, const char* glyph, ToggleGroup* group,
-                     Node** badge = nullptr) {
+  template <class T = Toggle>
+  T* toolToggle(const std::string& name, Node* row, const char* glyph, ToggleGroup* group,
+                Node** badge = nullptr) {
     Node* n = world.createNode(name, row);
     rectOf(*n).setSizeDelta({kButton, kButton - 4});
     Image* bg = image(n, Color::white(), 16);
@@ -173,7 +198,7 @@ struct Builder {
       *badge = node("colour", n, {1, 0}, {1, 0}, {1, 0}, {-5, 5}, {14, 14});
       image(*badge, Color::white(), 7)->setRaycastTarget(false);
     }
-    auto* t = n->addComponent<Toggle>();
+    auto* t = n->addComponent<T>();
     t->setTargetGraphic(bg);
     t->setGraphic(hl);
     t->setGroup(group);
@@ -486,7 +511,9 @@ struct Builder {
     Node* lineBadge = nullptr;
     Node* fillBadge = nullptr;
     Toggle* line = toolToggle("LineButton", row, "brush", group, &lineBadge);
-    Toggle* fill = toolToggle("FillButton", row, "format_color_fill", group, &fillBadge);
+    Toggle* fill =
+        toolToggle<FillToolToggle>("FillButton", row, "format_color_fill", group, &fillBadge);
+    gapBadge(&fill->node());
     Toggle* stamp = toolToggle("StampButton", row, "mood", group);
     Toggle* eraser = toolToggle("EraserButton", row, "auto_fix_normal", group);
     Toggle* text = toolToggle("TextButton", row, "text_fields", group);
@@ -693,10 +720,90 @@ struct Builder {
     }
     tints->setActive(false);
 
+    Node* gaps = buildGapSelector(bar, extend);
+    gaps->setActive(false);
+
     extend->lineStyleSelector = styles->ref();
     extend->colorTintSelector = tints->ref();
     extend->colorTintSelectorButtonContainer = grid->ref();
     extend->extendbarAnimator = anim->ref<Animator>();
+  }
+
+  // The fill tool's gap sizes: one toggle each, a picture of a shape with a break in its side
+  // (off: the colour runs out through it; on: it stays in) over the size.
+  Node* buildGapSelector(Node* bar, ShowExtendBar* extend) {
+    Node* gaps = world.createNode("fillGapSelector", bar);
+    rectOf(*gaps).stretch(10, 8, 10, 8);
+    Node* row = node("gapSizes", gaps, {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 100});
+    auto* layout = row->addComponent<LayoutGroup>(LayoutKind::Horizontal);
+    layout->setSpacing(12);
+    layout->setChildAlignment(4);
+    auto* group = row->addComponent<ToggleGroup>();
+    const Color paint{0.66f, 0.60f, 0.96f, 1};
+    for (const GapChoice& c : kGapChoices) {
+      Node* n = world.createNode(c.name, row);
+      rectOf(*n).setSizeDelta({92, 100});
+      Image* bg = image(n, Color::white(), 18);
+      Node* lit = world.createNode("lit", n);
+      rectOf(*lit).stretch(3, 3, 3, 3);
+      Image* hl = image(lit, kLit, 15);
+      hl->setRaycastTarget(false);
+      // The shape: 40 square, lines 5 thick, the break in the middle of its right side.
+      const float side = 40, line = 5, b = c.pictureBreak;
+      Node* shape = node("picture", n, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -12}, {side, side});
+      auto bit = [&](const char* name, Rect r, Color col) {
+        Node* p = node(name, shape, {0, 0}, {0, 0}, {0, 0}, {r.x, r.y}, {r.width, r.height});
+        image(p, col, 1)->setRaycastTarget(false);
+      };
+      bit("paint", {line, line, side - 2 * line, side - 2 * line}, paint);
+      if (c.size == 0) bit("spill", {side - line, (side - b) / 2, 22, b}, paint);
+      bit("line", {0, 0, side, line}, kInk);
+      bit("line", {0, side - line, side, line}, kInk);
+      bit("line", {0, 0, line, side}, kInk);
+      const float part = (side - b) / 2;
+      bit("line", {side - line, 0, line, part}, kInk);
+      bit("line", {side - line, side - part, line, part}, kInk);
+      Node* caption = node("caption", n, {0, 0}, {1, 0}, {0.5f, 0}, {0, 8}, {0, 34});
+      if (c.size == 0)
+        makeIcon(*caption, "close", 26, kInk).setAlignment(TextAnchor::MiddleCenter);
+      else
+        text(caption, std::to_string(c.size), 26, kInk, {0, 0, 92, 34});
+      auto* t = n->addComponent<Toggle>();
+      t->setTargetGraphic(bg);
+      t->setGraphic(hl);
+      t->setGroup(group);
+      t->setIsOnWithoutNotify(c.size == extend->FillGapSize());
+      const int size = c.size;
+      t->onValueChanged.add([size](bool on) {
+        if (!on) return;
+        if (ShowExtendBar* e = ShowExtendBar::Instance()) e->SetFillGapSize(size);
+      });
+      extend->fillGapToggles.push_back({c.size, t->ref<Toggle>()});
+    }
+    extend->fillGapSelector = gaps->ref();
+    extend->LoadFillGapSize();
+    return gaps;
+  }
+
+  // A small pill on the fill tool with the gap size while gap closing is on.
+  void gapBadge(Node* fillButton) {
+    Node* pill = node("gapSize", fillButton, {1, 1}, {1, 1}, {1, 1}, {-2, -2}, {20, 18});
+    image(pill, kAccent, 9)->setRaycastTarget(false);
+    Label& l = text(pill, "", 13, Color::white(), {0, 0, 20, 18});
+    l.setRaycastTarget(false);
+    Ref<Node> pillRef = pill->ref();
+    Ref<Label> labelRef = l.ref<Label>();
+    auto show = [pillRef, labelRef](int size) {
+      if (Node* p = pillRef.get()) p->setActive(size > 0);
+      if (Label* t = labelRef.get()) t->setText(std::to_string(size));
+    };
+    auto* extend = world.findObjectOfType<ShowExtendBar>(true);
+    if (extend == nullptr) {
+      show(0);
+      return;
+    }
+    show(extend->FillGapSize());
+    extend->OnFillGapSizeChanged.add(show);
   }
 
   // ---- the function bar ----

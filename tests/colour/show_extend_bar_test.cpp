@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "colour/show_select_bar.h"
+#include "drawing/fill_drawer.h"
 #include "platform/core/world.h"
+#include "platform/io/files.h"
+#include "platform/io/preferences.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/image.h"
+#include "platform/ui/toggle.h"
+#include "temp_dir.h"
 
 namespace cb {
 namespace {
@@ -101,6 +106,74 @@ TEST(ShowExtendBar, FillsItsButtonsInOrderAndSwitchesBetweenBrushesAndTints) {
   EXPECT_FALSE(anim->getBool("Up"));
   EXPECT_EQ(extend->currentMode, ExtendBarModes::line);
   EXPECT_EQ(events.size(), 1u);
+}
+
+// The fill tool's gap sizes: raised alone, the choice told to the fill tool, shown on its toggle,
+// announced and stored; the stored choice comes back in a new run; a stored size that is not a
+// choice is off.
+TEST(ShowExtendBar, RaisesTheGapSizesAndStoresTheChoice) {
+  TempDir data;
+  setDataDirectory(data.path);
+  {
+    World w;
+    Node* bar = w.createNode("ExtendBar");
+    auto* extend = bar->addComponent<ShowExtendBar>();
+    auto* anim = bar->addComponent<Animator>();
+    Node* styles = w.createNode("styles", bar);
+    Node* tints = w.createNode("tintSelector", bar);
+    Node* gaps = w.createNode("gaps", bar);
+    extend->lineStyleSelector = styles->ref();
+    extend->colorTintSelector = tints->ref();
+    extend->fillGapSelector = gaps->ref();
+    extend->extendbarAnimator = anim->ref<Animator>();
+    auto* group = gaps->addComponent<ToggleGroup>();
+    for (int size : {0, 2, 4, 8}) {
+      auto* t = w.createNode("Gap" + std::to_string(size), gaps)->addComponent<Toggle>();
+      t->setGroup(group);
+      extend->fillGapToggles.push_back({size, t->ref<Toggle>()});
+    }
+    auto* fill = w.createNode("fillDrawerObject")->addComponent<FillDrawer>();
+    std::vector<int> announced;
+    extend->OnFillGapSizeChanged.add([&](int size) { announced.push_back(size); });
+    w.stepFixed();
+    extend->LoadFillGapSize();
+    EXPECT_EQ(extend->FillGapSize(), 0);  // nothing stored: off
+    EXPECT_TRUE(announced.empty());
+
+    extend->ShowExtendBarFill(true);
+    EXPECT_TRUE(extend->IsShown());
+    EXPECT_TRUE(anim->getBool("Up"));
+    EXPECT_TRUE(gaps->activeSelf());
+    EXPECT_FALSE(styles->activeSelf());
+    EXPECT_FALSE(tints->activeSelf());
+    EXPECT_EQ(extend->currentMode, ExtendBarModes::fill);
+
+    extend->SetFillGapSize(8);
+    EXPECT_EQ(fill->GapSize(), 8);
+    EXPECT_TRUE(extend->fillGapToggles[3].second->isOn());
+    EXPECT_FALSE(extend->fillGapToggles[0].second->isOn());
+    EXPECT_EQ(announced, std::vector<int>{8});
+
+    extend->ShowExtendBarLine(true);  // the brushes take the bar
+    EXPECT_FALSE(gaps->activeSelf());
+    EXPECT_TRUE(styles->activeSelf());
+    w.destroyAll();
+  }
+  closePreferences();  // as at the end of a run
+  {
+    World w;
+    auto* extend = w.createNode("ExtendBar")->addComponent<ShowExtendBar>();
+    auto* fill = w.createNode("fillDrawerObject")->addComponent<FillDrawer>();
+    extend->LoadFillGapSize();
+    EXPECT_EQ(extend->FillGapSize(), 8);
+    EXPECT_EQ(fill->GapSize(), 8);
+    preferences().setInt(ShowExtendBar::kFillGapSizeKey, 5);
+    extend->LoadFillGapSize();
+    EXPECT_EQ(fill->GapSize(), 0);
+    w.destroyAll();
+  }
+  closePreferences();
+  setDataDirectory("");
 }
 
 TEST(ShowSelectBar, RaisesOneBottomBarAndAllDownKeepsTheFontBar) {

@@ -155,5 +155,54 @@ TEST_F(FillFixture, TheFillFollowsTheZoom) {
   EXPECT_EQ(object(1)->parent(), &zoom->node());
 }
 
+// A wall down the canvas with a break of five rows. With gaps closed a tap fills its own side
+// only; the seal is ready when the size is chosen, before the tap. An undone fill of another
+// size floods anew with the size chosen now, one of the same size comes back as before.
+TEST_F(FillFixture, WithGapsClosedATapStopsAtABreakAndAnUndoneFillOfAnotherSizeFloodsAnew) {
+  for (int y = 0; y < H; ++y)
+    for (int x = 50; x <= 52; ++x)
+      if (y < 40 || y >= 45) map[y * W + x] = 1;
+  fill->BoundaryMapScanned();
+  fill->resetProcessColor();
+  EXPECT_EQ(fill->gapSeal.gap(), 0);  // nothing is worked out while it is off
+  tap(20, 60, {1, 0, 0, 1});
+  EXPECT_EQ(objectAt(80, 60), 1);  // the plain fill runs through the break
+  dm->UndoLastDraw();
+  ASSERT_FALSE(object(1)->activeSelf());
+
+  fill->SetGapSize(8);
+  EXPECT_EQ(fill->GapSize(), 8);
+  EXPECT_EQ(fill->gapSeal.gap(), 8);
+  tap(20, 60, {0, 1, 0, 1});
+  ASSERT_EQ(fill->fillObjects.size(), 3u);
+  EXPECT_FALSE(object(1)->activeSelf());
+  EXPECT_EQ(objectAt(20, 60), 2);
+  EXPECT_EQ(objectAt(49, 10), 2);  // up to the wall
+  EXPECT_EQ(objectAt(50, 10), 2);  // and its rim
+  EXPECT_EQ(objectAt(53, 10), 1);  // the other side still belongs to the undone fill
+  EXPECT_EQ(dm->undoStack.back().action, UndoAction::CreateFloodfillObject);
+  EXPECT_LE(object(2)->getComponent<SpriteRenderer>()->sprite()->texture->width(), 52 + 3);
+
+  tap(80, 60, {0, 0, 1, 1});  // on the undone plain fill: flooded anew, this side only
+  ASSERT_EQ(fill->fillObjects.size(), 4u);
+  EXPECT_EQ(objectAt(80, 60), 3);
+  EXPECT_EQ(objectAt(20, 60), 2);
+  dm->UndoLastDraw();
+  tap(80, 60, {1, 0, 0, 1});  // undone with this size: it comes back
+  EXPECT_EQ(fill->fillObjects.size(), 4u);
+  EXPECT_TRUE(object(3)->activeSelf());
+  EXPECT_EQ(tint(3), (Color{1, 0, 0, 1}));
+
+  fill->SetGapSize(3);  // not a size there is: off
+  EXPECT_EQ(fill->GapSize(), 0);
+  EXPECT_EQ(fill->gapSeal.gap(), 0);
+  // A new scan with gaps closed works the seal out again.
+  fill->SetGapSize(4);
+  map[10 * W + 20] = 1;
+  fill->BoundaryMapScanned();
+  EXPECT_EQ(fill->gapSeal.gap(), 4);
+  EXPECT_EQ(fill->gapSeal.regionOf(10 * W + 20), -1);
+}
+
 }  // namespace
 }  // namespace cb

@@ -93,27 +93,35 @@ void tapPage(GoldenScene& s, const std::string& page, std::vector<std::string>& 
                 hex(fnv(s.fill->fillObjectForPixel)));
 }
 
-TEST(FillGolden, EveryShippedPageFillsAsRecorded) {
+// Every page as the app fills it. With `gapOnAndOff`, each page is scanned with gaps up to 8
+// pixels closed, and the switch is turned off before the taps.
+std::vector<std::string> fillEveryPage(bool gapOnAndOff) {
   GoldenScene s;
   std::vector<std::string> got;
+  auto scanned = [&] {
+    if (!gapOnAndOff) return;
+    EXPECT_EQ(s.fill->gapSeal.gap(), 8);
+    s.fill->SetGapSize(0);
+  };
+  if (gapOnAndOff) s.fill->SetGapSize(8);
   // A canvas with only its border: the largest region there is.
   s.dm->drawingEnabled = false;
   s.coloring->ScanForFloodfill();
-  ASSERT_TRUE(s.settle());
+  EXPECT_TRUE(s.settle());
+  scanned();
   tapPage(s, "(border)", got);
   for (std::string_view name : kAllColoringPages) {
+    if (gapOnAndOff) s.fill->SetGapSize(8);
     s.dm->ClearCanvas();
     s.coloring->loadKleurplaat(std::string(name), false, false, false);
-    ASSERT_TRUE(s.settle()) << name;
+    EXPECT_TRUE(s.settle()) << name;
+    scanned();
     tapPage(s, std::string(name), got);
   }
+  return got;
+}
 
-  if (std::getenv("CB_RECORD_FILL_GOLDEN") != nullptr) {
-    std::ofstream f(kTable);
-    for (const std::string& l : got)
-      f << l << "\n";
-    GTEST_SKIP() << "recorded " << got.size() << " lines into " << kTable;
-  }
+void expectAsRecorded(const std::vector<std::string>& got) {
   std::ifstream f(kTable);
   ASSERT_TRUE(f) << kTable;
   std::vector<std::string> want;
@@ -126,6 +134,24 @@ TEST(FillGolden, EveryShippedPageFillsAsRecorded) {
       ADD_FAILURE() << "got  " << got[i] << "\nwant " << want[i];
       ++shown;
     }
+}
+
+TEST(FillGolden, EveryShippedPageFillsAsRecorded) {
+  const std::vector<std::string> got = fillEveryPage(false);
+  if (std::getenv("CB_RECORD_FILL_GOLDEN") != nullptr) {
+    std::ofstream f(kTable);
+    for (const std::string& l : got)
+      f << l << "\n";
+    GTEST_SKIP() << "recorded " << got.size() << " lines into " << kTable;
+  }
+  expectAsRecorded(got);
+}
+
+// Gap closing switched on for the scan and off again before the taps leaves nothing behind: the
+// same fills, bit for bit.
+TEST(FillGolden, GapClosingSwitchedOffFillsAsRecorded) {
+  if (std::getenv("CB_RECORD_FILL_GOLDEN") != nullptr) GTEST_SKIP();
+  expectAsRecorded(fillEveryPage(true));
 }
 
 }  // namespace
