@@ -70,7 +70,8 @@ struct PumpEvent {
     FingerUp,
     Key,
     Text,
-    Editing,  // an input method's composition changed
+    Editing,   // an input method's composition changed
+    DropFile,  // a file dropped onto the window: its path in `text`
   };
   Kind kind = Kind::None;
   // Mouse: the position in window points, the window's size in points, the button (1 is the
