@@ -5,7 +5,7 @@
 namespace cb {
 namespace {
 
-constexpr std::array<const char*, 20> kNames = {"OtherApps",
+constexpr std::array<const char*, 22> kNames = {"OtherApps",
                                                 "SpecificApp",
                                                 "FacebookShareApp",
                                                 "Review",
@@ -24,6 +24,8 @@ constexpr std::array<const char*, 20> kNames = {"OtherApps",
                                                 "ExampleYoutube",
                                                 "DeleteCreatedMandala",
                                                 "ColorPicker",
+                                                "PictureImport",
+                                                "DeleteMyPage",
                                                 "none"};
 
 }  // namespace

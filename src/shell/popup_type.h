@@ -27,6 +27,8 @@ enum class PopupType {
   ExampleYoutube,
   DeleteCreatedMandala,
   ColorPicker,
+  PictureImport,
+  DeleteMyPage,
   none
 };
 
