@@ -6,6 +6,17 @@
 #include <fstream>
 
 #include "app/app_runner.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/io/preferences.h"
+#include "platform/io/resources.h"
+#include "platform/render/graphics.h"
+#include "shell/canvas_scene.h"
+#include "shell/settings_theme.h"
+#include "storage/coloring_page_thumbnail.h"
+#include "storage/init_coloringpage_index.h"
+#include "storage/my_pages_store.h"
+#include "storage/persistive_settings.h"
 
 namespace cb {
 namespace {
@@ -169,6 +180,80 @@ TEST_F(AppRunTest, DroppedPicturesBecomePagesThatFillSaveReopenAndStayListed) {
   EXPECT_NE(last.output.find("InitColor: 47 pages in the list"), std::string::npos) << last.output;
   EXPECT_EQ(linesWith(r.output + again.output + last.output, "rror"), 0)
       << r.output << again.output << last.output;
+}
+
+// With categories on, the pages stand in "My pages", before "My Designs"; a new one joins it
+// first, and the category leaves with its last page.
+TEST_F(AppRunTest, WithCategoriesMyPagesStandBeforeMyDesignsAndLeaveWithTheirLast) {
+  setLogEcho(false);
+  setDataDirectory(path("data"));
+  resources().setRoot(CB_TEST_ASSET_DIR);
+  ASSERT_TRUE(createDirectories(path("data/createdMandala")));
+  const Texture square = squareOutline();
+  ASSERT_TRUE(writeFileAtomic(path("data/createdMandala/mandala_1_thumb.png"), encodePng(square)));
+  ASSERT_TRUE(writeFileAtomic(path("data/createdMandala/mandala_1.png"), encodePng(square)));
+  Texture lines(60, 60, TextureFormat::Alpha8);
+  lines.setPixel32(30, 30, {255, 255, 255, 255});
+  ASSERT_EQ(MyPagesStore::Store(lines, "first.png"), "myPages/first");
+  preferences().setInt("UseCategories", 1);
+  SettingsTheme::ColoringPagesInCategory = {
+      {"heart1", "Hearts"}, {"heart2", "Hearts"}, {"owl", "Animals"}};
+  {
+    World w;
+    w.screen() = {1080, 1920, 0};
+    PersistiveSettings::setInputsSource([] {
+      CatalogueSwitchInputs in;
+      in.screenHeight = 1920;
+      in.pagesInCategories = 3;
+      return in;
+    });
+    auto device = GraphicsDevice::createHeadless(1080, 1920);
+    GraphicsDevice::setCurrent(device.get());
+    buildCanvasScene(w, {});
+    InitColoringpageIndex* catalogue = InitColoringpageIndex::instance();
+    const auto frames = [&](int n) {
+      for (int i = 0; i < n; ++i) {
+        w.input().beginFrame();
+        w.stepFixed();
+      }
+    };
+    frames(30);
+    ASSERT_TRUE(catalogue->thumbnailsLoaded());
+    Node* myPages = w.find("CatMy pages", true);
+    ASSERT_NE(myPages, nullptr);
+    EXPECT_EQ(myPages->siblingIndex(), 0);
+    EXPECT_EQ(w.find("CatMy Designs", true)->siblingIndex(), 1);
+    Node* grid = catalogue->categoryPanels["My pages"].get()->find(
+        "ClearColoringPagesScroll/viewport/ClearColoringpageLayoutGroup");
+    Node* first = w.find("myPages/first", true);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->parent(), grid);
+    ASSERT_NE(w.find("delete:myPages/first", true), nullptr);
+    EXPECT_EQ(w.find("delete:myPages/first", true)->parent(), first);
+
+    ASSERT_EQ(MyPagesStore::Store(lines, "second.png"), "myPages/second");
+    catalogue->AddMyPageToIndex("myPages/second");
+    Node* second = w.find("myPages/second", true);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->parent(), grid);
+    EXPECT_EQ(second->siblingIndex(), 0);
+
+    for (Node* tile : {first, second}) {
+      ColoringPageThumbnail::setActiveThumbnail(tile->getComponent<ColoringPageThumbnail>());
+      catalogue->RemoveMyPageFromIndex();
+      frames(45);
+    }
+    EXPECT_EQ(w.find("CatMy pages", true), nullptr);
+    EXPECT_NE(w.find("CatMy Designs", true), nullptr);
+    EXPECT_TRUE(MyPagesStore::Names().empty());
+    EXPECT_FALSE(fs::exists(path("data/myPages/first.png"))) << "no drawing needs it";
+    PersistiveSettings::setInputsSource({});
+    w.destroyAll();
+    GraphicsDevice::setCurrent(nullptr);
+  }
+  SettingsTheme::ColoringPagesInCategory.clear();
+  preferences().deleteAll();
+  setDataDirectory("");
 }
 
 }  // namespace
