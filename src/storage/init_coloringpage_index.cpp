@@ -507,6 +507,8 @@ void InitColoringpageIndex::addMyPageTile(const std::string& page, const SpriteP
   sprite->name = page;
   AdColoringPageThumbnail(sprite, page, parent, false, false);
   ColoringPageThumbnail* thumb = coloringThumbNails[page].get();
+  if (thumb != nullptr)
+    if (Node* mine = thumb->node().find("mine")) mine->setActive(true);
   const Node* galleryTile = savedDrawingThumbnailTemplate.get();
   const Node* remove = galleryTile != nullptr ? galleryTile->find("delete") : nullptr;
   if (thumb == nullptr || remove == nullptr) return;
