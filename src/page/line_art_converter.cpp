@@ -137,33 +137,43 @@ TexturePtr LineArtConverter::FromPhoto(const Texture& picture, float detail) {
     return static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x);
   };
 
-  // Grey over white paper; a larger picture is blurred and drawn in proportion.
+  // Each channel over white paper, blurred: a larger picture is blurred and drawn in
+  // proportion. The channels' own outlines count, so a yellow shape on a sky of the same
+  // brightness still has one.
   const std::vector<Color32> px = picture.getPixels32();
-  Plane grey(n);
-  for (size_t i = 0; i < n; ++i) {
-    const float a = px[i].a / 255.0f;
-    grey[i] = a * static_cast<float>(luma(px[i])) + (1 - a) * 255.0f;
-  }
   const float scale = std::max(1.0f, static_cast<float>(std::max(w, h)) / 800.0f);
-  const Plane smooth = blur(grey, w, h, lerp(3.0f, 0.9f, detail) * scale);
-
-  // Sobel gradients, in grey levels a pixel.
+  const float sigma = lerp(3.0f, 0.9f, detail) * scale;
   Plane magnitude(n, 0);
   std::vector<uint8_t> direction(n, 0);
-  for (int y = 1; y < h - 1; ++y)
-    for (int x = 1; x < w - 1; ++x) {
-      const auto p = [&](int dx, int dy) { return smooth[at(x + dx, y + dy)]; };
-      const float gx = (p(1, -1) + 2 * p(1, 0) + p(1, 1) - p(-1, -1) - 2 * p(-1, 0) - p(-1, 1)) / 8;
-      const float gy = (p(-1, 1) + 2 * p(0, 1) + p(1, 1) - p(-1, -1) - 2 * p(0, -1) - p(1, -1)) / 8;
-      magnitude[at(x, y)] = std::sqrt(gx * gx + gy * gy);
-      // 0: across x, 1: the rising diagonal, 2: across y, 3: the falling one.
-      const float angle = std::atan2(gy, gx) * 180.0f / 3.14159265f;
-      const float a = angle < 0 ? angle + 180 : angle;
-      direction[at(x, y)] = static_cast<uint8_t>(a < 22.5f || a >= 157.5f ? 0
-                                                 : a < 67.5f              ? 1
-                                                 : a < 112.5f             ? 2
-                                                                          : 3);
+  for (int channel = 0; channel < 3; ++channel) {
+    Plane plane(n);
+    for (size_t i = 0; i < n; ++i) {
+      const Color32 c = px[i];
+      const float v = channel == 0 ? c.r : channel == 1 ? c.g : c.b;
+      const float a = c.a / 255.0f;
+      plane[i] = a * v + (1 - a) * 255.0f;
     }
+    const Plane smooth = blur(plane, w, h, sigma);
+    // Sobel gradients, in levels a pixel; the strongest channel's is kept.
+    for (int y = 1; y < h - 1; ++y)
+      for (int x = 1; x < w - 1; ++x) {
+        const auto p = [&](int dx, int dy) { return smooth[at(x + dx, y + dy)]; };
+        const float gx =
+            (p(1, -1) + 2 * p(1, 0) + p(1, 1) - p(-1, -1) - 2 * p(-1, 0) - p(-1, 1)) / 8;
+        const float gy =
+            (p(-1, 1) + 2 * p(0, 1) + p(1, 1) - p(-1, -1) - 2 * p(0, -1) - p(1, -1)) / 8;
+        const float m = std::sqrt(gx * gx + gy * gy);
+        if (m <= magnitude[at(x, y)]) continue;
+        magnitude[at(x, y)] = m;
+        // 0: across x, 1: the rising diagonal, 2: across y, 3: the falling one.
+        const float angle = std::atan2(gy, gx) * 180.0f / 3.14159265f;
+        const float a = angle < 0 ? angle + 180 : angle;
+        direction[at(x, y)] = static_cast<uint8_t>(a < 22.5f || a >= 157.5f ? 0
+                                                   : a < 67.5f              ? 1
+                                                   : a < 112.5f             ? 2
+                                                                            : 3);
+      }
+  }
 
   // Thin ridges: a pixel stays where it is the largest across its edge.
   constexpr int kAcross[4][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}};
@@ -186,7 +196,7 @@ TexturePtr LineArtConverter::FromPhoto(const Texture& picture, float detail) {
   auto cut = strengths.begin() +
              static_cast<std::ptrdiff_t>(static_cast<float>(strengths.size() - 1) * (1 - keep));
   std::nth_element(strengths.begin(), cut, strengths.end());
-  const float high = std::max(*cut, lerp(10.0f, 3.0f, detail));
+  const float high = std::max(*cut, lerp(10.0f, 5.0f, detail));
   const float low = high * 0.4f;
   std::vector<uint8_t> edge(n, 0);
   std::vector<size_t> stack;
@@ -213,7 +223,7 @@ TexturePtr LineArtConverter::FromPhoto(const Texture& picture, float detail) {
   }
 
   // Specks are not outlines: connected lines shorter than this go.
-  const size_t minLength = static_cast<size_t>(std::lround(lerp(40.0f, 10.0f, detail) * scale));
+  const size_t minLength = static_cast<size_t>(std::lround(lerp(40.0f, 16.0f, detail) * scale));
   std::vector<uint8_t> seen(n, 0);
   std::vector<size_t> part;
   for (size_t i = 0; i < n; ++i) {

@@ -20,10 +20,10 @@ class LineArtConverter {
   // else the darkness of each pixel.
   static TexturePtr FromLineArt(const Texture& picture);
 
-  // A photo into the page form: the outlines of a blurred grey picture (non-maximum
-  // suppressed gradients kept by hysteresis), small specks dropped, drawn as lines thick
-  // enough that a fill stays within them. `detail` runs from 0 (the main outlines only) to 1
-  // (fine detail).
+  // A photo into the page form: the outlines of the blurred picture (the strongest gradient of
+  // its colour channels, thinned to ridges and kept by hysteresis), small specks dropped,
+  // drawn as lines thick enough that a fill stays within them. `detail` runs from 0 (the main
+  // outlines only) to 1 (fine detail).
   static TexturePtr FromPhoto(const Texture& picture, float detail);
   static constexpr float kDefaultDetail = 0.5f;
 

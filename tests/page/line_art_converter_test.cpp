@@ -181,6 +181,18 @@ TEST(LineArtConverter, APhotosOutlinesHoldAFillAtEveryDetail) {
   }
 }
 
+TEST(LineArtConverter, AShapeAsBrightAsItsGroundKeepsItsOutline) {
+  // Yellow on a blue-grey of the same brightness: no edge in grey, one in colour.
+  const Texture t = picture(200, 150, [](int x, int y) {
+    return x >= 60 && x < 140 && y >= 40 && y < 110 ? Color32{240, 208, 64, 255}
+                                                    : Color32{180, 205, 225, 255};
+  });
+  const TexturePtr page = LineArtConverter::FromPhoto(t, LineArtConverter::kDefaultDetail);
+  const int inside = filled(*page, 100, 75);
+  EXPECT_GT(inside, 60 * 50);
+  EXPECT_LT(inside, 80 * 70);
+}
+
 TEST(LineArtConverter, PicturesWithoutOutlinesGiveAnEmptyPage) {
   const Texture gradient = picture(200, 150, [](int x, int y) {
     return Color32{clampByte(x * 1.2), clampByte(80 + y), 200, 255};
