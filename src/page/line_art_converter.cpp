@@ -29,7 +29,8 @@ constexpr double kMaxToneSpread = 40.0;  // grey levels: the visible pixels are 
 
 using Plane = std::vector<float>;
 
-// A separable Gaussian blur, the edges repeated outwards.
+// A separable Gaussian blur, the edges repeated outwards. Rows are padded once and the
+// columns summed row by row, so the inner loops run straight through memory.
 Plane blur(const Plane& in, int w, int h, float sigma) {
   const int radius = std::max(1, static_cast<int>(std::ceil(sigma * 3)));
   std::vector<float> kernel(static_cast<size_t>(2 * radius + 1));
@@ -41,25 +42,34 @@ Plane blur(const Plane& in, int w, int h, float sigma) {
   }
   for (float& v : kernel)
     v /= sum;
-  Plane tmp(in.size()), out(in.size());
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      float acc = 0;
-      for (int i = -radius; i <= radius; ++i) {
-        const int sx = std::clamp(x + i, 0, w - 1);
-        acc += kernel[static_cast<size_t>(i + radius)] * in[static_cast<size_t>(y * w + sx)];
-      }
-      tmp[static_cast<size_t>(y * w + x)] = acc;
+  const size_t width = static_cast<size_t>(w), taps = kernel.size();
+  Plane tmp(in.size()), out(in.size(), 0);
+  std::vector<float> padded(width + 2 * static_cast<size_t>(radius));
+  for (int y = 0; y < h; ++y) {
+    const float* row = &in[static_cast<size_t>(y) * width];
+    for (int i = 0; i < radius; ++i) {
+      padded[static_cast<size_t>(i)] = row[0];
+      padded[width + static_cast<size_t>(radius + i)] = row[width - 1];
     }
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
+    std::copy(row, row + width, padded.begin() + radius);
+    float* dst = &tmp[static_cast<size_t>(y) * width];
+    for (size_t x = 0; x < width; ++x) {
       float acc = 0;
-      for (int i = -radius; i <= radius; ++i) {
-        const int sy = std::clamp(y + i, 0, h - 1);
-        acc += kernel[static_cast<size_t>(i + radius)] * tmp[static_cast<size_t>(sy * w + x)];
-      }
-      out[static_cast<size_t>(y * w + x)] = acc;
+      for (size_t k = 0; k < taps; ++k)
+        acc += kernel[k] * padded[x + k];
+      dst[x] = acc;
     }
+  }
+  for (int y = 0; y < h; ++y) {
+    float* dst = &out[static_cast<size_t>(y) * width];
+    for (size_t k = 0; k < taps; ++k) {
+      const int sy = std::clamp(y + static_cast<int>(k) - radius, 0, h - 1);
+      const float* src = &tmp[static_cast<size_t>(sy) * width];
+      const float f = kernel[k];
+      for (size_t x = 0; x < width; ++x)
+        dst[x] += f * src[x];
+    }
+  }
   return out;
 }
 
@@ -162,16 +172,18 @@ TexturePtr LineArtConverter::FromPhoto(const Texture& picture, float detail) {
             (p(1, -1) + 2 * p(1, 0) + p(1, 1) - p(-1, -1) - 2 * p(-1, 0) - p(-1, 1)) / 8;
         const float gy =
             (p(-1, 1) + 2 * p(0, 1) + p(1, 1) - p(-1, -1) - 2 * p(0, -1) - p(1, -1)) / 8;
-        const float m = std::sqrt(gx * gx + gy * gy);
-        if (m <= magnitude[at(x, y)]) continue;
-        magnitude[at(x, y)] = m;
-        // 0: across x, 1: the rising diagonal, 2: across y, 3: the falling one.
-        const float angle = std::atan2(gy, gx) * 180.0f / 3.14159265f;
-        const float a = angle < 0 ? angle + 180 : angle;
-        direction[at(x, y)] = static_cast<uint8_t>(a < 22.5f || a >= 157.5f ? 0
-                                                   : a < 67.5f              ? 1
-                                                   : a < 112.5f             ? 2
-                                                                            : 3);
+        const float m2 = gx * gx + gy * gy;
+        float& best = magnitude[at(x, y)];
+        if (m2 <= best * best) continue;
+        best = std::sqrt(m2);
+        // 0: across x, 1: the rising diagonal, 2: across y, 3: the falling one (the gradient's
+        // angle against tan 22.5°).
+        constexpr float kTan22 = 0.41421356f;
+        const float ax = std::abs(gx), ay = std::abs(gy);
+        direction[at(x, y)] = static_cast<uint8_t>(ay <= kTan22 * ax   ? 0
+                                                   : ax <= kTan22 * ay ? 2
+                                                   : gx * gy > 0       ? 1
+                                                                       : 3);
       }
   }
 
