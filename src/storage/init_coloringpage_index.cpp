@@ -424,6 +424,7 @@ void InitColoringpageIndex::DeleteSavedDrawingFromGallery() {
   // Missing files are fine: a drawing holds either its pictures or their raw forms.
   for (const char* suffix : kDrawingFileSuffixes)
     if (VeltroIO::Exists(naam + suffix)) VeltroIO::Delete(naam + suffix);
+  MyPagesStore::DrawingDeleted(naam);
   if (GalleryThumbnailLoader* loader = thumbnailLoader.get()) loader->release(*tile);
   tile->node().setActive(false);
   ColoringPageThumbnail::setActiveThumbnail(nullptr);

@@ -98,3 +98,18 @@ void MyPagesStore::Remove(const std::string& page) {
 }
 
 }  // namespace cb
+
+namespace cb {
+
+void MyPagesStore::DrawingDeleted(const std::string& drawing) {
+  if (!MyPages::IsMyPage(drawing)) return;
+  const std::string page = Coloring::removeTimestampFromFilename(drawing);
+  if (page == drawing || !MyPages::IsMyPage(page)) return;
+  for (const char* suffix : {"_thumb.png", "_thumb.jpg"})
+    if (VeltroIO::Exists(page + suffix)) return;
+  if (!DrawingsOf(page).empty() || !VeltroIO::Exists(MyPages::PictureFile(page))) return;
+  VeltroIO::Delete(MyPages::PictureFile(page));
+  log("MyPages: the line art of " + page + " went with its last drawing");
+}
+
+}  // namespace cb

@@ -23,6 +23,9 @@ class MyPagesStore {
   // The page leaves the chooser: its thumbnail goes, and its line art too unless drawings
   // coloured on it still need it to reopen.
   static void Remove(const std::string& page);
+  // After a drawing on a page is deleted: the line art of a page already removed from the
+  // chooser goes with its last drawing.
+  static void DrawingDeleted(const std::string& drawing);
   // The drawings saved on the page, by name.
   static std::vector<std::string> DrawingsOf(const std::string& page);
 

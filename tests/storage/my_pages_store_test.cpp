@@ -99,6 +99,14 @@ TEST(MyPagesStore, StoresListsAndRemovesPagesKeepingTheLineArtOfTheirDrawings) {
   EXPECT_TRUE(MyPagesStore::Names().empty());
   // The kept line art's name is not given again.
   EXPECT_EQ(MyPagesStore::Store(art, "cat-2.png"), "myPages/cat-2-2");
+  // Its last drawing deleted, the removed page's line art goes too; a listed page's stays.
+  std::ofstream(folder / "cat-2-224_01_01_10_00_00_total.jpg") << "x";
+  fs::remove(folder / "cat-224_01_01_10_00_00_total.jpg");
+  MyPagesStore::DrawingDeleted("myPages/cat-224_01_01_10_00_00");
+  EXPECT_FALSE(fs::exists(folder / "cat-2.png"));
+  fs::remove(folder / "cat-2-224_01_01_10_00_00_total.jpg");
+  MyPagesStore::DrawingDeleted("myPages/cat-2-224_01_01_10_00_00");
+  EXPECT_TRUE(fs::exists(folder / "cat-2-2.png"));
   waitForAllWrites();
   setDataDirectory("");
 }
