@@ -189,12 +189,17 @@ PumpEvent translateSdlEvent(const SDL_Event& e, uint32_t windowId) {
   return p;
 }
 
+EventPump::EventPump(GraphicsDevice& device) : device_(device) {
+  // Some SDL builds leave drops off unless asked.
+  SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
+}
+
 void EventPump::pump(World& world) {
   SDL_Event e;
   while (SDL_PollEvent(&e) != 0) {
     handle(world, translateSdlEvent(e, device_.windowId()));
     if (e.type == SDL_TEXTEDITING_EXT) SDL_free(e.editExt.text);  // ours to free
-    if (e.type == SDL_DROPFILE) SDL_free(e.drop.file);
+    if (e.type == SDL_DROPFILE || e.type == SDL_DROPTEXT) SDL_free(e.drop.file);
   }
 }
 

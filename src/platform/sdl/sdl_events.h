@@ -94,7 +94,8 @@ PumpEvent translateSdlEvent(const SDL_Event& event, uint32_t windowId);
 
 class EventPump {
  public:
-  explicit EventPump(GraphicsDevice& device) : device_(device) {}
+  // Asks SDL for the files dropped onto the window.
+  explicit EventPump(GraphicsDevice& device);
 
   // Reads every waiting event into the world.
   void pump(World& world);
