@@ -157,6 +157,7 @@ TEST_F(AppRunTest, DroppedPicturesBecomePagesThatFillSaveReopenAndStayListed) {
       "press selectcoloringpage\n"
       "until selectcoloringpage screen is ready\n"
       "where myPages/square-outline\n"
+      "where myPages/ball\n"
       "press delete:myPages/ball\n"
       "until asks DeleteMyPage\n"
       "press DeleteMyPageYes\n"
@@ -166,6 +167,8 @@ TEST_F(AppRunTest, DroppedPicturesBecomePagesThatFillSaveReopenAndStayListed) {
   ASSERT_EQ(again.exitCode, 0) << again.output;
   EXPECT_NE(again.output.find("InitColor: 48 pages in the list"), std::string::npos)
       << again.output;
+  for (const char* tile : {"myPages/square-outline ", "myPages/ball "})
+    EXPECT_NE(again.output.find(std::string("Script: where ") + tile), std::string::npos) << tile;
   const TexturePtr reopened = shot("reopened.png");
   ASSERT_TRUE(reopened);
   EXPECT_TRUE(near(reopened->getPixel32(270, 580), kBlue)) << "the saved fill";
