@@ -81,6 +81,12 @@ TEST_F(AppRunTest, DroppedPicturesBecomePagesThatFillSaveReopenAndStayListed) {
   ASSERT_TRUE(writeFileAtomic(path("Square Outline.png"), encodePng(squareOutline())));
   ASSERT_TRUE(writeFileAtomic(path("ball.jpg"), encodeJpeg(photoLike(), 92)));
   std::ofstream(path("notes.txt")) << "a shopping list, not a picture\n";
+  Texture big(2000, 1000, TextureFormat::RGBA32);
+  big.fill({255, 255, 255, 255});
+  for (int x = 0; x < 2000; ++x)
+    for (int k = 0; k < 8; ++k)
+      big.setPixel32(x, 500 + k, {0, 0, 0, 255});
+  ASSERT_TRUE(writeFileAtomic(path("big.png"), encodePng(big)));
 
   // On 540 × 960 the canvas is 540 × 806 from y = 154; a page is scaled to 0.9 of the band.
   const std::string first = writeScript(
@@ -110,13 +116,18 @@ TEST_F(AppRunTest, DroppedPicturesBecomePagesThatFillSaveReopenAndStayListed) {
       "press selectcoloringpage\n"
       "until selectcoloringpage screen is ready\n"
       "where myPages/ball\n"
-      "where myPages/square-outline\n");
+      "where myPages/square-outline\n"
+      // Larger than the canvas: scaled down to its width as it is read.
+      "drop big.png\n"
+      "until canvas is ready\n");
   const AppResult r = app("--headless --screen 540x960 --script " + quoted(first));
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_NE(r.output.find("PopupManager: notice: This file is not a picture"), std::string::npos)
       << r.output;
   EXPECT_NE(r.output.find("is line art"), std::string::npos);
   EXPECT_NE(r.output.find("is a photo"), std::string::npos);
+  EXPECT_NE(r.output.find("MyPages: stored myPages/big (540 x 270)"), std::string::npos)
+      << r.output;
 
   const TexturePtr square = shot("square.png");
   ASSERT_TRUE(square);
@@ -165,7 +176,7 @@ TEST_F(AppRunTest, DroppedPicturesBecomePagesThatFillSaveReopenAndStayListed) {
       "second.txt");
   const AppResult again = app("--headless --screen 540x960 --script " + quoted(second));
   ASSERT_EQ(again.exitCode, 0) << again.output;
-  EXPECT_NE(again.output.find("InitColor: 48 pages in the list"), std::string::npos)
+  EXPECT_NE(again.output.find("InitColor: 49 pages in the list"), std::string::npos)
       << again.output;
   for (const char* tile : {"myPages/square-outline ", "myPages/ball "})
     EXPECT_NE(again.output.find(std::string("Script: where ") + tile), std::string::npos) << tile;
@@ -180,7 +191,7 @@ TEST_F(AppRunTest, DroppedPicturesBecomePagesThatFillSaveReopenAndStayListed) {
   const std::string third = writeScript("until index screen is ready\n", "third.txt");
   const AppResult last = app("--headless --screen 540x960 --script " + quoted(third));
   ASSERT_EQ(last.exitCode, 0) << last.output;
-  EXPECT_NE(last.output.find("InitColor: 47 pages in the list"), std::string::npos) << last.output;
+  EXPECT_NE(last.output.find("InitColor: 48 pages in the list"), std::string::npos) << last.output;
   EXPECT_EQ(linesWith(r.output + again.output + last.output, "rror"), 0)
       << r.output << again.output << last.output;
 }
