@@ -372,6 +372,11 @@ const std::array kCommands = {
     CommandDef{"until", Op::Until, Takes::Rest, 0, 0, "a TEXT the app logs", 1, false,
                [](const Args& a, ScriptCommand& c) { c.text = std::string(a.rest); },
                [](Play&, const ScriptCommand&) {}},
+    // A file dropped onto the window, as SDL hands it over: its path (relative to the current
+    // folder, as `shot`'s).
+    CommandDef{"drop", Op::Drop, Takes::Rest, 0, 0, "the FILE to drop", 1, false,
+               [](const Args& a, ScriptCommand& c) { c.text = std::string(a.rest); },
+               [](Play& p, const ScriptCommand& c) { p.in.dropFile(c.text); }},
     CommandDef{"pause", Op::Pause, Takes::Words, 1, 1, "on or off", 1, false,
                [](const Args& a, ScriptCommand& c) { c.on = a.onOff("on or off"); },
                [](Play& p, const ScriptCommand& c) { p.world.sendApplicationPause(c.on); }},

@@ -52,6 +52,7 @@ struct ScriptCommand {
     Pause,
     Until,
     Where,
+    Drop,
   };
   Op op = Op::Frames;
   int line = 0;
@@ -61,7 +62,8 @@ struct ScriptCommand {
   int frames = 0;        // drag, pinch: the moving frames; frames, wait: the count
   bool on = false;       // focus, pause
   KeyPress key;          // key
-  std::string text;  // type: the text; press: the object's name; shot: the file; until: the line
+  // type: the text; press: the object's name; shot, drop: the file; until: the line
+  std::string text;
 
   // Frames the command takes; 0 for the ones acting on the last drawn frame.
   int frameCount() const;

@@ -10,6 +10,7 @@
 #include "drawing/fill_drawer.h"
 #include "drawing/zoom_container.h"
 #include "page/boundary_scan.h"
+#include "page/my_pages.h"
 #include "platform/core/log.h"
 #include "platform/formats/image_codec.h"
 #include "platform/io/resources.h"
@@ -352,6 +353,15 @@ TexturePtr Coloring::GetTextureOfDeliveredColoringPage(const std::string& filena
   std::string file = filenameColoringPage;
   if (doMystery && doLoadSavedDrawing) file = file.size() > 8 ? file.substr(8) : std::string();
   file = removeTimestampFromFilename(file);
+  // A page of the user's lies in the data directory, in the form of the shipped ones.
+  if (MyPages::IsMyPage(file)) {
+    IDrawingStore* store = drawingStore.get();
+    TexturePtr own =
+        store != nullptr ? store->GetTextureFromDisk(MyPages::PictureFile(file)) : nullptr;
+    if (own && own->width() > 1) return own;
+    logWarning("Coloring: no page named '" + file + "'");
+    return Texture::create(1, 1, TextureFormat::Alpha8);
+  }
   const std::string folder = screenHeight() < smallScreenHeight ? "/480/" : "/1024/";
   auto bytes = resources().bytes("ColoringPages" + folder + file);
   if (!bytes) bytes = resources().bytes("DeprecatedColoringPages" + folder + file);

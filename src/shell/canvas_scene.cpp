@@ -38,6 +38,7 @@
 #include "shell/index_screen.h"
 #include "shell/layout_values.h"
 #include "shell/page_chooser_screen.h"
+#include "shell/picture_import_screen.h"
 #include "shell/popup_manager.h"
 #include "shell/settings_locale.h"
 #include "shell/settings_theme.h"
@@ -283,6 +284,7 @@ void buildCanvasScene(World& world, const StartRequest& start) {
   CreatorScreen::build(world, &coloringScreen->node(), creator);
   IndexScreen::build(world);
   PageChooserScreen::build(world);
+  PictureImportScreen::build(world);
   buildNavigation(world, *screens);
   WaitPanel::build(world);
   // Last: its start tells the parts above to fill the first screens.

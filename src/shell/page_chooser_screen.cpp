@@ -47,7 +47,8 @@ Node* tileCard(World& world, const std::string& name, Node* root, Color pictureC
   return tile;
 }
 
-// A page tile: a white rounded card, the page's picture inside it and the "new" mark.
+// A page tile: a white rounded card, the page's picture inside it, the "new" mark and the mark
+// of the user's own pages.
 Node* tileTemplate(World& world, Node* root) {
   Node* tile = tileCard(world, "ColoringPageTile", root, Color::white());
   Image* bg = tile->getComponent<Image>();
@@ -55,6 +56,11 @@ Node* tileTemplate(World& world, Node* root) {
   image(mark, {0.96f, 0.45f, 0.55f, 1}, 15)->setRaycastTarget(false);
   caption(world, mark, "New", "Quicksand", 18, Color::white());
   mark->setActive(false);
+  // On the user's own pictures, the mark of "My pages".
+  Node* mine = ui_parts::node(world, "mine", tile, {0, 0}, {0, 0}, {0, 0}, {10, 10}, {96, 30});
+  image(mine, kAccent, 15)->setRaycastTarget(false);
+  caption(world, mine, "My page", "Quicksand", 17, Color::white());
+  mine->setActive(false);
   auto* b = tile->addComponent<Button>();
   b->setTargetGraphic(bg);
   tile->setActive(false);

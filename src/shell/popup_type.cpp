@@ -5,7 +5,7 @@
 namespace cb {
 namespace {
 
-constexpr std::array<const char*, 21> kNames = {"OtherApps",
+constexpr std::array<const char*, 23> kNames = {"OtherApps",
                                                 "SpecificApp",
                                                 "FacebookShareApp",
                                                 "Review",
@@ -25,6 +25,8 @@ constexpr std::array<const char*, 21> kNames = {"OtherApps",
                                                 "DeleteCreatedMandala",
                                                 "ColorPicker",
                                                 "ShareChooser",
+                                                "PictureImport",
+                                                "DeleteMyPage",
                                                 "none"};
 
 }  // namespace

@@ -29,6 +29,9 @@ enum class PopupType {
   ColorPicker,
   // The desktop's own chooser for a picture that is ready to share.
   ShareChooser,
+  // A picture of the user's becoming a page, and the question before one is deleted.
+  PictureImport,
+  DeleteMyPage,
   none
 };
 

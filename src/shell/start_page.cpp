@@ -8,9 +8,8 @@
 #include "drawing/line_drawer.h"
 #include "page/coloring.h"
 #include "platform/core/log.h"
-#include "platform/formats/image_codec.h"
-#include "platform/io/files.h"
 #include "platform/io/resources.h"
+#include "shell/picture_import_screen.h"
 #include "shell/window_manager.h"
 
 namespace cb {
@@ -21,30 +20,6 @@ bool StartPage::looksLikeFile(const std::string& page) {
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return lower.ends_with(".png") || lower.ends_with(".jpg") || lower.ends_with(".jpeg") ||
          page.find('/') != std::string::npos;
-}
-
-TexturePtr StartPage::lineArtFromFile(const std::string& path, std::string& error, int maxWidth,
-                                      int maxHeight) {
-  auto bytes = readFile(path, &error);
-  if (!bytes) return nullptr;
-  TexturePtr rgba = decodeImageFitting(*bytes, maxWidth, maxHeight, TextureFormat::RGBA32, &error);
-  if (!rgba) return nullptr;
-  const std::vector<Color32> px = rgba->getPixels32();
-  const bool hasAlpha = std::any_of(px.begin(), px.end(), [](Color32 c) { return c.a < 255; });
-  auto art = Texture::create(rgba->width(), rgba->height(), TextureFormat::Alpha8);
-  std::vector<Color32> out(px.size());
-  for (size_t i = 0; i < px.size(); ++i) {
-    const Color32 c = px[i];
-    uint8_t a = c.a;
-    if (!hasAlpha) {
-      const int grey = (299 * c.r + 587 * c.g + 114 * c.b) / 1000;
-      a = static_cast<uint8_t>(255 - grey);
-    }
-    out[i] = {255, 255, 255, a};
-  }
-  art->setPixels32(out);
-  art->setFilterMode(FilterMode::Point);
-  return art;
 }
 
 void StartPage::start() {
@@ -85,18 +60,19 @@ void StartPage::open() {
     return;
   }
   if (looksLikeFile(request.page)) {
-    std::string error;
-    // The page never shows larger than the screen.
-    TexturePtr art =
-        lineArtFromFile(request.page, error, world().screen().width, world().screen().height);
-    if (!art) {
-      logError("Cannot open the page '" + request.page + "': " + error + "; a blank page opens");
-      coloring->ShowClearCanvas();
+    // As if dropped: line art opens, a photo is previewed over the index first.
+    PictureImportScreen* pictures = PictureImportScreen::instance();
+    using Outcome = PictureImportScreen::Outcome;
+    const Outcome taken =
+        pictures != nullptr ? pictures->Take(request.page, true) : Outcome::NotAPicture;
+    if (taken == Outcome::Opened) return;
+    if (taken == Outcome::InPreview) {
+      if (WindowManager* screens = WindowManager::instance())
+        screens->SwitchToPage(WindowManager::ScreenType::index);
       return;
     }
-    dm->ClearCanvas();
-    coloring->currentType = ColoringPageTypes::CleanColoringPage;
-    coloring->loadPageTexture(art, request.page, false);
+    logError("Cannot open the page '" + request.page + "' as a page; a blank page opens");
+    coloring->ShowClearCanvas();
     return;
   }
   if (!resources().exists("ColoringPages/1024/" + request.page) &&

@@ -1,17 +1,17 @@
 // Chooses the first screen when the app starts: the index, or straight the canvas with a
-// shipped page by name, a PNG file of line art, a blank page or a mystery page.
+// shipped page by name, a picture file of the user's (it becomes one of "My pages"), a blank
+// page or a mystery page.
 #pragma once
 
 #include <string>
 
 #include "platform/core/node.h"
-#include "platform/render/texture.h"
 
 namespace cb {
 
 // What the app opens first: the index, unless a page is asked for.
 struct StartRequest {
-  std::string page;  // a page name, or a path to a PNG file
+  std::string page;  // a page name, or a path to a PNG or JPEG file
   bool blank = false;
   bool mystery = false;
 
@@ -30,12 +30,6 @@ class StartPage : public Component {
   // True once the first page is open, whether asked for at start or chosen on the index.
   bool opened() const { return opened_; }
 
-  // Line art from a picture file: lines in the alpha, or dark lines on white (then the
-  // darkness becomes the alpha). Nothing, with the reason, when the file is not a picture.
-  // A picture larger than maxWidth × maxHeight (when given) is scaled down to fit as it is
-  // decoded.
-  static TexturePtr lineArtFromFile(const std::string& path, std::string& error, int maxWidth = 0,
-                                    int maxHeight = 0);
   // True for a path rather than a page name.
   static bool looksLikeFile(const std::string& page);
 

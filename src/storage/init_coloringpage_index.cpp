@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "page/my_pages.h"
 #include "platform/core/log.h"
 #include "platform/core/routine.h"
 #include "platform/core/singleton.h"
@@ -16,6 +17,7 @@
 #include "storage/coloring_page_thumbnail.h"
 #include "storage/day_tool.h"
 #include "storage/gallery_thumbnail_loader.h"
+#include "storage/my_pages_store.h"
 #include "storage/persistive_settings.h"
 #include "storage/save_load.h"
 #include "storage/veltro_io.h"
@@ -178,6 +180,10 @@ Routine InitColoringpageIndex::singleListRoutine() {
   const std::vector<Entry> entries =
       singleList(config, currentState(), createdMandalas, coloringPageNames);
   Node* parent = ClearColoringpageLayoutGroup.get();
+  // The user's own pages stand first, newest first.
+  if (parent != nullptr)
+    for (const std::string& page : MyPagesStore::Names())
+      if (SpritePtr sprite = MyPagesStore::Thumbnail(page)) addMyPageTile(page, sprite, parent);
   for (const Entry& e : entries) {
     SpritePtr sprite = e.isCreatedMandala
                            ? drawingPart(SaveLoad::LoadSavedColoringThumbnail(e.name, "_thumb"))
@@ -191,6 +197,7 @@ Routine InitColoringpageIndex::singleListRoutine() {
   UpdateGalleryButton();
   loading_ = false;
   thumbnailsLoaded_ = true;
+  addPendingMyPages();
   log("InitColor: " + std::to_string(coloringThumbNails.size()) + " pages in the list");
 }
 
@@ -224,13 +231,25 @@ Routine InitColoringpageIndex::categoryRoutine() {
     if (Node* grid = myDesignsGrid()) AdColoringPageThumbnail(sprite, name, grid, true, false);
     co_await NextFrame();
   }
+  // The user's own pages in "My pages", made with the newest one's picture.
+  for (const std::string& page : MyPagesStore::Names()) {
+    SpritePtr sprite = MyPagesStore::Thumbnail(page);
+    if (!sprite) continue;
+    if (!categoryPanels.contains(myPagesCategoryName)) adCategory(myPagesCategoryName, sprite);
+    if (Node* grid = categoryGrid(myPagesCategoryName)) addMyPageTile(page, sprite, grid);
+  }
   UpdateGalleryButton();
   loading_ = false;
   thumbnailsLoaded_ = true;
+  addPendingMyPages();
 }
 
 Node* InitColoringpageIndex::myDesignsGrid() const {
-  const auto panel = categoryPanels.find(myDesignsCategoryName);
+  return categoryGrid(myDesignsCategoryName);
+}
+
+Node* InitColoringpageIndex::categoryGrid(const std::string& category) const {
+  const auto panel = categoryPanels.find(category);
   if (panel == categoryPanels.end() || panel->second.get() == nullptr) return nullptr;
   return panel->second.get()->find(kPanelGridPath);
 }
@@ -265,8 +284,9 @@ void InitColoringpageIndex::adCategory(const std::string& name, const SpritePtr&
   panel->setName(name);
   panel->setActive(false);
   categoryPanels[name] = panel->ref();
-  // "My Designs" first, and "New" before it.
-  for (const char* special : {myDesignsCategoryName, newColoringPagesCategoryName})
+  // "My Designs" first, the user's pages before it, and "New" before them.
+  for (const char* special :
+       {myDesignsCategoryName, myPagesCategoryName, newColoringPagesCategoryName})
     if (Node* t = overview->find(std::string("Cat") + special)) t->setSiblingIndex(0);
 }
 
@@ -283,6 +303,8 @@ void InitColoringpageIndex::OpenCategory(const std::string& name) {
 }
 
 ColoringPageTypes InitColoringpageIndex::KindFromDrawingName(const std::string& name) {
+  // Whatever words a picture's name holds, a drawing on it is one on a page.
+  if (MyPages::IsMyPage(name)) return ColoringPageTypes::LoadedColoringPage;
   if (name.find("mystery") != std::string::npos) return ColoringPageTypes::LoadedMysteryPage;
   if (name.find("clear") != std::string::npos) return ColoringPageTypes::LoadedClearPage;
   if (name.find("coloredMandala") != std::string::npos ||
@@ -402,6 +424,7 @@ void InitColoringpageIndex::DeleteSavedDrawingFromGallery() {
   // Missing files are fine: a drawing holds either its pictures or their raw forms.
   for (const char* suffix : kDrawingFileSuffixes)
     if (VeltroIO::Exists(naam + suffix)) VeltroIO::Delete(naam + suffix);
+  MyPagesStore::DrawingDeleted(naam);
   if (GalleryThumbnailLoader* loader = thumbnailLoader.get()) loader->release(*tile);
   tile->node().setActive(false);
   ColoringPageThumbnail::setActiveThumbnail(nullptr);
@@ -429,7 +452,80 @@ void InitColoringpageIndex::RemoveCreatedMandalaFromGallery() {
   ColoringPageThumbnail::setActiveThumbnail(nullptr);
   coloringThumbNails.erase(naam);
   if (showsCategories() && categoryPanels.contains(myDesignsCategoryName))
-    startRoutine(removeEmptyMyDesigns());
+    startRoutine(removeEmptyMyDesigns(myDesignsCategoryName));
+}
+
+void InitColoringpageIndex::RemoveMyPageFromIndex() {
+  ColoringPageThumbnail* tile = ColoringPageThumbnail::activeThumbnail();
+  if (tile == nullptr) return;
+  const std::string page = tile->coloringPageName();
+  log("InitColor: RemoveMyPageFromIndex " + page);
+  MyPagesStore::Remove(page);
+  tile->node().setActive(false);
+  ColoringPageThumbnail::setActiveThumbnail(nullptr);
+  coloringThumbNails.erase(page);
+  if (showsCategories() && categoryPanels.contains(myPagesCategoryName))
+    startRoutine(removeEmptyMyDesigns(myPagesCategoryName));
+}
+
+void InitColoringpageIndex::AddMyPageToIndex(const std::string& page) {
+  log("InitColor: AddMyPageToIndex " + page);
+  if (!thumbnailsLoaded_) {
+    pendingMyPages_.push_back(page);
+    return;
+  }
+  SpritePtr sprite = MyPagesStore::Thumbnail(page);
+  if (!sprite) return;
+  Node* parent = ClearColoringpageLayoutGroup.get();
+  if (showsCategories()) {
+    // "My pages" shows the newest page; made now for the first.
+    const auto tile = categoryThumbnailNamed(myPagesCategoryName);
+    if (tile != nullptr && !tile->children().empty()) {
+      if (auto* picture = tile->children().front()->getComponent<Image>())
+        picture->setSprite(sprite);
+    } else {
+      adCategory(myPagesCategoryName, sprite);
+    }
+    parent = categoryGrid(myPagesCategoryName);
+  }
+  if (parent == nullptr) return;
+  if (auto it = coloringThumbNails.find(page); it != coloringThumbNails.end())
+    if (ColoringPageThumbnail* old = it->second.get()) world().destroy(&old->node());
+  addMyPageTile(page, sprite, parent);
+  if (ColoringPageThumbnail* t = coloringThumbNails[page].get()) t->node().setAsFirstSibling();
+  if (auto* group = parent->getComponent<LayoutGroup>()) group->rebuild();
+}
+
+void InitColoringpageIndex::addPendingMyPages() {
+  std::vector<std::string> pending = std::move(pendingMyPages_);
+  pendingMyPages_.clear();
+  for (const std::string& page : pending)
+    if (!coloringThumbNails.contains(page)) AddMyPageToIndex(page);
+}
+
+void InitColoringpageIndex::addMyPageTile(const std::string& page, const SpritePtr& sprite,
+                                          Node* parent) {
+  sprite->name = page;
+  AdColoringPageThumbnail(sprite, page, parent, false, false);
+  ColoringPageThumbnail* thumb = coloringThumbNails[page].get();
+  if (thumb != nullptr)
+    if (Node* mine = thumb->node().find("mine")) mine->setActive(true);
+  const Node* galleryTile = savedDrawingThumbnailTemplate.get();
+  const Node* remove = galleryTile != nullptr ? galleryTile->find("delete") : nullptr;
+  if (thumb == nullptr || remove == nullptr) return;
+  // The designs' delete button, named after the page so scripts reach each one.
+  Node* own = world().instantiate(*remove, &thumb->node());
+  own->setName("delete:" + page);
+  own->setActive(true);
+  if (auto* button = own->getComponent<Button>())
+    button->onClick.add(
+        [self = ref<InitColoringpageIndex>(), t = thumb->ref<ColoringPageThumbnail>()] {
+          ColoringPageThumbnail* th = t.get();
+          InitColoringpageIndex* index = self.get();
+          if (th == nullptr || index == nullptr) return;
+          ColoringPageThumbnail::setActiveThumbnail(th);
+          index->OnDeleteMyPageAsked();
+        });
 }
 
 Node* InitColoringpageIndex::categoryThumbnailNamed(const std::string& category) const {
@@ -437,9 +533,9 @@ Node* InitColoringpageIndex::categoryThumbnailNamed(const std::string& category)
   return overview != nullptr ? overview->find("Cat" + category) : nullptr;
 }
 
-Routine InitColoringpageIndex::removeEmptyMyDesigns() {
-  Node* panel = categoryPanels[myDesignsCategoryName].get();
-  Node* grid = myDesignsGrid();
+Routine InitColoringpageIndex::removeEmptyMyDesigns(std::string category) {
+  Node* panel = categoryPanels[category].get();
+  Node* grid = categoryGrid(category);
   if (panel == nullptr || grid == nullptr) co_return;
   log("InitColor: Check if we need to remove My Design item: " + panel->name());
   for (Node* child : grid->children()) {
@@ -447,16 +543,16 @@ Routine InitColoringpageIndex::removeEmptyMyDesigns() {
     if (child->activeSelf()) co_return;
   }
   log("InitColor: Let's remove it..");
-  Ref<Node> tile = categoryThumbnailNamed(myDesignsCategoryName) != nullptr
-                       ? categoryThumbnailNamed(myDesignsCategoryName)->ref()
+  Ref<Node> tile = categoryThumbnailNamed(category) != nullptr
+                       ? categoryThumbnailNamed(category)->ref()
                        : Ref<Node>();
   if (Node* t = tile.get()) t->setActive(false);
   co_await Seconds{0.7};
   GoToCategoryOverview();
   co_await Seconds{0.5};
   if (Node* t = tile.get()) world().destroy(t);
-  if (Node* p = categoryPanels[myDesignsCategoryName].get()) world().destroy(p);
-  categoryPanels.erase(myDesignsCategoryName);
+  if (Node* p = categoryPanels[category].get()) world().destroy(p);
+  categoryPanels.erase(category);
 }
 
 std::vector<std::string> InitColoringpageIndex::CreatedMandalaNames() {

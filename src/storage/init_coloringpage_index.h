@@ -94,6 +94,8 @@ class InitColoringpageIndex : public Component, public IColoringPageCatalogue {
   };
   static constexpr const char* myDesignsCategoryName = "My Designs";
   static constexpr const char* newColoringPagesCategoryName = "New";
+  // The user's own pictures made pages, first in the chooser like the designs.
+  static constexpr const char* myPagesCategoryName = "My pages";
   static std::vector<Category> categoryList(const CatalogueConfig& c, const CatalogueState& s,
                                             const std::vector<std::string>& shippedPages);
   // Whether the chooser shows the category overview rather than the one list.
@@ -148,6 +150,15 @@ class InitColoringpageIndex : public Component, public IColoringPageCatalogue {
   void AddCreatedMandalaToIndex(const std::string& naam, SpritePtr thumbSprite = {});
   // The stored designs, newest first, by name without suffix.
   static std::vector<std::string> CreatedMandalaNames();
+  // A picture just stored as a page ("myPages/NAME"): its tile goes first in the page chooser
+  // (with categories on, in "My pages"). Before the chooser is filled it waits for it.
+  void AddMyPageToIndex(const std::string& page);
+  // The delete button of a page of the user's: its tile becomes the active one and the
+  // confirmation is asked for.
+  Signal<> OnDeleteMyPageAsked;
+  // The confirmation's answer: the active tile's page leaves the chooser (its line art stays
+  // while drawings coloured on it are kept).
+  void RemoveMyPageFromIndex();
   void SetScrollrectSavedColoringPagesToBeginning();
   // The files of a saved drawing, after its name.
   static constexpr const char* kDrawingFileSuffixes[] = {
@@ -167,8 +178,13 @@ class InitColoringpageIndex : public Component, public IColoringPageCatalogue {
   // The "My Designs" panel's grid of tiles, and a category's tile in the overview.
   Node* myDesignsGrid() const;
   Node* categoryThumbnailNamed(const std::string& category) const;
-  // Once its last design is gone, "My Designs" leaves the overview.
-  Routine removeEmptyMyDesigns();
+  // Once its last tile is gone, "My Designs" (or "My pages") leaves the overview.
+  Routine removeEmptyMyDesigns(std::string category);
+  Node* categoryGrid(const std::string& category) const;
+  // The user's pages' tiles, and those taken in before the chooser was filled.
+  void addMyPageTile(const std::string& page, const SpritePtr& sprite, Node* parent);
+  void addPendingMyPages();
+  std::vector<std::string> pendingMyPages_;
   void adCategory(const std::string& name, const SpritePtr& thumbSprite);
   CatalogueState currentState() const;
   void AdColoringPageThumbnail(const SpritePtr& thumbSprite, const std::string& name,

@@ -14,6 +14,7 @@
 #include "objects/stamp_object.h"
 #include "objects/text_manager.h"
 #include "objects/text_object.h"
+#include "page/my_pages.h"
 #include "platform/core/log.h"
 #include "platform/formats/image_codec.h"
 #include "platform/formats/nrbf.h"
@@ -43,6 +44,10 @@ const std::vector<std::string> kLeftByRawForm = {"_clean.png", "_share.png", "_s
 // A page name that came from a file path keeps only its bare name: drawings live below the
 // data directory.
 std::string pageNameForFiles(const std::string& page) {
+  // A page of the user's keeps its folder: its drawings lie beside it.
+  if (MyPages::IsMyPage(page) &&
+      page.find('/', std::string_view(MyPages::kPrefix).size()) == std::string::npos)
+    return page;
   std::string n = page;
   if (const size_t slash = n.rfind('/'); slash != std::string::npos) n = n.substr(slash + 1);
   if (const size_t dot = n.rfind('.'); dot != std::string::npos && dot > 0) n = n.substr(0, dot);
@@ -202,7 +207,7 @@ void SaveLoad::captureCleanAndTotal(Texture& clean, Texture& total) {
 
 std::map<std::string, FileTime> SaveLoad::getSavedDrawingFileNames() {
   std::map<std::string, FileTime> out;
-  for (const char* folder : {"clear", "coloredMandala", "", "mystery"}) {
+  for (const char* folder : {"clear", "coloredMandala", "", "mystery", MyPages::kFolder}) {
     const std::string prefix = folder[0] != 0 ? std::string(folder) + "/" : std::string();
     // A folder not made yet holds no drawing.
     if (folder[0] != 0 && !VeltroIO::DirectoryExists(folder)) continue;
@@ -384,6 +389,8 @@ void SaveLoad::ensureFolders() {
     else
       DrawingFileSet::Recover(folder);
   }
+  // Made with the first picture taken in, not before.
+  if (VeltroIO::DirectoryExists(MyPages::kFolder)) DrawingFileSet::Recover(MyPages::kFolder);
 }
 
 void SaveLoad::OnBeforeScreenChange(int fromScreen, int toScreen) {
@@ -678,7 +685,7 @@ namespace cb {
 namespace {
 
 constexpr std::string_view kDrawingFolders[] = {"clear", "mystery", "coloredMandala",
-                                                "createdMandala"};
+                                                "createdMandala", MyPages::kFolder};
 
 // What the gallery's tile of a saved drawing tells the page loader.
 class SavedDrawingTile : public IColoringPageThumbnail {

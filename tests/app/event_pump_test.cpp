@@ -176,6 +176,21 @@ TEST_F(EventPumpTest, FocusAndMinimisingReachTheComponentsOnce) {
   EXPECT_EQ(world.input().touchCount(), 0);
 }
 
+TEST_F(EventPumpTest, DroppedFilesLastOneFrame) {
+  PumpEvent d;
+  d.kind = K::DropFile;
+  d.text = "/home/me/Pictures/cat one.jpg";
+  send(d);
+  d.text = "/tmp/second.png";
+  send(d);
+  d.text.clear();
+  send(d);  // no path, nothing to take
+  const std::vector<std::string> expected = {"/home/me/Pictures/cat one.jpg", "/tmp/second.png"};
+  EXPECT_EQ(world.input().droppedFiles(), expected);
+  world.input().beginFrame();
+  EXPECT_TRUE(world.input().droppedFiles().empty());
+}
+
 TEST_F(EventPumpTest, KeysTextWheelAndQuit) {
   PumpEvent k;
   k.kind = K::Key;

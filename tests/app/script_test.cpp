@@ -279,8 +279,11 @@ TEST_F(ScriptPlayTest, PinchSpreadsTwoFingersAboutTheCentre) {
   EXPECT_TRUE(f[3].up);
 }
 
-TEST_F(ScriptPlayTest, FingerCommandsKeyAndTextTakeOneFrameEach) {
-  ScriptParse p = parseScript("down 1 1 2\nkey ctrl+z\ntype hi\nmove 5 5 2\nup 2\n", "k.txt");
+TEST_F(ScriptPlayTest, FingerCommandsKeyTextAndDropTakeOneFrameEach) {
+  ScriptParse p = parseScript(
+      "down 1 1 2\nkey ctrl+z\ntype hi\ndrop my pictures/cat.png # a path with a blank\n"
+      "move 5 5 2\nup 2\n",
+      "k.txt");
   ASSERT_TRUE(p.ok());
   ScriptPlayer player(std::move(p.script), [](const std::string&, std::string*) { return true; });
   std::vector<std::string> seen;
@@ -291,13 +294,17 @@ TEST_F(ScriptPlayTest, FingerCommandsKeyAndTextTakeOneFrameEach) {
     std::string s = std::to_string(in.touchCount());
     if (in.keyDown("z", true)) s += " ctrl+z";
     if (!in.textInput().empty()) s += " text " + in.textInput();
+    for (const std::string& file : in.droppedFiles())
+      s += " drop " + file;
     if (in.touchCount() > 0) s += " finger " + std::to_string(in.touch(0).fingerId);
     seen.push_back(s);
     world.stepFixed();
     player.afterRender(world);
   }
-  const std::vector<std::string> expected = {"1 finger 2", "1 ctrl+z finger 2",
-                                             "1 text hi finger 2", "1 finger 2", "1 finger 2"};
+  const std::vector<std::string> expected = {
+      "1 finger 2",         "1 ctrl+z finger 2",
+      "1 text hi finger 2", "1 drop my pictures/cat.png finger 2",
+      "1 finger 2",         "1 finger 2"};
   EXPECT_EQ(seen, expected);
   EXPECT_EQ(world.input().touch(0).phase, TouchPhase::Ended);
 }

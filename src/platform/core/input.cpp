@@ -45,6 +45,7 @@ void Input::beginFrame() {
   keys_.clear();
   backButton_ = false;
   text_.clear();
+  dropped_.clear();
 }
 
 void Input::text(std::string_view t) {

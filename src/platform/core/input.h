@@ -51,6 +51,8 @@ class Input {
   // into it). It lasts from frame to frame until the method changes it or types it.
   const std::string& composition() const { return composition_; }
   size_t compositionCursor() const { return compositionCursor_; }
+  // Files dropped onto the window this frame, by their paths, in the order they came.
+  const std::vector<std::string>& droppedFiles() const { return dropped_; }
 
   // ---- what the backends call ----
   void beginFrame();  // ages last frame's state: ended touches go, Began becomes Stationary
@@ -66,6 +68,7 @@ class Input {
   void backButton() { backButton_ = true; }
   void text(std::string_view t);  // typed: a composition ends in it
   void compose(std::string_view t, size_t cursor);
+  void dropFile(std::string path) { dropped_.push_back(std::move(path)); }
   bool anyFingerDown() const;
   bool hasFinger(int fingerId) const;
   // Lifts everything (focus lost): no gesture survives.
@@ -86,6 +89,7 @@ class Input {
   std::string text_;
   std::string composition_;
   size_t compositionCursor_ = 0;
+  std::vector<std::string> dropped_;
 };
 
 enum class NetworkReachability {

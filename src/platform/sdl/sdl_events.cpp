@@ -178,10 +178,20 @@ PumpEvent translateSdlEvent(const SDL_Event& e, uint32_t windowId) {
       p.cursor = utf8Offset(p.text, ext ? e.editExt.start : e.edit.start);
       break;
     }
+    case SDL_DROPFILE:
+      if (windowId != 0 && e.drop.windowID != 0 && e.drop.windowID != windowId) break;
+      p.kind = K::DropFile;
+      p.text = e.drop.file != nullptr ? e.drop.file : "";
+      break;
     default:
       break;
   }
   return p;
+}
+
+EventPump::EventPump(GraphicsDevice& device) : device_(device) {
+  // Some SDL builds leave drops off unless asked.
+  SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
 }
 
 void EventPump::pump(World& world) {
@@ -189,6 +199,7 @@ void EventPump::pump(World& world) {
   while (SDL_PollEvent(&e) != 0) {
     handle(world, translateSdlEvent(e, device_.windowId()));
     if (e.type == SDL_TEXTEDITING_EXT) SDL_free(e.editExt.text);  // ours to free
+    if (e.type == SDL_DROPFILE || e.type == SDL_DROPTEXT) SDL_free(e.drop.file);
   }
 }
 
@@ -284,6 +295,9 @@ void EventPump::handle(World& world, const PumpEvent& e) {
       break;
     case K::Editing:
       in.compose(e.text, e.cursor);
+      break;
+    case K::DropFile:
+      if (!e.text.empty()) in.dropFile(e.text);
       break;
   }
 }

@@ -70,7 +70,8 @@ struct PumpEvent {
     FingerUp,
     Key,
     Text,
-    Editing,  // an input method's composition changed
+    Editing,   // an input method's composition changed
+    DropFile,  // a file dropped onto the window: its path in `text`
   };
   Kind kind = Kind::None;
   // Mouse: the position in window points, the window's size in points, the button (1 is the
@@ -93,7 +94,8 @@ PumpEvent translateSdlEvent(const SDL_Event& event, uint32_t windowId);
 
 class EventPump {
  public:
-  explicit EventPump(GraphicsDevice& device) : device_(device) {}
+  // Asks SDL for the files dropped onto the window.
+  explicit EventPump(GraphicsDevice& device);
 
   // Reads every waiting event into the world.
   void pump(World& world);
