@@ -48,19 +48,18 @@ TEST_F(AppRunTest, TheDrawingItsEmptyPageAndAGalleryDrawingArePrintedToPdf) {
           " --pictures " + quoted(pictures) + " --script " + quoted(script));
   ASSERT_EQ(r.exitCode, 0) << r.output;
 
-  // Newest last: the drawing, its empty page, the gallery's drawing.
-  std::vector<std::string> pdfs;
+  // In the order they were opened: the drawing, its empty page, the gallery's drawing.
+  size_t files = 0;
   for (const auto& e : fs::directory_iterator(pictures + "/Coloring Book"))
-    if (e.path().extension() == ".pdf") pdfs.push_back(e.path().string());
-  std::sort(pdfs.begin(), pdfs.end());
-  ASSERT_EQ(pdfs.size(), 3u) << r.output;
+    files += e.path().extension() == ".pdf" ? 1 : 0;
+  EXPECT_EQ(files, 3u);
+  std::vector<std::string> pdfs;
   const std::regex launched("Launch: xdg-open (.*\\.pdf)");
-  size_t opened = 0;
-  for (std::sregex_iterator it(r.output.begin(), r.output.end(), launched), end; it != end; ++it) {
-    EXPECT_TRUE(std::find(pdfs.begin(), pdfs.end(), (*it)[1].str()) != pdfs.end()) << (*it)[1];
-    ++opened;
-  }
-  EXPECT_EQ(opened, 3u);
+  for (std::sregex_iterator it(r.output.begin(), r.output.end(), launched), end; it != end; ++it)
+    pdfs.push_back((*it)[1].str());
+  ASSERT_EQ(pdfs.size(), 3u) << r.output;
+  for (const std::string& pdf : pdfs)
+    EXPECT_TRUE(fs::exists(pdf)) << pdf;
 
   const std::string paper = localePaperSize() == PaperSize::Letter ? "(letter)" : "(A4)";
   std::vector<std::string> images;
