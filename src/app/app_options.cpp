@@ -45,6 +45,8 @@ std::string appUsage() {
          "  --open NAME         reopen a saved drawing by its name in the data directory\n"
          "  --widgets           show every user-interface widget on one screen\n"
          "  --no-frame-cache    draw every frame whole (the pixels are the same, only slower)\n"
+         "  --fxaa on|off|auto  the anti-aliasing post effect (default: the device's rule in the\n"
+         "                      window, off headless; auto: the rule headless too)\n"
          "  --help              this text\n";
 }
 
@@ -119,6 +121,13 @@ ParsedOptions parseAppOptions(const std::vector<std::string_view>& args) {
     } else if (arg == "--no-frame-cache") {
       flag();
       o.frameCache = false;
+    } else if (arg == "--fxaa") {
+      if (take()) {
+        if (value != "on" && value != "off" && value != "auto")
+          out.error = "--fxaa expects on, off or auto, not '" + std::string(value) + "'";
+        else
+          o.fxaa = std::string(value);
+      }
     } else if (arg == "--language") {
       if (take()) {
         // "Unknown" is a language too: it lets a session try the fallback.

@@ -27,6 +27,9 @@ struct AppOptions {
   std::string open;
   bool widgets = false;    // the widget gallery instead of the canvas
   bool frameCache = true;  // off: every frame draws everything (for comparisons)
+  // The anti-aliasing post effect: "on", "off", "auto" (the device's rule); empty: the rule in
+  // the window, off headless (so sessions' screenshots stay exact).
+  std::string fxaa;
 };
 
 struct ParsedOptions {
