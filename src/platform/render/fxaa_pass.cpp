@@ -45,16 +45,35 @@ void FxaaPass::apply(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitc
     return L[static_cast<size_t>(y) * w + static_cast<size_t>(x)];
   };
 
+  edge_.resize(w);
   for (int y = 1; y < height - 1; ++y) {
     const uint8_t* up = L + static_cast<size_t>(y - 1) * w;
     const uint8_t* mid = L + static_cast<size_t>(y) * w;
     const uint8_t* down = L + static_cast<size_t>(y + 1) * w;
+    // The contrast test for the whole row first, in a loop the compiler vectorises; the
+    // few pixels that pass get the full treatment.
+    uint8_t* edge = edge_.data();
+    for (size_t x = 1; x + 1 < w; ++x) {
+      const uint8_t hi =
+          std::max(std::max(std::max(mid[x], up[x]), std::max(down[x], mid[x - 1])), mid[x + 1]);
+      const uint8_t lo =
+          std::min(std::min(std::min(mid[x], up[x]), std::min(down[x], mid[x - 1])), mid[x + 1]);
+      const auto range = static_cast<uint8_t>(hi - lo);
+      edge[x] =
+          static_cast<uint8_t>(range >= kEdgeThresholdMin && range >= (hi >> kEdgeThresholdShift));
+    }
     for (int x = 1; x < width - 1; ++x) {
+      if (edge[x] == 0) {
+        // Eight flat pixels at a time.
+        uint64_t eight = 0;
+        while (x + 8 < width - 1 && (std::memcpy(&eight, edge + x, 8), eight == 0))
+          x += 8;
+        if (edge[x] == 0) continue;
+      }
       const int lM = mid[x], lN = up[x], lS = down[x], lW = mid[x - 1], lE = mid[x + 1];
       const int maxL = std::max({lM, lN, lS, lW, lE});
       const int minL = std::min({lM, lN, lS, lW, lE});
       const int range = maxL - minL;
-      if (range < kEdgeThresholdMin || range < (maxL >> kEdgeThresholdShift)) continue;
 
       const int lNW = up[x - 1], lNE = up[x + 1], lSW = down[x - 1], lSE = down[x + 1];
       const int edgeHorizontal = std::abs(lNW + lSW - 2 * lW) + 2 * std::abs(lN + lS - 2 * lM) +

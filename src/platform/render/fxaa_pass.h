@@ -18,6 +18,7 @@ class FxaaPass {
 
  private:
   std::vector<uint8_t> luma_;  // brightness of every pixel, `width` a row
+  std::vector<uint8_t> edge_;  // of one row: 1 where the contrast calls for smoothing
 };
 
 }  // namespace cb
