@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 namespace cb {
 namespace {
@@ -22,37 +25,75 @@ inline uint8_t lumaOf(const uint8_t* p) {
   return static_cast<uint8_t>((p[0] * 77 + p[1] * 150 + p[2] * 29) >> 8);
 }
 
+// Rows go to up to four threads in bands (a frame's pass is a few milliseconds a band); small
+// pictures stay on the calling thread.
+constexpr int kRowsPerBand = 256;
+int bandCount(int height) {
+  const int cores = static_cast<int>(std::thread::hardware_concurrency());
+  return std::clamp(std::min(height / kRowsPerBand, cores), 1, 4);
+}
+
+// Runs f(0) .. f(bands − 1), band 0 here and the others on threads of their own; a band
+// whose thread cannot be made runs here too.
+template <class F>
+void inBands(int bands, const F& f) {
+  std::vector<std::thread> helpers;
+  helpers.reserve(static_cast<size_t>(bands));
+  for (int b = 1; b < bands; ++b) {
+    try {
+      helpers.emplace_back([&f, b] { f(b); });
+    } catch (const std::system_error&) {
+      f(b);
+    }
+  }
+  f(0);
+  for (std::thread& t : helpers)
+    t.join();
+}
+
 }  // namespace
 
 void FxaaPass::apply(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch, int width,
                      int height) {
   if (width <= 0 || height <= 0) return;
   const auto w = static_cast<size_t>(width);
-  for (int y = 0; y < height; ++y)
-    std::memcpy(dst + static_cast<size_t>(y) * static_cast<size_t>(dstPitch),
-                src + static_cast<size_t>(y) * static_cast<size_t>(srcPitch), w * 4);
-  if (width < 3 || height < 3) return;
-
-  luma_.resize(w * static_cast<size_t>(height));
-  for (int y = 0; y < height; ++y) {
-    const uint8_t* row = src + static_cast<size_t>(y) * static_cast<size_t>(srcPitch);
-    uint8_t* l = luma_.data() + static_cast<size_t>(y) * w;
-    for (size_t x = 0; x < w; ++x)
-      l[x] = lumaOf(row + x * 4);
-  }
-  const uint8_t* L = luma_.data();
-  auto at = [&](int x, int y) -> int {
-    return L[static_cast<size_t>(y) * w + static_cast<size_t>(x)];
+  const int bands = bandCount(height);
+  auto rowsOf = [&](int band, int& y0, int& y1) {
+    y0 = height * band / bands;
+    y1 = height * (band + 1) / bands;
   };
+  luma_.resize(w * static_cast<size_t>(height));
+  inBands(bands, [&](int band) {
+    int y0 = 0, y1 = 0;
+    rowsOf(band, y0, y1);
+    for (int y = y0; y < y1; ++y) {
+      const uint8_t* row = src + static_cast<size_t>(y) * static_cast<size_t>(srcPitch);
+      std::memcpy(dst + static_cast<size_t>(y) * static_cast<size_t>(dstPitch), row, w * 4);
+      uint8_t* l = luma_.data() + static_cast<size_t>(y) * w;
+      for (size_t x = 0; x < w; ++x)
+        l[x] = lumaOf(row + x * 4);
+    }
+  });
+  if (width < 3 || height < 3) return;
+  edge_.assign(w * static_cast<size_t>(bands), 0);
+  inBands(bands, [&](int band) {
+    int y0 = 0, y1 = 0;
+    rowsOf(band, y0, y1);
+    smoothRows(src, srcPitch, dst, dstPitch, width, height, std::max(y0, 1),
+               std::min(y1, height - 1), edge_.data() + static_cast<size_t>(band) * w);
+  });
+}
 
-  edge_.resize(w);
-  for (int y = 1; y < height - 1; ++y) {
+void FxaaPass::smoothRows(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch, int width,
+                          int height, int y0, int y1, uint8_t* edge) const {
+  const auto w = static_cast<size_t>(width);
+  const uint8_t* L = luma_.data();
+  for (int y = y0; y < y1; ++y) {
     const uint8_t* up = L + static_cast<size_t>(y - 1) * w;
     const uint8_t* mid = L + static_cast<size_t>(y) * w;
     const uint8_t* down = L + static_cast<size_t>(y + 1) * w;
     // The contrast test for the whole row first, in a loop the compiler vectorises; the
     // few pixels that pass get the full treatment.
-    uint8_t* edge = edge_.data();
     for (size_t x = 1; x + 1 < w; ++x) {
       const uint8_t hi =
           std::max(std::max(std::max(mid[x], up[x]), std::max(down[x], mid[x - 1])), mid[x + 1]);
@@ -87,32 +128,32 @@ void FxaaPass::apply(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitc
       const bool firstSteeper = std::abs(grad1) >= std::abs(grad2);
       // Across the edge: the neighbour on the steeper side.
       const int side = firstSteeper ? -1 : 1;
-      const float localAverage = 0.5f * static_cast<float>((firstSteeper ? luma1 : luma2) + lM);
-      const float gradientScaled =
-          0.25f * static_cast<float>(std::max(std::abs(grad1), std::abs(grad2)));
+      // In doubled units, to stay in integers: the local average across the edge, and the sums
+      // of the pairs along it.
+      const int average2 = (firstSteeper ? luma1 : luma2) + lM;
+      const int gradient = std::max(std::abs(grad1), std::abs(grad2));
 
-      // Walks along the edge between this row (column) and the one across it, both ways, until
-      // the brightness there leaves the edge's.
-      auto sampleAlong = [&](int offset) -> float {
-        const int ax = horizontal ? x + offset : x, ay = horizontal ? y : y + offset;
-        const int bx = horizontal ? ax : ax + side, by = horizontal ? ay + side : ay;
-        return 0.5f * static_cast<float>(at(ax, ay) + at(bx, by)) - localAverage;
-      };
+      // Walks along the edge, between this row (column) and the one across it, both ways, until
+      // the brightness there leaves the edge's by a quarter of its step.
+      const uint8_t* here = mid + x;
+      const ptrdiff_t along = horizontal ? 1 : static_cast<ptrdiff_t>(w);
+      const ptrdiff_t across = horizontal ? side * static_cast<ptrdiff_t>(w) : side;
       const int limit = horizontal ? width : height;
       const int pos = horizontal ? x : y;
-      auto search = [&](int dir, float& endDelta) -> int {
+      auto search = [&](int dir, int& endDelta) -> int {
         int offset = 0;
         endDelta = 0;
         for (const int step : kSearchSteps) {
           const int next = offset + dir * step;
           if (pos + next < 0 || pos + next >= limit) break;
           offset = next;
-          endDelta = sampleAlong(offset);
-          if (std::abs(endDelta) >= gradientScaled) break;
+          const uint8_t* p = here + offset * along;
+          endDelta = p[0] + p[across] - average2;
+          if (2 * std::abs(endDelta) >= gradient) break;
         }
         return std::abs(offset);
       };
-      float endNeg = 0, endPos = 0;
+      int endNeg = 0, endPos = 0;
       const int distNeg = search(-1, endNeg);
       const int distPos = search(1, endPos);
       const bool nearNeg = distNeg < distPos;
@@ -120,7 +161,7 @@ void FxaaPass::apply(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitc
       const float thickness = static_cast<float>(distNeg + distPos);
       float offset = 0;
       // Blend only on the side of the step where this pixel's brightness says it belongs.
-      const bool centreSmaller = static_cast<float>(lM) < localAverage;
+      const bool centreSmaller = 2 * lM < average2;
       if (thickness > 0 && ((nearNeg ? endNeg : endPos) < 0) != centreSmaller)
         offset = 0.5f - nearest / thickness;
 
@@ -140,8 +181,8 @@ void FxaaPass::apply(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitc
       uint8_t* out =
           dst + static_cast<size_t>(y) * static_cast<size_t>(dstPitch) + static_cast<size_t>(x) * 4;
       for (int c = 0; c < 4; ++c)
-        out[c] = static_cast<uint8_t>(
-            std::lround(static_cast<float>(a[c]) + (static_cast<float>(b[c]) - a[c]) * offset));
+        out[c] = static_cast<uint8_t>(static_cast<float>(a[c]) +
+                                      static_cast<float>(b[c] - a[c]) * offset + 0.5f);
     }
   }
 }

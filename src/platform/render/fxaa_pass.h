@@ -2,6 +2,7 @@
 // brightness steps sharply between neighbours it blends each pixel a little towards the
 // neighbour across the edge, by how far the pixel sits from the end of the stair step. Flat
 // areas (most of a colouring page) cost one brightness comparison a pixel and stay exact.
+// Large pictures are done in bands of rows on a few threads, joined before apply() returns.
 #pragma once
 
 #include <cstdint>
@@ -17,8 +18,12 @@ class FxaaPass {
   void apply(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch, int width, int height);
 
  private:
+  // Rows [y0, y1) of the picture, none of them the outermost; `edge` is one row of scratch.
+  void smoothRows(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch, int width,
+                  int height, int y0, int y1, uint8_t* edge) const;
+
   std::vector<uint8_t> luma_;  // brightness of every pixel, `width` a row
-  std::vector<uint8_t> edge_;  // of one row: 1 where the contrast calls for smoothing
+  std::vector<uint8_t> edge_;  // a row per band: 1 where the contrast calls for smoothing
 };
 
 }  // namespace cb
