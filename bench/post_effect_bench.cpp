@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "drawing/drawer_main.h"
 #include "drawing/line_drawer.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -36,7 +37,7 @@ std::unique_ptr<GraphicsDevice> makeDevice(int w, int h) {
   return device;
 }
 
-// The colouring screen on a blank page with 300 wavy strokes in bands over the canvas.
+// The colouring screen on a blank page with 300 finished strokes.
 struct StrokedPage {
   explicit StrokedPage(int w = 1080, int h = 1920) {
     setLogEcho(false);
@@ -48,16 +49,30 @@ struct StrokedPage {
     for (int i = 0; i < 60; ++i)
       world.stepFixed();  // the blank page placed, the screen faded in
     auto* brush = world.findObjectOfType<LineDrawer>(true);
-    brush->SetMaterial("glow");
+    auto* drawer = world.findObjectOfType<DrawerMain>(true);
+    brush->SetMaterial("ThickLine");
     const float sx = static_cast<float>(device->width()) / 1080.0f;
     const float sy = static_cast<float>(device->height()) / 1920.0f;
+    // As the window's session draws them: bands of long strokes rising and falling across
+    // the canvas, so that they cross, in a new colour every 30.
     for (int s = 0; s < kStrokes; ++s) {
+      if (s % 30 == 0) {
+        static const Color kPencils[10] = {{0, 0, 1, 1},           {0.9f, 0.2f, 0.2f, 1},
+                                           {1, 0.6f, 0, 1},        {1, 0.85f, 0.1f, 1},
+                                           {0.6f, 0.85f, 0.2f, 1}, {0.2f, 0.7f, 0.3f, 1},
+                                           {0, 0.6f, 0.6f, 1},     {0.2f, 0.7f, 0.9f, 1},
+                                           {0.5f, 0.3f, 0.8f, 1},  {0.1f, 0.1f, 0.1f, 1}};
+        drawer->curColor = kPencils[s / 30];
+        brush->ChangeColor();
+      }
       const float y = (400.0f + static_cast<float>(s % 60) * 22.0f) * sy;
-      const float x0 = static_cast<float>((s / 60) * 40) * sx;
-      brush->DrawBegin({20 * sx + x0, y, 0}, s);
-      for (int i = 1; i <= 50; ++i)
-        brush->DrawMove({(20.0f + 18.0f * static_cast<float>(i)) * sx + x0,
-                         y + 30.0f * sy * static_cast<float>((i % 4) - 2), 0});
+      const float x0 = (20.0f + static_cast<float>((s / 60) * 40)) * sx;
+      const float rise = (s % 2 == 0 ? -60.0f : 60.0f) * sy;
+      brush->DrawBegin({x0, y, 0}, s);
+      for (int i = 1; i <= 30; ++i) {
+        const float t = static_cast<float>(i) / 30.0f;
+        brush->DrawMove({x0 + 900.0f * sx * t, y + rise * t, 0});
+      }
       brush->DrawEnd();
     }
     world.stepFixed();
