@@ -6,6 +6,7 @@
 #include "platform/core/world.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_canvas.h"
+#include "shell/show_dpi.h"
 
 namespace cb {
 
@@ -20,8 +21,17 @@ FPSHud* FPSHud::build(World& world) {
   l->setColor({0, 0, 0.5f, 1});
   l->setAlignment(TextAnchor::UpperLeft);
   l->setRaycastTarget(false);
+  // The screen's density at the same line's right end, shown and hidden with it.
+  Node* d = world.createNode("showDPI", n);
+  auto* dl = d->addComponent<Label>();
+  dl->setFont("DejaVu Sans");
+  dl->setColor({0, 0, 0.5f, 1});
+  dl->setAlignment(TextAnchor::UpperRight);
+  dl->setRaycastTarget(false);
+  d->addComponent<showDPI>();
   hud->line = n->ref();
   hud->label = l->ref<Label>();
+  hud->dpiLabel = dl->ref<Label>();
   hud->fitToScreen();
   n->setActive(false);
   return hud;
@@ -51,6 +61,10 @@ void FPSHud::fitToScreen() {
   if (Node* n = line.get())
     rectOf(*n).set({0, 1}, {1, 1}, {0, 1}, {0, 0}, {0, static_cast<float>(size)});
   if (Label* l = label.get()) l->setFontSize(size);
+  if (Label* l = dpiLabel.get()) {
+    rectOf(l->node()).stretch();
+    l->setFontSize(size);
+  }
 }
 
 void FPSHud::update() {

@@ -1,6 +1,7 @@
 // The frame-time display: a line of dark-blue text across the top of the screen with the
-// smoothed frame time and its frame rate. Hidden at start; F3 shows and hides it. While shown
-// it also logs its text once a second, for those who read the rate from outside.
+// smoothed frame time and its frame rate, and at its right end the screen's density (showDPI).
+// Hidden at start; F3 shows and hides it. While shown it also logs its text once a second, for
+// those who read the rate from outside.
 #pragma once
 
 #include <string>
@@ -28,6 +29,7 @@ class FPSHud : public Component {
 
   Ref<Node> line;
   Ref<Label> label;
+  Ref<Label> dpiLabel;  // showDPI, at the right end of the line
 
  private:
   void fitToScreen();

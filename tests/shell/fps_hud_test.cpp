@@ -11,7 +11,7 @@ namespace {
 TEST(FPSHud, HiddenUntilF3ThenShowsTheSmoothedFrameTime) {
   setLogEcho(false);
   World w;
-  w.screen() = {1080, 1920, 0};
+  w.screen() = {1080, 1920, 403.5f};
   FPSHud* hud = FPSHud::build(w);
   auto frame = [&](const char* key = nullptr) {
     w.input().beginFrame();
@@ -27,6 +27,7 @@ TEST(FPSHud, HiddenUntilF3ThenShowsTheSmoothedFrameTime) {
   ASSERT_TRUE(hud->shown());
   EXPECT_EQ(hud->label.get()->text(), "33.3 ms (30 fps)");
   EXPECT_EQ(hud->label.get()->fontSize(), 38);  // 2 % of the screen's height
+  EXPECT_EQ(hud->dpiLabel.get()->text(), "403.5 DPI");
   frame("f3");
   EXPECT_FALSE(hud->shown());
   EXPECT_EQ(FPSHud::textFor(0.0125f), "12.5 ms (80 fps)");
