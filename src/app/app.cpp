@@ -21,6 +21,7 @@
 #include "platform/render/graphics.h"
 #include "platform/sdl/sdl_events.h"
 #include "shell/canvas_scene.h"
+#include "shell/set_performance.h"
 #include "shell/start_page.h"
 #include "shell/widget_gallery.h"
 #include "shell/window_manager.h"
@@ -147,6 +148,11 @@ int runApp(const AppOptions& options) {
   if (!options.headless) pump.emplace(*device);
   world.screen() = {device->width(), device->height(), pump ? pump->dpi() : options.dpi};
 
+  // Headless screenshots stay exact: the post effect is off there unless asked for.
+  if (options.fxaa == "on" || options.fxaa == "off")
+    SetPerformance::forcePostEffect(options.fxaa == "on");
+  else if (options.fxaa.empty() && options.headless)
+    SetPerformance::forcePostEffect(false);
   startStores(world);
   // A saved drawing opens over the blank page the start opens.
   std::string toReopen = options.open;
@@ -163,6 +169,7 @@ int runApp(const AppOptions& options) {
 
   const double start = pump ? EventPump::seconds() : 0;
   double last = start;
+  double nextFrameAt = start;
   std::string ready;  // the screen last said to be ready
   int stopSignal = 0;
   while (!world.quitRequested()) {
@@ -170,7 +177,6 @@ int runApp(const AppOptions& options) {
       log(std::string("App: ") + StopSignal::name(stopSignal) + " received, stopping");
       break;
     }
-    const double frameStart = pump ? EventPump::seconds() : 0;
     world.input().beginFrame();
     if (pump) {
       const Screen before = world.screen();
@@ -204,9 +210,17 @@ int runApp(const AppOptions& options) {
       world.requestQuit();
     }
 
+    // The cap is the performance settings' (SetPerformance sets the world's target rate).
+    // Frames keep to deadlines a budget apart, so the sleep's rounding does not add up; a
+    // loop more than a frame behind (or a new cap) starts the deadlines afresh.
     if (pump && world.targetFrameRate() > 0) {
       const double budget = 1.0 / world.targetFrameRate();
-      EventPump::sleep(budget - (EventPump::seconds() - frameStart));
+      nextFrameAt += budget;
+      const double now = EventPump::seconds();
+      if (nextFrameAt < now - budget || nextFrameAt > now + budget)
+        nextFrameAt = now;
+      else if (nextFrameAt > now)
+        EventPump::sleep(nextFrameAt - now);
     }
   }
 

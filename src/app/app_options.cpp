@@ -49,6 +49,8 @@ std::string appUsage() {
          "  --version           the version\n"
          "  --pictures DIR      the pictures folder that saved pictures go to\n"
          "  --launch-programs   headless too, start the desktop programs that shares call for\n"
+         "  --fxaa on|off|auto  the anti-aliasing post effect (default: the device's rule in the\n"
+         "                      window, off headless; auto: the rule headless too)\n"
          "  --help              this text\n";
 }
 
@@ -131,6 +133,13 @@ ParsedOptions parseAppOptions(const std::vector<std::string_view>& args) {
     } else if (arg == "--launch-programs") {
       flag();
       o.launchPrograms = true;
+    } else if (arg == "--fxaa") {
+      if (take()) {
+        if (value != "on" && value != "off" && value != "auto")
+          out.error = "--fxaa expects on, off or auto, not '" + std::string(value) + "'";
+        else
+          o.fxaa = std::string(value);
+      }
     } else if (arg == "--language") {
       if (take()) {
         // "Unknown" is a language too: it lets a session try the fallback.

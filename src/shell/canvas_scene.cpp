@@ -35,11 +35,13 @@
 #include "shell/coloring_screen.h"
 #include "shell/creator_screen.h"
 #include "shell/desktop_shortcuts.h"
+#include "shell/fps_hud.h"
 #include "shell/index_screen.h"
 #include "shell/layout_values.h"
 #include "shell/page_chooser_screen.h"
 #include "shell/picture_import_screen.h"
 #include "shell/popup_manager.h"
+#include "shell/set_performance.h"
 #include "shell/settings_locale.h"
 #include "shell/settings_theme.h"
 #include "shell/share_popups.h"
@@ -100,6 +102,7 @@ void buildCanvasScene(World& world, const StartRequest& start) {
   // Start counters, and the remote settings with the services' start-up (their defaults hold
   // until a fetch brings values).
   world.createNode("AppSettings")->addComponent<AppSettings>();
+  world.createNode("SetPerformance")->addComponent<SetPerformance>();
   world.createNode("ServicesStartUp")->addComponent<ServicesStartUp>();
   world.createNode("RemoteSettings")->addComponent<RemoteSettings>();
   world.createNode("SettingsLocale")->addComponent<SettingsLocale>();
@@ -287,6 +290,7 @@ void buildCanvasScene(World& world, const StartRequest& start) {
   PictureImportScreen::build(world);
   buildNavigation(world, *screens);
   WaitPanel::build(world);
+  FPSHud::build(world);
   // Last: its start tells the parts above to fill the first screens.
   world.createNode("SplashLoader")->addComponent<SplashLoader>();
 

@@ -2,18 +2,18 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace cb {
 
 class VeltroDevice {
  public:
-  // The SDK level that the desktop reports. There is none on the desktop; it answers the level
-  // of a current Android release (34, Android 14) so that no gate written against old phones
-  // (effects off below level 24, controls hidden below a minimum) holds a desktop back.
-  static constexpr int32_t kDesktopSdkLevel = 34;
-
-  // The platform SDK level of the device (on Android, the API level).
-  static int32_t DeviceSDK() { return kDesktopSdkLevel; }
+  // The platform SDK level of the device (on Android, the API level), read from the
+  // operating-system description. The desktop's description names none: it reads as 0, so
+  // every gate written for old phones (the post effect from level 24) holds there too.
+  static int32_t DeviceSDK();
+  // The two digits after "API-" ("Android OS 9 / API-28 (...)" is 28); 0 without them.
+  static int32_t SdkLevelOf(std::string_view osDescription);
 };
 
 }  // namespace cb

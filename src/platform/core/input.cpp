@@ -254,8 +254,8 @@ NetworkReachability probeNetwork() {
 }
 }  // namespace
 
-DeviceInfo queryDeviceInfo() {
-  DeviceInfo d;
+SystemInfo queryDeviceInfo() {
+  SystemInfo d;
   const char* locale = nullptr;
   for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
     const char* v = std::getenv(var);

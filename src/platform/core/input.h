@@ -141,7 +141,7 @@ struct Screen {
   float dpi = 0;  // 0 when unknown
 };
 
-struct DeviceInfo {
+struct SystemInfo {
   SystemLanguage language = SystemLanguage::English;
   int systemMemoryMB = 0;
   std::string operatingSystem;
@@ -149,6 +149,6 @@ struct DeviceInfo {
 };
 
 // What this machine reports (locale from the environment, memory, uname, interfaces).
-DeviceInfo queryDeviceInfo();
+SystemInfo queryDeviceInfo();
 
 }  // namespace cb

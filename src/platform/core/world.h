@@ -78,8 +78,8 @@ class World {
   const Input& input() const { return input_; }
   Screen& screen() { return screen_; }
   const Screen& screen() const { return screen_; }
-  DeviceInfo& device() { return device_; }
-  const DeviceInfo& device() const { return device_; }
+  SystemInfo& device() { return device_; }
+  const SystemInfo& device() const { return device_; }
   // The graphics device rendering this world (nothing when none was made).
   class GraphicsDevice* graphics() const {
     return graphics_;
@@ -153,7 +153,7 @@ class World {
   Time time_;
   Input input_;
   Screen screen_;
-  DeviceInfo device_;
+  SystemInfo device_;
   class GraphicsDevice* graphics_ = nullptr;
   int targetFrameRate_ = 60;
   bool quitRequested_ = false;

@@ -57,6 +57,10 @@ class GraphicsDevice {
   // The pixels are the same either way; off, every frame draws everything.
   virtual void setFrameCache(bool on) = 0;
   virtual bool frameCache() const = 0;
+  // The anti-aliasing post effect (an FXAA pass over the finished screen), off by default. Only
+  // the screen gets it: render targets (captures, saved drawings) are never smoothed.
+  virtual void setAntiAliasing(bool on) = 0;
+  virtual bool antiAliasing() const = 0;
 
   // Copies a rectangle (pixels, origin bottom-left) of a render target, or of the screen when
   // target is nothing, into `dst` at (dstX, dstY). Parts of the rectangle outside the source

@@ -266,6 +266,7 @@ SdlGraphics::~SdlGraphics() {
     dropCheckpoints(cache, 0);
   for (SDL_Texture* t : spareCheckpoints_)
     SDL_DestroyTexture(t);
+  if (fxaaTexture_ != nullptr) SDL_DestroyTexture(fxaaTexture_);
   SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   if (surface_ != nullptr) SDL_FreeSurface(surface_);
@@ -796,6 +797,46 @@ void SdlGraphics::renderFrame(World& world) {
     SDL_DestroyTexture(spareCheckpoints_.back());
     spareCheckpoints_.pop_back();
   }
+  if (antiAliasing_) smoothScreen();
+}
+
+// The screen is read back, smoothed on the CPU (SDL's renderers have no multisampling of their
+// own, and the software one has no shaders), and put back: headless straight into the memory
+// screen, in the window through a streaming texture copied over the whole screen.
+void SdlGraphics::smoothScreen() {
+  const int w = width_, h = height_;
+  const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+  fxaaSource_.resize(bytes);
+  auto fail = [&](const char* what) {
+    if (!fxaaFailed_) logError(std::string("Graphics: no anti-aliasing: ") + what + SDL_GetError());
+    fxaaFailed_ = true;
+  };
+  if (SDL_RenderReadPixels(renderer_, nullptr, kPixelFormat, fxaaSource_.data(), w * 4) != 0)
+    return fail("read-back failed: ");
+  if (surface_ != nullptr && surface_->format->format == kPixelFormat && surface_->w == w &&
+      surface_->h == h) {
+    fxaa_.apply(fxaaSource_.data(), w * 4, static_cast<uint8_t*>(surface_->pixels), surface_->pitch,
+                w, h);
+    return;
+  }
+  int tw = 0, th = 0;
+  if (fxaaTexture_ != nullptr &&
+      (SDL_QueryTexture(fxaaTexture_, nullptr, nullptr, &tw, &th) != 0 || tw != w || th != h)) {
+    SDL_DestroyTexture(fxaaTexture_);
+    fxaaTexture_ = nullptr;
+  }
+  if (fxaaTexture_ == nullptr) {
+    fxaaTexture_ = SDL_CreateTexture(renderer_, kPixelFormat, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (fxaaTexture_ == nullptr) return fail("");
+    SDL_SetTextureBlendMode(fxaaTexture_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(fxaaTexture_, SDL_ScaleModeNearest);
+  }
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(fxaaTexture_, nullptr, &pixels, &pitch) != 0) return fail("");
+  fxaa_.apply(fxaaSource_.data(), w * 4, static_cast<uint8_t*>(pixels), pitch, w, h);
+  SDL_UnlockTexture(fxaaTexture_);
+  SDL_RenderCopy(renderer_, fxaaTexture_, nullptr, nullptr);
 }
 
 void SdlGraphics::present() {

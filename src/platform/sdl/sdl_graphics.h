@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/render/frame_cache.h"
+#include "platform/render/fxaa_pass.h"
 #include "platform/render/graphics.h"
 
 namespace cb {
@@ -33,6 +34,8 @@ class SdlGraphics final : public GraphicsDevice {
   void present() override;
   void setFrameCache(bool on) override;
   bool frameCache() const override { return frameCache_; }
+  void setAntiAliasing(bool on) override { antiAliasing_ = on; }
+  bool antiAliasing() const override { return antiAliasing_; }
 
   bool readPixels(const RenderTarget* target, RectInt rect, Texture& dst, int dstX,
                   int dstY) override;
@@ -98,6 +101,8 @@ class SdlGraphics final : public GraphicsDevice {
   // The screen's pixels now, as a texture that copies back exactly; nothing when it fails.
   SDL_Texture* snapshotScreen(int w, int h);
   void dropCheckpoints(ScreenCache& cache, size_t keep);
+  // The post effect over the screen as it stands.
+  void smoothScreen();
 
   SDL_Window* window_;
   SDL_Renderer* renderer_;
@@ -115,6 +120,11 @@ class SdlGraphics final : public GraphicsDevice {
   std::vector<Vec2> rasterPositions_;
   std::vector<int> indexScratch_;
   std::vector<uint8_t> pixelScratch_;
+  bool antiAliasing_ = false;
+  FxaaPass fxaa_;
+  std::vector<uint8_t> fxaaSource_;
+  SDL_Texture* fxaaTexture_ = nullptr;  // the window's smoothed screen, copied back
+  bool fxaaFailed_ = false;             // said once
 
   // Textures and targets may die on any thread; their GPU copies go on the next draw.
   std::mutex pendingLock_;

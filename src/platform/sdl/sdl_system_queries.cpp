@@ -1,7 +1,8 @@
-// The system facts and services that SDL reaches: memory size and the browser.
+// The system facts and services that SDL reaches: memory size, the browser, the screen saver.
 #include <SDL.h>
 
 #include "platform/core/device_memory.h"
+#include "platform/core/screen_saver.h"
 #include "platform/ui/url_opener.h"
 
 namespace cb {
@@ -12,6 +13,13 @@ int DeviceMemory::QuerySystemMemorySize() {
 
 bool UrlOpener::OpenWithSystem(const std::string& url) {
   return SDL_OpenURL(url.c_str()) == 0;
+}
+
+void ScreenSaver::applyToSystem(bool keepAwake) {
+  if (keepAwake)
+    SDL_DisableScreenSaver();
+  else
+    SDL_EnableScreenSaver();
 }
 
 }  // namespace cb

@@ -226,7 +226,7 @@ TEST(InputTest, LanguagesFromLocalesAndNames) {
 }
 
 TEST(InputTest, DeviceInfoDescribesThisMachine) {
-  const DeviceInfo d = queryDeviceInfo();
+  const SystemInfo d = queryDeviceInfo();
   EXPECT_GT(d.systemMemoryMB, 0);
   EXPECT_FALSE(d.operatingSystem.empty());
 }
