@@ -39,7 +39,7 @@ TEST_F(AppRunTest, ThePostEffectSmoothsTheScreenOnlyAndOnlyWhenAsked) {
             ".png\n"
             "pause on\npause off\nframes 2\n",
         name + ".txt");
-    std::filesystem::create_directories(path(name));
+    freshDataDirectory(path(name));
     return app("--headless --screen 540x960 --page heart1 --data " + quoted(path(name)) + " " +
                option + " --script " + quoted(script));
   };
