@@ -33,4 +33,5 @@ index-wide-session.txt|1280x800|
 page-chooser-session.txt|1080x1920|
 gallery-session.txt|1080x1920|
 creator-session.txt|1080x1920|
+share-session.txt|1080x1920|--page heart1
 SESSIONS

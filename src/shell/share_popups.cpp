@@ -195,7 +195,7 @@ void SharePopups::buildCanvasShare(World& world, Node* root) {
         if (SharePopups* s = instance()) s->PrintCanvas(false);
       });
   onPress(choice(world, "SharePrintPage", body, cell(5, kWidth, kHeight, kTop), "description",
-                 "Empty page to print"),
+                 "Print empty page"),
           [] {
             if (SharePopups* s = instance()) s->PrintCanvas(true);
           });
