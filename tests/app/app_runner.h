@@ -14,6 +14,7 @@
 #include "platform/formats/image_codec.h"
 #include "platform/io/files.h"
 #include "platform/io/preferences.h"
+#include "platform/render/texture.h"
 
 namespace cb {
 
@@ -34,6 +35,20 @@ inline std::string quoted(const std::string& s) {
 // A data directory as a new installation finds it, except that the zoom explanation counts as
 // seen: it opens over the first page loaded, and would take the presses that the sessions mean
 // for the page. Its own test starts from an empty folder.
+// Dark lines on white: a square outline, 6 pixels thick, in the middle of a 200 × 200 picture.
+inline Texture squareOutline() {
+  Texture art(200, 200, TextureFormat::RGBA32);
+  art.fill({255, 255, 255, 255});
+  for (int i = 40; i < 160; ++i)
+    for (int k = 0; k < 6; ++k) {
+      art.setPixel32(i, 40 + k, {0, 0, 0, 255});
+      art.setPixel32(i, 154 + k, {0, 0, 0, 255});
+      art.setPixel32(40 + k, i, {0, 0, 0, 255});
+      art.setPixel32(154 + k, i, {0, 0, 0, 255});
+    }
+  return art;
+}
+
 inline void freshDataDirectory(const fs::path& data) {
   fs::remove_all(data);
   fs::create_directories(data);

@@ -108,16 +108,7 @@ TEST_F(AppRunTest, Heart1FillsThreeRegionsRecoloursOneAndUndoes) {
 }
 
 TEST_F(AppRunTest, OwnLineArtFillsAndAnUnreadableFileOpensABlankPage) {
-  // Dark lines on white: a square outline in the middle of a 200 × 200 picture.
-  Texture art(200, 200, TextureFormat::RGBA32);
-  art.fill({255, 255, 255, 255});
-  for (int i = 40; i < 160; ++i)
-    for (int k = 0; k < 6; ++k) {
-      art.setPixel32(i, 40 + k, {0, 0, 0, 255});
-      art.setPixel32(i, 154 + k, {0, 0, 0, 255});
-      art.setPixel32(40 + k, i, {0, 0, 0, 255});
-      art.setPixel32(154 + k, i, {0, 0, 0, 255});
-    }
+  Texture art = squareOutline();
   const auto png = encodePng(art);
   ASSERT_TRUE(writeFileAtomic(path("square.png"), png));
   const std::string script = writeScript("frames 12\nkey c\ntap 270 580\nframes 2\nshot own.png\n");

@@ -14,16 +14,10 @@ bool white(Color32 c) {
 
 TEST_F(AppRunTest, Gap8KeepsABrokenRegionFromFloodingItsNeighbourAndIsRemembered) {
   // A square of dark lines split by a wall with a break of two pixels in its middle.
-  Texture art(200, 200, TextureFormat::RGBA32);
-  art.fill({255, 255, 255, 255});
+  Texture art = squareOutline();
   for (int i = 40; i < 160; ++i)
-    for (int k = 0; k < 6; ++k) {
-      art.setPixel32(i, 40 + k, {0, 0, 0, 255});
-      art.setPixel32(i, 154 + k, {0, 0, 0, 255});
-      art.setPixel32(40 + k, i, {0, 0, 0, 255});
-      art.setPixel32(154 + k, i, {0, 0, 0, 255});
+    for (int k = 0; k < 6; ++k)
       if (i < 99 || i > 100) art.setPixel32(97 + k, i, {0, 0, 0, 255});
-    }
   ASSERT_TRUE(writeFileAtomic(path("broken.png"), encodePng(art)));
   // On 540 × 960 the page is 486 wide, centred on (270, 557): the left half's middle is at
   // (197, 557), the right half's at (343, 557); (258, 606) is 5 px left of the wall.

@@ -33,20 +33,6 @@ uint8_t clampByte(double v) {
   return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0, 255.0)));
 }
 
-// Dark lines on white: a square outline in the middle of a 200 × 200 picture.
-Texture squareOutline() {
-  Texture art(200, 200, TextureFormat::RGBA32);
-  art.fill({255, 255, 255, 255});
-  for (int i = 40; i < 160; ++i)
-    for (int k = 0; k < 6; ++k) {
-      art.setPixel32(i, 40 + k, {0, 0, 0, 255});
-      art.setPixel32(i, 154 + k, {0, 0, 0, 255});
-      art.setPixel32(40 + k, i, {0, 0, 0, 255});
-      art.setPixel32(154 + k, i, {0, 0, 0, 255});
-    }
-  return art;
-}
-
 // Photo-like: a sky-to-sand gradient with grain and a shaded red ball at (100, 120), radius 50.
 Texture photoLike() {
   Texture t(320, 240, TextureFormat::RGBA32);
