@@ -14,6 +14,7 @@
 #include "platform/ui/keyboard.h"
 #include "platform/ui/toggle.h"
 #include "shell/layout_values.h"
+#include "shell/popup_manager.h"
 #include "shell/share_popups.h"
 #include "shell/window_manager.h"
 #include "storage/save_load.h"
@@ -55,6 +56,9 @@ void DesktopShortcuts::update() {
   if (dm == nullptr) return;
   // Keys typed into a text are not shortcuts.
   if (OnScreenKeyboard::current(world()) != nullptr) return;
+  // A popup asks for an answer first: nothing under it changes meanwhile.
+  if (PopupManager* popups = PopupManager::instance(); popups != nullptr && popups->IsPopupOpen())
+    return;
 
   // Tools and brushes go through the tool bar, so its toggles always show the active one.
   WindowManager* wm = WindowManager::instance();

@@ -107,6 +107,25 @@ TEST_F(AppRunTest, Heart1FillsThreeRegionsRecoloursOneAndUndoes) {
   EXPECT_EQ(r.output.find("error"), std::string::npos) << r.output;
 }
 
+// Keys wait while a popup asks for an answer: an undo under the share popup undoes nothing.
+TEST_F(AppRunTest, ShortcutsWaitWhileAPopupIsOpen) {
+  const std::string script = writeScript(
+      "until canvas is ready\n"
+      "key c\ntap 541 1129\n"  // the inner heart, red
+      "press ShareButton\n"
+      "until opens ShareDrawing\n"
+      "key ctrl+z\nkey e\n"
+      "press ShareClose\n"
+      "frames 10\n"
+      "shot kept.png\n");
+  const AppResult r = app("--headless --screen 1080x1920 --page heart1 --script " + quoted(script));
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const TexturePtr shot = this->shot("kept.png");
+  ASSERT_TRUE(shot);
+  EXPECT_TRUE(near(shot->getPixel32(541, 1129), {232, 48, 48, 255}, 12));
+  EXPECT_EQ(r.output.find("Eraser"), std::string::npos) << "the eraser was chosen under the popup";
+}
+
 TEST_F(AppRunTest, OwnLineArtFillsAndAnUnreadableFileOpensABlankPage) {
   Texture art = squareOutline();
   const auto png = encodePng(art);
