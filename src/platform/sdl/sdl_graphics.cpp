@@ -9,10 +9,27 @@
 
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/io/resources.h"
 #include "platform/render/key_hash.h"
 
 namespace cb {
+
 namespace {
+// The app's icon in the task bar and the window switcher, as the menu shows it.
+void setWindowIcon(SDL_Window* window) {
+  const TexturePtr icon = resources().texture("AppIcon/64x64");
+  if (!icon) return;
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, icon->width(), icon->height(), 32, SDL_PIXELFORMAT_RGBA32);
+  if (surface == nullptr) return;
+  const size_t row = static_cast<size_t>(icon->width()) * 4;
+  // The texture's rows run bottom first; a surface's from the top.
+  for (int y = 0; y < icon->height(); ++y)
+    std::copy_n(icon->data().data() + static_cast<size_t>(icon->height() - 1 - y) * row, row,
+                static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch);
+  SDL_SetWindowIcon(window, surface);
+  SDL_FreeSurface(surface);
+}
 
 GraphicsDevice* gCurrentDevice = nullptr;
 
@@ -218,6 +235,7 @@ std::unique_ptr<GraphicsDevice> GraphicsDevice::createWindow(const WindowOptions
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
+  setWindowIcon(window);
   SDL_Renderer* renderer =
       SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
   if (renderer == nullptr) {
