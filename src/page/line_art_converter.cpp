@@ -29,6 +29,26 @@ constexpr double kMaxToneSpread = 40.0;  // grey levels: the visible pixels are 
 
 using Plane = std::vector<float>;
 
+// Visits the 8-connected pixels reachable from `start` (already taken by the caller): `take`
+// answers whether a neighbour joins, and marks it so that it is taken once.
+template <class Take>
+void walkConnected(size_t start, int w, int h, std::vector<size_t>& stack, Take take) {
+  stack.push_back(start);
+  while (!stack.empty()) {
+    const size_t j = stack.back();
+    stack.pop_back();
+    const int x = static_cast<int>(j % static_cast<size_t>(w)),
+              y = static_cast<int>(j / static_cast<size_t>(w));
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) {
+        const int nx = x + dx, ny = y + dy;
+        if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+        const size_t k = static_cast<size_t>(ny) * static_cast<size_t>(w) + static_cast<size_t>(nx);
+        if (take(k)) stack.push_back(k);
+      }
+  }
+}
+
 // A separable Gaussian blur, the edges repeated outwards. Rows are padded once and the
 // columns summed row by row, so the inner loops run straight through memory.
 Plane blur(const Plane& in, int w, int h, float sigma) {
@@ -215,23 +235,11 @@ TexturePtr LineArtConverter::FromPhoto(const Texture& picture, float detail) {
   for (size_t i = 0; i < n; ++i) {
     if (ridge[i] < high || edge[i] != 0) continue;
     edge[i] = 1;
-    stack.push_back(i);
-    while (!stack.empty()) {
-      const size_t j = stack.back();
-      stack.pop_back();
-      const int x = static_cast<int>(j % static_cast<size_t>(w)),
-                y = static_cast<int>(j / static_cast<size_t>(w));
-      for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) {
-          const int nx = x + dx, ny = y + dy;
-          if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
-          const size_t k = at(nx, ny);
-          if (edge[k] == 0 && ridge[k] >= low) {
-            edge[k] = 1;
-            stack.push_back(k);
-          }
-        }
-    }
+    walkConnected(i, w, h, stack, [&](size_t k) {
+      if (edge[k] != 0 || ridge[k] < low) return false;
+      edge[k] = 1;
+      return true;
+    });
   }
 
   // Specks are not outlines: connected lines shorter than this go.
@@ -242,24 +250,13 @@ TexturePtr LineArtConverter::FromPhoto(const Texture& picture, float detail) {
     if (edge[i] == 0 || seen[i] != 0) continue;
     part.clear();
     seen[i] = 1;
-    stack.push_back(i);
-    while (!stack.empty()) {
-      const size_t j = stack.back();
-      stack.pop_back();
-      part.push_back(j);
-      const int x = static_cast<int>(j % static_cast<size_t>(w)),
-                y = static_cast<int>(j / static_cast<size_t>(w));
-      for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) {
-          const int nx = x + dx, ny = y + dy;
-          if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
-          const size_t k = at(nx, ny);
-          if (edge[k] != 0 && seen[k] == 0) {
-            seen[k] = 1;
-            stack.push_back(k);
-          }
-        }
-    }
+    part.push_back(i);
+    walkConnected(i, w, h, stack, [&](size_t k) {
+      if (edge[k] == 0 || seen[k] != 0) return false;
+      seen[k] = 1;
+      part.push_back(k);
+      return true;
+    });
     if (part.size() < minLength)
       for (size_t j : part)
         edge[j] = 0;
