@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "app/app_runner.h"
+#include "category_scene.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/io/preferences.h"
@@ -195,28 +196,11 @@ TEST_F(AppRunTest, WithCategoriesMyPagesStandBeforeMyDesignsAndLeaveWithTheirLas
   Texture lines(60, 60, TextureFormat::Alpha8);
   lines.setPixel32(30, 30, {255, 255, 255, 255});
   ASSERT_EQ(MyPagesStore::Store(lines, "first.png"), "myPages/first");
-  preferences().setInt("UseCategories", 1);
-  SettingsTheme::ColoringPagesInCategory = {
-      {"heart1", "Hearts"}, {"heart2", "Hearts"}, {"owl", "Animals"}};
   {
-    World w;
-    w.screen() = {1080, 1920, 0};
-    PersistiveSettings::setInputsSource([] {
-      CatalogueSwitchInputs in;
-      in.screenHeight = 1920;
-      in.pagesInCategories = 3;
-      return in;
-    });
-    auto device = GraphicsDevice::createHeadless(1080, 1920);
-    GraphicsDevice::setCurrent(device.get());
-    buildCanvasScene(w, {});
-    InitColoringpageIndex* catalogue = InitColoringpageIndex::instance();
-    const auto frames = [&](int n) {
-      for (int i = 0; i < n; ++i) {
-        w.input().beginFrame();
-        w.stepFixed();
-      }
-    };
+    CategoryScene scene;
+    World& w = scene.w;
+    InitColoringpageIndex* catalogue = scene.catalogue;
+    const auto frames = [&](int n) { scene.frames(n); };
     frames(30);
     ASSERT_TRUE(catalogue->thumbnailsLoaded());
     Node* myPages = w.find("CatMy pages", true);
@@ -247,11 +231,7 @@ TEST_F(AppRunTest, WithCategoriesMyPagesStandBeforeMyDesignsAndLeaveWithTheirLas
     EXPECT_NE(w.find("CatMy Designs", true), nullptr);
     EXPECT_TRUE(MyPagesStore::Names().empty());
     EXPECT_FALSE(fs::exists(path("data/myPages/first.png"))) << "no drawing needs it";
-    PersistiveSettings::setInputsSource({});
-    w.destroyAll();
-    GraphicsDevice::setCurrent(nullptr);
   }
-  SettingsTheme::ColoringPagesInCategory.clear();
   preferences().deleteAll();
   setDataDirectory("");
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "category_scene.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/formats/image_codec.h"
@@ -41,29 +42,11 @@ TEST(MyDesigns, StandFirstAmongTheCategoriesTakeNewDesignsAndLeaveWithTheirLast)
   resources().setRoot(CB_TEST_ASSET_DIR);
   ASSERT_TRUE(createDirectories(dir.path + "/createdMandala"));
   writeDesign(dir.path, "mandala_1");
-  preferences().setInt("UseCategories", 1);
-  SettingsTheme::ColoringPagesInCategory = {
-      {"heart1", "Hearts"}, {"heart2", "Hearts"}, {"owl", "Animals"}};
   {
-    World w;
-    w.screen() = {1080, 1920, 0};
-    // The switch's inputs belong to the world: a tall screen and the table above.
-    PersistiveSettings::setInputsSource([] {
-      CatalogueSwitchInputs in;
-      in.screenHeight = 1920;
-      in.pagesInCategories = 3;
-      return in;
-    });
-    auto device = GraphicsDevice::createHeadless(1080, 1920);
-    GraphicsDevice::setCurrent(device.get());
-    buildCanvasScene(w, {});
-    InitColoringpageIndex* catalogue = InitColoringpageIndex::instance();
-    const auto frames = [&](int n) {
-      for (int i = 0; i < n; ++i) {
-        w.input().beginFrame();
-        w.stepFixed();
-      }
-    };
+    CategoryScene scene;
+    World& w = scene.w;
+    InitColoringpageIndex* catalogue = scene.catalogue;
+    const auto frames = [&](int n) { scene.frames(n); };
     frames(30);
     ASSERT_TRUE(catalogue->thumbnailsLoaded());
     Node* myDesigns = w.find("CatMy Designs", true);
@@ -94,11 +77,7 @@ TEST(MyDesigns, StandFirstAmongTheCategoriesTakeNewDesignsAndLeaveWithTheirLast)
     EXPECT_NE(w.find("CatHearts", true), nullptr);
     // The line art stays.
     EXPECT_TRUE(fileExists(dir.path + "/createdMandala/mandala_1.png"));
-    PersistiveSettings::setInputsSource({});
-    w.destroyAll();
-    GraphicsDevice::setCurrent(nullptr);
   }
-  SettingsTheme::ColoringPagesInCategory.clear();
   preferences().deleteAll();
   setDataDirectory("");
 }
