@@ -95,7 +95,13 @@ void BM_SaveMainThread(benchmark::State& state) {
     d.save->FinishSaving();
   }
 }
-BENCHMARK(BM_SaveMainThread)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond);
+// A fixed count: each iteration also waits untimed for the whole save.
+BENCHMARK(BM_SaveMainThread)
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Iterations(40)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_SaveWhole(benchmark::State& state) {
   Drawing d(state.range(0) != 0);

@@ -40,6 +40,11 @@ void ZoomContainer::ResetZoom() {
   OnZoomChanged();
 }
 
+bool ZoomContainer::AtRest() const {
+  return node().localPosition() == Vec3{screenWidth() * 0.5f, canvasHeight() * 0.5f, 0} &&
+         node().localScale() == Vec3{1, 1, 1} && startPosition == node().position();
+}
+
 void ZoomContainer::SetStartMultitouchValues(Vec3 finger1, Vec3 finger2) {
   startZoomContainerScale = node().localScale();
   startDistanceBetweenFingers = Vec3::distance(finger1, finger2);

@@ -34,6 +34,8 @@ class ZoomContainer : public Singleton<ZoomContainer> {
   Vec3 OffsetToStartPosition() const { return node().position() - startPosition; }
 
   void ResetZoom();
+  // Whether the frame is where ResetZoom puts it (a reset would change nothing).
+  bool AtRest() const;
   void SetStartMultitouchValues(Vec3 finger1, Vec3 finger2);
   void Zoom(Vec3 finger1, Vec3 finger2);
   void SetStartDragingPosition(Vec3 fingerPosition);

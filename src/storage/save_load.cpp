@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <exception>
+#include <future>
 #include <random>
 #include <string>
 
@@ -113,24 +115,31 @@ void SaveLoad::handleCanvasSizeChange() {
   ensureCamera()->setTargetTexture(renderTexture);
 }
 
+// Looks exactly where the canvas camera looks.
+void SaveLoad::aimAtCanvas(Camera& cam) {
+  if (Node* main = world().find("Main Camera", true)) {
+    if (auto* mainCam = main->getComponent<Camera>()) {
+      cam.node().setPosition(main->position());
+      cam.setOrthographicSize(mainCam->orthographicSize());
+    }
+  }
+}
+
+namespace {
+RectInt pixelsOf(const Rect& rect) {
+  return {roundToInt(rect.x), roundToInt(rect.y), roundToInt(rect.width), roundToInt(rect.height)};
+}
+}  // namespace
+
 void SaveLoad::capture(const Rect& rect, Texture& into) {
   Camera* cam = ensureCamera();
   GraphicsDevice* device = GraphicsDevice::current();
   if (device == nullptr || !renderTexture) return;
-  // Look exactly where the canvas camera looks.
-  if (Node* main = world().find("Main Camera", true)) {
-    if (auto* mainCam = main->getComponent<Camera>()) {
-      cam->node().setPosition(main->position());
-      cam->setOrthographicSize(mainCam->orthographicSize());
-    }
-  }
+  aimAtCanvas(*cam);
   cam->setTargetTexture(renderTexture);
   cam->setEnabled(true);
   cam->render();
-  device->readPixels(
-      renderTexture.get(),
-      {roundToInt(rect.x), roundToInt(rect.y), roundToInt(rect.width), roundToInt(rect.height)},
-      into, 0, 0);
+  device->readPixels(renderTexture.get(), pixelsOf(rect), into, 0, 0);
   into.apply();
   cam->setEnabled(false);
 }
@@ -147,62 +156,54 @@ void SaveLoad::fetchTextureFullPuzzle() {
   if (puzzleTexture) capture(CanvasPuzzleRectangle, *puzzleTexture);
 }
 
-namespace {
-// The render layers of the renderers at and below `n` (a canvas draws its children itself).
-void addLayersUnder(const Node& n, uint32_t& mask) {
-  for (const auto& c : n.components())
-    if (dynamic_cast<const Renderer*>(c.get()) != nullptr) mask |= layerBit(n.layer());
-  for (const Node* c : n.children())
-    addLayersUnder(*c, mask);
-}
-}  // namespace
-
 // The stamps and texts lie above everything else the capture sees, so the total is the clean
-// picture with them drawn over it: they are rendered once more onto the clean render instead of
-// rendering the whole canvas twice. That holds only while the renderers of the whole canvas are
-// those of the clean one followed by theirs; otherwise the canvas is rendered again.
-void SaveLoad::captureCleanAndTotal(Texture& clean, Texture& total) {
+// picture with them drawn over it: they are drawn once more onto the clean render instead of
+// drawing the whole canvas twice. That holds only while the renderers of the whole canvas are
+// those of the clean one followed by theirs; otherwise the canvas is drawn again.
+//
+// What the camera sees is taken now; the pixels are drawn on the device's own thread, so the
+// frame that saves does not wait for them.
+OffscreenPictures SaveLoad::captureCleanAndTotalLater() {
+  const int w = std::max(canvasSizeX, 1), h = std::max(canvasSizeY, 1);
+  GraphicsDevice* device = GraphicsDevice::current();
+  if (device == nullptr || !renderTexture) {
+    // Nothing draws: the pictures stay transparent black, as a capture leaves them then.
+    std::promise<std::vector<TexturePtr>> blank;
+    blank.set_value({Texture::create(w, h, TextureFormat::RGBA32)});
+    return blank.get_future().share();
+  }
   Camera* cam = ensureCamera();
+  aimAtCanvas(*cam);
+  const RectInt rect = pixelsOf(CanvasRectangle);
+  const int tw = renderTexture->width(), th = renderTexture->height();
   StampManager* stamps = cachedInstance<StampManager>();
   TextManager* texts = cachedInstance<TextManager>();
   Node* stampLayer = stamps != nullptr ? stamps->StampContainerParent() : nullptr;
   Node* textLayer = texts != nullptr ? texts->TextContainerParent() : nullptr;
-  const bool stampsShown = stampLayer != nullptr && stampLayer->activeSelf();
-  const bool textsShown = textLayer != nullptr && textLayer->activeSelf();
-  const uint32_t mask = cam->cullingMask();
-  if (stampLayer != nullptr) stampLayer->setActive(false);
-  if (textLayer != nullptr) textLayer->setActive(false);
-  const std::vector<const Renderer*> cleanDrawn = visibleRenderers(world(), mask);
-  capture(CanvasRectangle, clean);
-  if (stampLayer != nullptr) stampLayer->setActive(stampsShown);
-  if (textLayer != nullptr) textLayer->setActive(textsShown);
-
-  uint32_t objectMask = 0;
-  if (stampLayer != nullptr && stampsShown) addLayersUnder(*stampLayer, objectMask);
-  if (textLayer != nullptr && textsShown) addLayersUnder(*textLayer, objectMask);
-  objectMask &= mask;
-  const std::vector<const Renderer*> allDrawn = visibleRenderers(world(), mask);
-  const std::vector<const Renderer*> objectsDrawn = visibleRenderers(world(), objectMask);
-  const bool overlay =
-      objectsDrawn.empty() ||
-      (allDrawn.size() == cleanDrawn.size() + objectsDrawn.size() &&
-       std::equal(cleanDrawn.begin(), cleanDrawn.end(), allDrawn.begin()) &&
-       std::equal(objectsDrawn.begin(), objectsDrawn.end(),
-                  allDrawn.begin() + static_cast<std::ptrdiff_t>(cleanDrawn.size())));
+  if (stampLayer != nullptr && !stampLayer->activeSelf()) stampLayer = nullptr;
+  if (textLayer != nullptr && !textLayer->activeSelf()) textLayer = nullptr;
+  // One walk of the world; the clean canvas is what the camera sees outside the two layers'
+  // trees, the objects what it sees inside them.
+  const std::vector<const Renderer*> allDrawn = visibleRenderers(world(), cam->cullingMask());
+  auto inLayers = [&](const Renderer* r) {
+    for (const Node* n = &r->node(); n != nullptr; n = n->parent())
+      if (n == stampLayer || n == textLayer) return true;
+    return false;
+  };
+  std::vector<const Renderer*> cleanDrawn, objectsDrawn;
+  for (const Renderer* r : allDrawn)
+    (inLayers(r) ? objectsDrawn : cleanDrawn).push_back(r);
+  const bool overlay = std::equal(cleanDrawn.begin(), cleanDrawn.end(), allDrawn.begin());
+  std::vector<OffscreenPass> passes;
+  passes.push_back({CameraView::take(cleanDrawn, *cam, tw, th), rect, w, h});
+  // Without stamps and texts there is one picture: the total is the clean one.
   if (!overlay) {
-    capture(CanvasRectangle, total);
-    return;
+    passes.push_back({CameraView::take(allDrawn, *cam, tw, th), rect, w, h});
+  } else if (!objectsDrawn.empty()) {
+    passes.push_back({CameraView::take(objectsDrawn, *cam, tw, th), rect, w, h});
+    passes.back().view.clear = false;
   }
-  if (objectsDrawn.empty()) {
-    total.mutableData() = clean.data();
-    return;
-  }
-  const CameraClear clear = cam->clearFlags();
-  cam->setCullingMask(objectMask);
-  cam->setClearFlags(CameraClear::Nothing);
-  capture(CanvasRectangle, total);
-  cam->setClearFlags(clear);
-  cam->setCullingMask(mask);
+  return device->renderOffscreen(std::move(passes));
 }
 
 std::map<std::string, FileTime> SaveLoad::getSavedDrawingFileNames() {
@@ -433,7 +434,9 @@ void SaveLoad::runSaveSteps() {
     return;
   }
   // The records are taken at zoom 1, and an object still being edited is saved as it looks.
-  if (ZoomContainer* zoom = cachedInstance<ZoomContainer>()) zoom->ResetZoom();
+  // (At rest, a reset would only lay every stamp and text out again as they are.)
+  if (ZoomContainer* zoom = cachedInstance<ZoomContainer>(); zoom != nullptr && !zoom->AtRest())
+    zoom->ResetZoom();
   if (StampManager* stamps = cachedInstance<StampManager>()) stamps->DeactivateStampEditMode(false);
   if (TextManager* texts = cachedInstance<TextManager>()) texts->DeactivateTextEditMode(false);
   if (static_cast<int32_t>(kind) > 8) {
@@ -602,52 +605,76 @@ bool SaveLoad::SaveStampsAndTexts(DrawingFileSet& files) {
   return true;
 }
 
+namespace {
+// A picture of the capture once it is drawn (the last one when there are fewer); nothing, and
+// the reason, when it could not be drawn.
+std::shared_ptr<const Texture> pictureOf(const OffscreenPictures& pictures, size_t i,
+                                         std::string* error) {
+  try {
+    const std::vector<TexturePtr>& all = pictures.get();
+    if (!all.empty()) return all[std::min(i, all.size() - 1)];
+  } catch (const std::exception& e) {
+    *error = std::string("the drawing cannot be drawn: ") + e.what();
+    return nullptr;
+  }
+  *error = "the drawing cannot be drawn";
+  return nullptr;
+}
+}  // namespace
+
 bool SaveLoad::SaveDrawing(DrawingFileSet& files, ColoringPageTypes /*coloringPageTypes*/,
                            std::shared_ptr<TexturePtr> thumbnail) {
   const int w = std::max(canvasSizeX, 1), h = std::max(canvasSizeY, 1);
   const int w2 = std::max(canvasSizeX / 2, 1), h2 = std::max(canvasSizeY / 2, 1);
-  // Read back in the renderer's own byte order (a plain copy); the writer thread turns them
-  // into the stored format.
-  auto clean = std::make_shared<Texture>(w, h, TextureFormat::RGBA32);
-  auto total = std::make_shared<Texture>(w, h, TextureFormat::RGBA32);
-  captureCleanAndTotal(*clean, *total);
-  std::shared_ptr<const Texture> cleanPicture = clean, totalPicture = total;
+  // Drawn in the renderer's own byte order (a plain copy); the writer thread turns them into
+  // the stored format.
+  const OffscreenPictures pictures = captureCleanAndTotalLater();
+  constexpr size_t kClean = 0, kTotal = 1;
 
   if (save_as_raw) {
-    files.WriteInBackground("_clean.png", [cleanPicture](std::string* error) {
-      std::vector<uint8_t> png = encodePng(*cleanPicture);
+    files.WriteInBackground("_clean.png", [pictures](std::string* error) {
+      const auto clean = pictureOf(pictures, kClean, error);
+      if (!clean) return std::optional<std::vector<uint8_t>>();
+      std::vector<uint8_t> png = encodePng(*clean);
       if (png.empty()) *error = "the clean image cannot be encoded";
       return png.empty() ? std::nullopt : std::optional(std::move(png));
     });
-    files.WriteInBackground("_share.jpg", [totalPicture](std::string* error) {
-      std::vector<uint8_t> jpeg = encodeJpeg(*totalPicture, kShareQuality);
+    files.WriteInBackground("_share.jpg", [pictures](std::string* error) {
+      const auto total = pictureOf(pictures, kTotal, error);
+      if (!total) return std::optional<std::vector<uint8_t>>();
+      std::vector<uint8_t> jpeg = encodeJpeg(*total, kShareQuality);
       if (jpeg.empty()) *error = "the share image cannot be encoded";
       return jpeg.empty() ? std::nullopt : std::optional(std::move(jpeg));
     });
-    files.WriteInBackground("_total.jpg",
-                            [totalPicture, thumbnail, w2,
-                             h2](std::string* error) -> std::optional<std::vector<uint8_t>> {
-                              VeltroImageUtils::Thumbnail thumb =
-                                  VeltroImageUtils::MakeThumbnail(*totalPicture, w2, h2);
-                              if (thumb.jpeg.empty()) {
-                                *error = "the thumbnail cannot be made";
-                                return std::nullopt;
-                              }
-                              *thumbnail = std::move(thumb.picture);
-                              return std::move(thumb.jpeg);
-                            });
+    files.WriteInBackground(
+        "_total.jpg",
+        [pictures, thumbnail, w2, h2](std::string* error) -> std::optional<std::vector<uint8_t>> {
+          const auto total = pictureOf(pictures, kTotal, error);
+          if (!total) return std::nullopt;
+          VeltroImageUtils::Thumbnail thumb = VeltroImageUtils::MakeThumbnail(*total, w2, h2);
+          if (thumb.jpeg.empty()) {
+            *error = "the thumbnail cannot be made";
+            return std::nullopt;
+          }
+          *thumbnail = std::move(thumb.picture);
+          return std::move(thumb.jpeg);
+        });
   } else {
     logRawWrite(w, h);
-    files.WriteInBackground("_clean.raw", [cleanPicture](std::string* error) {
-      return rawFileOf(*cleanPicture, error);
+    files.WriteInBackground("_clean.raw", [pictures](std::string* error) {
+      const auto clean = pictureOf(pictures, kClean, error);
+      return clean ? rawFileOf(*clean, error) : std::nullopt;
     });
     logRawWrite(w, h);
-    files.WriteInBackground("_share.raw", [totalPicture](std::string* error) {
-      return rawFileOf(*totalPicture, error);
+    files.WriteInBackground("_share.raw", [pictures](std::string* error) {
+      const auto total = pictureOf(pictures, kTotal, error);
+      return total ? rawFileOf(*total, error) : std::nullopt;
     });
     logRawWrite(w2, h2);
-    files.WriteInBackground("_total.raw", [totalPicture, thumbnail, w2, h2](std::string* error) {
-      auto half = std::make_shared<Texture>(totalPicture->scaled(w2, h2));
+    files.WriteInBackground("_total.raw", [pictures, thumbnail, w2, h2](std::string* error) {
+      const auto total = pictureOf(pictures, kTotal, error);
+      if (!total) return std::optional<std::vector<uint8_t>>();
+      auto half = std::make_shared<Texture>(total->scaled(w2, h2));
       auto bytes = rawFileOf(*half, error);
       if (bytes) *thumbnail = std::move(half);
       return bytes;

@@ -25,6 +25,7 @@
 #include "platform/core/signal.h"
 #include "platform/core/singleton.h"
 #include "platform/io/files.h"
+#include "platform/render/camera_view.h"
 #include "platform/render/render.h"
 #include "platform/render/texture.h"
 #include "storage/drawing_file_set.h"
@@ -181,8 +182,10 @@ class SaveLoad : public Singleton<SaveLoad>, public ICanvasSizeListener, public 
  private:
   void capture(const Rect& rect, Texture& into);
   Routine shareRoutine(std::string mode);
-  // Renders the canvas without its stamps and texts into `clean` and with them into `total`.
-  void captureCleanAndTotal(Texture& clean, Texture& total);
+  void aimAtCanvas(Camera& cam);
+  // The canvas without its stamps and texts (picture 0) and with them (picture 1; when there is
+  // only one, they are the same), drawn off this thread.
+  OffscreenPictures captureCleanAndTotalLater();
   Camera* ensureCamera();
   void runSaveSteps();
   // `sameDrawing`: the drawing that failed is still the one on the canvas.

@@ -22,6 +22,7 @@ namespace cb {
 class World;
 class Node;
 class Component;
+class Renderer;
 class Routine;
 class RoutineHandle;
 
@@ -92,6 +93,9 @@ class Component : public std::enable_shared_from_this<Component> {
   // The rectangle, in screen pixels, that a tap aimed at this object should hit (used by
   // scripted `press`); nothing when the component has no on-screen extent.
   virtual std::optional<Rect> screenRect() const { return std::nullopt; }
+  // This as something drawn, else nothing: cheaper than a dynamic_cast on every component of
+  // the world each frame.
+  virtual const Renderer* asRenderer() const { return nullptr; }
 
   // Lifecycle, called by the World.
   virtual void awake() {}

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/core/math.h"
+#include "platform/render/camera_view.h"
 #include "platform/render/render.h"
 #include "platform/render/texture.h"
 
@@ -69,6 +70,12 @@ class GraphicsDevice {
                           int dstY) = 0;
   // The whole screen as an RGBA32 texture.
   virtual TexturePtr readScreen() = 0;
+
+  // Draws the passes in order onto one off-screen target of the first view's size and reads
+  // each pass's rectangle once it is drawn: on a thread of the device's own, so the caller does
+  // not wait for the pixels. It draws as the headless device does, so the pictures are the same
+  // whatever the screen is drawn with.
+  virtual OffscreenPictures renderOffscreen(std::vector<OffscreenPass> passes) = 0;
 };
 
 }  // namespace cb

@@ -39,11 +39,12 @@ void collectRenderers(const Node& n, uint32_t mask, std::vector<const Renderer*>
   if ((mask & layerBit(n.layer())) != 0) {
     for (const auto& c : n.components()) {
       if (c->destroyed() || !c->enabled()) continue;
-      if (const auto* r = dynamic_cast<const Renderer*>(c.get())) out.push_back(r);
+      if (const Renderer* r = c->asRenderer()) out.push_back(r);
     }
   }
-  for (const Node* ch : n.children())
-    collectRenderers(*ch, mask, out);
+  // By index: a list of the children per node would be an allocation per node and frame.
+  for (size_t i = 0; i < n.childCount(); ++i)
+    collectRenderers(*n.child(i), mask, out);
 }
 
 }  // namespace

@@ -106,6 +106,7 @@ class DrawList {
   void addQuad(const Texture* texture, const Vertex (&corners)[4],
                BlendMode blend = BlendMode::Alpha, bool screenSpace = false, bool strokes = false);
   const std::vector<DrawBatch>& batches() const { return batches_; }
+  std::vector<DrawBatch>& batches() { return batches_; }
   void clear() { batches_.clear(); }
 
  private:
@@ -125,6 +126,7 @@ class Renderer : public Component {
   int sortingOrder() const { return sortingOrder_; }
   void setSortingOrder(int order) { sortingOrder_ = order; }
 
+  const Renderer* asRenderer() const final { return this; }
   virtual void draw(DrawList& out) const = 0;
   // A fingerprint of everything draw() emits (texture contents included): equal keys draw equal
   // pixels, which lets a frame keep finished content as pixels. Nothing: drawn fresh each frame.

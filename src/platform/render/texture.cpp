@@ -32,11 +32,13 @@ int bytesPerPixel(TextureFormat f) {
 }
 
 Texture::Texture(int width, int height, TextureFormat format)
-    : width_(std::max(width, 1)), height_(std::max(height, 1)), format_(format), id_(gNextId++) {
-  data_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) *
-                   static_cast<size_t>(bytesPerPixel(format_)),
-               0);
-}
+    : width_(std::max(width, 1)),
+      height_(std::max(height, 1)),
+      format_(format),
+      data_(std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(width_) *
+                                                   static_cast<size_t>(height_) *
+                                                   static_cast<size_t>(bytesPerPixel(format_)))),
+      id_(gNextId++) {}
 
 Texture::Texture(const Texture& o)
     : width_(o.width_),
@@ -59,8 +61,17 @@ Texture::Texture(Texture&& o) noexcept
       id_(gNextId++) {
   // What is left is a 1 × 1 texture, as every texture has pixels.
   o.width_ = o.height_ = 1;
-  o.data_.assign(static_cast<size_t>(bytesPerPixel(o.format_)), 0);
+  o.data_ = std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(bytesPerPixel(o.format_)));
   o.touch();
+}
+
+void Texture::unshare() {
+  if (data_.use_count() == 1) {
+    // The last copy may have just let go on another thread: its reads come before our writes.
+    std::atomic_thread_fence(std::memory_order_acquire);
+    return;
+  }
+  data_ = std::make_shared<std::vector<uint8_t>>(*data_);
 }
 
 Texture::~Texture() {
@@ -76,7 +87,7 @@ void Texture::setReleaseHook(ReleaseHook hook) {
 }
 
 Color32 Texture::read(size_t off) const {
-  const uint8_t* p = data_.data() + off;
+  const uint8_t* p = data_->data() + off;
   switch (format_) {
     case TextureFormat::RGBA32:
       return {p[0], p[1], p[2], p[3]};
@@ -91,7 +102,7 @@ Color32 Texture::read(size_t off) const {
 }
 
 void Texture::write(size_t off, Color32 c) {
-  uint8_t* p = data_.data() + off;
+  uint8_t* p = data_->data() + off;
   switch (format_) {
     case TextureFormat::RGBA32:
       p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
@@ -114,6 +125,7 @@ Color32 Texture::getPixel32(int x, int y) const {
 
 void Texture::setPixel32(int x, int y, Color32 c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  unshare();
   write(offset(x, y), c);
   touch();
 }
@@ -154,6 +166,7 @@ bool Texture::setPixels32(int x, int y, int w, int h, const std::vector<Color32>
   if (w <= 0 || h <= 0 || pixels.size() != static_cast<size_t>(w) * static_cast<size_t>(h) ||
       x < 0 || y < 0 || x + w > width_ || y + h > height_)
     return false;
+  unshare();
   size_t k = 0;
   for (int j = 0; j < h; ++j)
     for (int i = 0; i < w; ++i)
@@ -163,6 +176,7 @@ bool Texture::setPixels32(int x, int y, int w, int h, const std::vector<Color32>
 }
 
 void Texture::fill(Color32 c) {
+  unshare();
   for (int y = 0; y < height_; ++y)
     for (int x = 0; x < width_; ++x)
       write(offset(x, y), c);
@@ -177,9 +191,9 @@ void Texture::reinitialize(int width, int height, TextureFormat format) {
   width_ = std::max(width, 1);
   height_ = std::max(height, 1);
   format_ = format;
-  data_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) *
-                   static_cast<size_t>(bytesPerPixel(format_)),
-               0);
+  data_ = std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(width_) *
+                                                 static_cast<size_t>(height_) *
+                                                 static_cast<size_t>(bytesPerPixel(format_)));
   touch();
 }
 
@@ -258,8 +272,8 @@ Texture Texture::converted(TextureFormat format) const {
   out.wrap_ = wrap_;
   out.name_ = name_;
   const size_t n = static_cast<size_t>(width_) * static_cast<size_t>(height_);
-  const uint8_t* s = data_.data();
-  uint8_t* d = out.data_.data();
+  const uint8_t* s = data_->data();
+  uint8_t* d = out.data_->data();
   if (format_ == TextureFormat::RGBA32 && format == TextureFormat::ARGB32) {
     for (size_t i = 0; i < n; ++i, s += 4, d += 4)
       d[0] = s[3], d[1] = s[0], d[2] = s[1], d[3] = s[2];

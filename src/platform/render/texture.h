@@ -1,6 +1,10 @@
 // CPU-side textures. The pixels here are authoritative; the renderer makes a GPU copy when
 // version() changes. Rows run from the bottom row up (row 0 is the bottom), as the canvas
 // arrays of the app do.
+//
+// A copy shares the pixels until either side changes them, so a copy taken for another thread
+// costs nothing on this one. A change to pixels still shared moves them to a buffer of their own
+// first: a reference from data() taken before a change may then no longer be this texture's.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +31,7 @@ class Texture {
  public:
   Texture(int width, int height, TextureFormat format = TextureFormat::RGBA32);
   ~Texture();
+  // Shares the pixels (see above); a texture of its own (a new id).
   Texture(const Texture& o);
   // Takes the pixels; the new texture is a texture of its own (a new id).
   Texture(Texture&& o) noexcept;
@@ -51,10 +56,11 @@ class Texture {
   }
 
   // Raw bytes in the texture's format, bottom row first.
-  const std::vector<uint8_t>& data() const { return data_; }
+  const std::vector<uint8_t>& data() const { return *data_; }
   std::vector<uint8_t>& mutableData() {
     touch();
-    return data_;
+    unshare();
+    return *data_;
   }
 
   Color32 getPixel32(int x, int y) const;  // outside: clamped or wrapped by the wrap mode
@@ -92,6 +98,8 @@ class Texture {
 
  private:
   void touch() { ++version_; }
+  // Before a change: pixels that a copy still reads get a buffer of this texture's own.
+  void unshare();
   size_t offset(int x, int y) const {
     return (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) *
            static_cast<size_t>(bytesPerPixel(format_));
@@ -103,7 +111,7 @@ class Texture {
   TextureFormat format_;
   FilterMode filter_ = FilterMode::Bilinear;
   WrapMode wrap_ = WrapMode::Clamp;
-  std::vector<uint8_t> data_;
+  std::shared_ptr<std::vector<uint8_t>> data_;
   std::string name_;
   uint64_t id_;
   uint64_t version_ = 1;

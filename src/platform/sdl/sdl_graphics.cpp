@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 
+#include "platform/core/background_worker.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/io/resources.h"
@@ -271,6 +272,8 @@ SdlGraphics::SdlGraphics(SDL_Window* window, SDL_Renderer* renderer, SDL_Surface
 }
 
 SdlGraphics::~SdlGraphics() {
+  // Renders still queued finish first: files may be waiting for their pictures.
+  offscreen_.reset();
   {
     std::lock_guard<std::mutex> lock(devicesLock());
     devices().erase(std::remove(devices().begin(), devices().end(), this), devices().end());
@@ -629,11 +632,24 @@ SDL_Texture* SdlGraphics::tintedTexture(const Texture& tex, SDL_Color tint, SDL_
 }
 
 void SdlGraphics::clearFor(const Camera& camera) {
-  if (camera.clearFlags() != CameraClear::SolidColor) return;
-  const Color32 bg = camera.backgroundColor().to32();
+  if (camera.clearFlags() == CameraClear::SolidColor) clearTo(camera.backgroundColor().to32());
+}
+
+void SdlGraphics::clearTo(Color32 colour) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
+  SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
   SDL_RenderClear(renderer_);
+}
+
+// The steps of renderCamera without the frame cache, from a view taken earlier.
+void SdlGraphics::drawView(const CameraView& view, const RenderTarget& target) {
+  releasePending();
+  int w = 0, h = 0;
+  if (!bindTarget(&target, w, h)) return;
+  SDL_RenderSetViewport(renderer_, nullptr);
+  if (view.clear) clearTo(view.background);
+  submit(view.list, view.worldToPixels, w, h);
+  SDL_SetRenderTarget(renderer_, nullptr);
 }
 
 void SdlGraphics::drawRenderers(const std::vector<const Renderer*>& renderers, size_t from,
@@ -902,6 +918,66 @@ bool SdlGraphics::readPixels(const RenderTarget* target, RectInt rect, Texture& 
              dst.format(), out + (dy * dw + dx) * bpp);
   }
   return true;
+}
+
+// A headless device of its own on a thread of its own: what it draws never waits for the
+// screen, nor the screen for it.
+class SdlGraphics::Offscreen {
+ public:
+  Offscreen() = default;
+  ~Offscreen() { worker_.waitIdle(); }
+  Offscreen(const Offscreen&) = delete;
+  Offscreen& operator=(const Offscreen&) = delete;
+
+  OffscreenPictures render(std::vector<OffscreenPass> passes) {
+    auto promise = std::make_shared<std::promise<std::vector<TexturePtr>>>();
+    OffscreenPictures pictures = promise->get_future().share();
+    auto job = std::make_shared<std::vector<OffscreenPass>>(std::move(passes));
+    worker_.post([this, promise, job] {
+      try {
+        promise->set_value(draw(*job));
+      } catch (...) {
+        promise->set_exception(std::current_exception());
+      }
+      // The held textures go, and their copies in the device with them.
+      job->clear();
+      if (device_ != nullptr) device_->releasePending();
+    });
+    return pictures;
+  }
+
+ private:
+  std::vector<TexturePtr> draw(const std::vector<OffscreenPass>& passes) {
+    std::vector<TexturePtr> out;
+    out.reserve(passes.size());
+    for (const OffscreenPass& p : passes)
+      out.push_back(Texture::create(p.width, p.height, TextureFormat::RGBA32));
+    if (passes.empty()) return out;
+    if (device_ == nullptr) {
+      headless_ = GraphicsDevice::createHeadless(1, 1);
+      device_ = static_cast<SdlGraphics*>(headless_.get());
+      if (device_ == nullptr) return out;
+    }
+    const CameraView& first = passes.front().view;
+    if (!target_ || target_->width() != first.width || target_->height() != first.height)
+      target_ = RenderTarget::create(first.width, first.height);
+    for (size_t i = 0; i < passes.size(); ++i) {
+      device_->drawView(passes[i].view, *target_);
+      device_->readPixels(target_.get(), passes[i].read, *out[i], 0, 0);
+    }
+    return out;
+  }
+
+  // Used on the worker's thread only; the worker goes first.
+  std::unique_ptr<GraphicsDevice> headless_;
+  SdlGraphics* device_ = nullptr;
+  std::shared_ptr<RenderTarget> target_;
+  BackgroundWorker worker_{1};
+};
+
+OffscreenPictures SdlGraphics::renderOffscreen(std::vector<OffscreenPass> passes) {
+  if (!offscreen_) offscreen_ = std::make_unique<Offscreen>();
+  return offscreen_->render(std::move(passes));
 }
 
 TexturePtr SdlGraphics::readScreen() {

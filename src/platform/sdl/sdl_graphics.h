@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
@@ -40,6 +41,7 @@ class SdlGraphics final : public GraphicsDevice {
   bool readPixels(const RenderTarget* target, RectInt rect, Texture& dst, int dstX,
                   int dstY) override;
   TexturePtr readScreen() override;
+  OffscreenPictures renderOffscreen(std::vector<OffscreenPass> passes) override;
 
   SDL_Renderer* sdlRenderer() const { return renderer_; }
   SDL_Window* sdlWindow() const { return window_; }
@@ -50,6 +52,7 @@ class SdlGraphics final : public GraphicsDevice {
 
  private:
   class GeometryQueue;
+  class Offscreen;
   struct GpuTexture {
     SDL_Texture* texture = nullptr;
     uint64_t version = 0;
@@ -94,6 +97,9 @@ class SdlGraphics final : public GraphicsDevice {
 
   // The steps of a camera's frame.
   void clearFor(const Camera& camera);
+  void clearTo(Color32 colour);
+  // A view taken earlier, drawn into the target.
+  void drawView(const CameraView& view, const RenderTarget& target);
   void drawRenderers(const std::vector<const Renderer*>& renderers, size_t from, size_t to,
                      const Affine2& worldToPixels, int w, int h);
   void renderCached(const Camera& camera, const std::vector<const Renderer*>& renderers,
@@ -125,6 +131,9 @@ class SdlGraphics final : public GraphicsDevice {
   std::vector<uint8_t> fxaaSource_;
   SDL_Texture* fxaaTexture_ = nullptr;  // the window's smoothed screen, copied back
   bool fxaaFailed_ = false;             // said once
+
+  // Off-screen renders: made with the first one, gone before the device.
+  std::unique_ptr<Offscreen> offscreen_;
 
   // Textures and targets may die on any thread; their GPU copies go on the next draw.
   std::mutex pendingLock_;

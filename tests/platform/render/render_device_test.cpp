@@ -6,6 +6,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/render/camera_view.h"
 #include "platform/render/graphics.h"
 #include "platform/render/render.h"
 
@@ -487,6 +488,53 @@ TEST_F(RenderDevice, ReadBackOfARectangle) {
   Texture fromScreen(8, 6);
   EXPECT_TRUE(device->readPixels(nullptr, {0, 0, 8, 6}, fromScreen, 0, 0));
   EXPECT_EQ(fromScreen.getPixels32(), pattern->getPixels32());
+}
+
+// A view taken now and drawn on the device's own thread gives the pixels the camera gives now,
+// whatever changes after the view was taken.
+TEST_F(RenderDevice, OffscreenPassesDrawWhatTheCameraSawWhenTheViewWasTaken) {
+  auto* page = addSprite("page", 0, 0, 12, 10, kRed);
+  page->sprite()->texture->setPixel32(3, 3, kBlue);
+  auto* stamp = addSprite("stamp", 8, 6, 6, 6, kGreen);
+  stamp->node().setLayer(render_layer::Stamp);
+  stamp->setColor({1, 1, 1, 0.5f});
+  auto target = RenderTarget::create(40, 30);
+  camera->setTargetTexture(target);
+  camera->setBackgroundColor(Color::white());
+  const RectInt rect{1, 2, 30, 20};
+  auto read = [&] {
+    Texture t(32, 21, TextureFormat::RGBA32);
+    device->readPixels(target.get(), rect, t, 0, 0);
+    return t.data();
+  };
+  // What the camera draws now: the page alone, then the stamp over it.
+  camera->setCullingMask(~layerBit(render_layer::Stamp));
+  device->renderCamera(world, *camera);
+  const std::vector<uint8_t> clean = read();
+  std::vector<OffscreenPass> passes;
+  passes.push_back({CameraView::take(world, *camera, 40, 30), rect, 32, 21});
+  camera->setCullingMask(layerBit(render_layer::Stamp));
+  camera->setClearFlags(CameraClear::Nothing);
+  device->renderCamera(world, *camera);
+  const std::vector<uint8_t> total = read();
+  passes.push_back({CameraView::take(world, *camera, 40, 30), rect, 32, 21});
+  EXPECT_FALSE(passes.back().view.clear);
+  EXPECT_NE(clean, total);
+
+  const OffscreenPictures pictures = device->renderOffscreen(std::move(passes));
+  // Changed and gone at once, while the pictures may still be drawn.
+  page->sprite()->texture->fill(kBlack);
+  world.destroy(&stamp->node());
+  world.stepFixed();
+  const std::vector<TexturePtr>& got = pictures.get();
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0]->format(), TextureFormat::RGBA32);
+  EXPECT_TRUE(got[0]->data() == clean);
+  EXPECT_TRUE(got[1]->data() == total);
+  EXPECT_EQ(got[0]->getPixel32(2, 1), kBlue);  // page pixel (3, 3)
+
+  // Nothing to draw: no pictures, and the device carries on.
+  EXPECT_TRUE(device->renderOffscreen({}).get().empty());
 }
 
 TEST_F(RenderDevice, CaptureIsDeterministic) {

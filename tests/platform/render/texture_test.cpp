@@ -1,8 +1,11 @@
 // Resampling and format changes of textures: the row-and-column resampler gives the pixels that
-// sampling each target pixel by itself gives, and a format change keeps every pixel.
+// sampling each target pixel by itself gives, and a format change keeps every pixel. Copies
+// share their pixels until either side changes them.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
+#include <thread>
 
 #include "platform/render/texture.h"
 
@@ -78,6 +81,64 @@ TEST(TextureScale, AFormatChangeKeepsEveryPixel) {
   EXPECT_EQ(to.data(), bytes);
   EXPECT_EQ(from.width(), 1);  // NOLINT(bugprone-use-after-move): left valid on purpose
   EXPECT_EQ(from.data().size(), 4u);
+}
+
+// Every way of changing pixels, on either side of a copy: the other side keeps its pixels.
+TEST(TextureCopy, SharesThePixelsUntilEitherSideChangesThem) {
+  const std::pair<const char*, std::function<void(Texture&)>> changes[] = {
+      {"setPixel32",
+       [](Texture& t) {
+         t.setPixel32(1, 1, {1, 2, 3, 4});
+       }},
+      {"setPixels32",
+       [](Texture& t) {
+         t.setPixels32(0, 0, 2, 1, {Color32{9, 9, 9, 9}, Color32{8, 8, 8, 8}});
+       }},
+      {"fill",
+       [](Texture& t) {
+         t.fill({5, 5, 5, 5});
+       }},
+      {"mutableData", [](Texture& t) { t.mutableData()[0] ^= 0xff; }},
+      {"scale", [](Texture& t) { t.scale(3, 2); }},
+      {"reinitialize", [](Texture& t) { t.reinitialize(2, 2); }},
+  };
+  for (const auto& [name, change] : changes) {
+    SCOPED_TRACE(name);
+    for (const bool changeTheCopy : {false, true}) {
+      Texture original = noise(6, 5, TextureFormat::RGBA32, 4);
+      const std::vector<uint8_t> before = original.data();
+      Texture copy(original);
+      EXPECT_NE(copy.id(), original.id());
+      EXPECT_EQ(copy.data().data(), original.data().data());  // nothing copied yet
+      Texture& changed = changeTheCopy ? copy : original;
+      const Texture& kept = changeTheCopy ? original : copy;
+      const uint64_t version = changed.version();
+      change(changed);
+      EXPECT_GT(changed.version(), version);
+      EXPECT_NE(changed.data(), before);
+      EXPECT_EQ(kept.data(), before);
+      EXPECT_EQ(kept.width(), 6);
+    }
+  }
+}
+
+// A copy read on another thread while the original is changed on this one (ASan and the
+// sanitizers see any sharing of a buffer being written).
+TEST(TextureCopy, ACopyReadOnAnotherThreadKeepsItsPixelsWhileTheOriginalChanges) {
+  Texture original = noise(64, 64, TextureFormat::RGBA32, 5);
+  const std::vector<uint8_t> before = original.data();
+  auto copy = std::make_shared<const Texture>(original);
+  bool same = true;
+  std::thread reader([copy, &before, &same] {
+    for (int i = 0; i < 50; ++i)
+      same = same && copy->data() == before;
+  });
+  for (int i = 0; i < 50; ++i)
+    original.setPixel32(i, i, {static_cast<uint8_t>(i), 0, 0, 255});
+  copy.reset();
+  reader.join();
+  EXPECT_TRUE(same);
+  EXPECT_EQ(original.getPixel32(7, 7), Color32(7, 0, 0, 255));
 }
 
 }  // namespace
