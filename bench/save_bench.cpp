@@ -58,6 +58,8 @@ struct Drawing : DataFolder, BenchCanvas {
       tap({160.0f + static_cast<float>(i * 150), 1130});
     placeStamps(20);
     placeTexts(5);
+    // As in the app, the screen has shown the drawing before it is saved.
+    device->renderFrame(world);
     save = world.findObjectOfType<SaveLoad>(true);
     save->save_as_raw = pictures;  // true writes the picture files
     dm = DrawerMain::Instance();
@@ -84,10 +86,13 @@ struct Drawing : DataFolder, BenchCanvas {
 
 using Clock = std::chrono::steady_clock;
 
-// Arg: 1 the picture form (PNG and JPEG), 0 the raw form.
+// Arg: 1 the picture form (PNG and JPEG), 0 the raw form. A fixed count: each iteration also
+// waits untimed for the whole save.
 void BM_SaveMainThread(benchmark::State& state) {
   Drawing d(state.range(0) != 0);
   for (auto _ : state) {
+    // In the app a frame is drawn just before the one that saves; here it is drawn untimed.
+    d.device->renderFrame(d.world);
     const auto t0 = Clock::now();
     d.saveNow();
     const auto t1 = Clock::now();
@@ -95,7 +100,6 @@ void BM_SaveMainThread(benchmark::State& state) {
     d.save->FinishSaving();
   }
 }
-// A fixed count: each iteration also waits untimed for the whole save.
 BENCHMARK(BM_SaveMainThread)
     ->Arg(1)
     ->Arg(0)

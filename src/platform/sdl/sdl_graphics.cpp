@@ -934,14 +934,22 @@ class SdlGraphics::Offscreen {
     OffscreenPictures pictures = promise->get_future().share();
     auto job = std::make_shared<std::vector<OffscreenPass>>(std::move(passes));
     worker_.post([this, promise, job] {
+      std::vector<TexturePtr> drawn;
+      std::exception_ptr failure;
       try {
-        promise->set_value(draw(*job));
+        drawn = draw(*job);
       } catch (...) {
-        promise->set_exception(std::current_exception());
+        failure = std::current_exception();
       }
-      // The held textures go, and their copies in the device with them.
+      // The held textures go, and their copies in the device with them, before anyone waiting
+      // for the pictures goes on.
       job->clear();
       if (device_ != nullptr) device_->releasePending();
+      if (failure) {
+        promise->set_exception(failure);
+      } else {
+        promise->set_value(std::move(drawn));
+      }
     });
     return pictures;
   }

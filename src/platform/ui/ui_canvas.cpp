@@ -124,7 +124,9 @@ void UICanvas::refreshLayout() {
 void UICanvas::drawNode(const Node& n, UIDrawContext ctx, DrawList& out) const {
   if (!n.activeSelf()) return;
   if (&n != &node() && n.getComponent<UICanvas>() != nullptr) return;  // draws itself
-  ctx.toScreen = n.localToWorld();
+  // A child's matrix from its parent's, as localToWorld multiplies them, without walking up to
+  // the root again for every node.
+  ctx.toScreen = &n == &node() ? n.localToWorld() : ctx.toScreen * n.localMatrix();
   if (auto* g = n.getComponent<CanvasGroup>(); g != nullptr && g->enabled()) ctx.alpha *= g->alpha;
   if (ctx.alpha <= 0) return;
   if (auto* m = n.getComponent<RectMask>(); m != nullptr && m->enabled()) {
@@ -141,8 +143,9 @@ void UICanvas::drawNode(const Node& n, UIDrawContext ctx, DrawList& out) const {
     if (auto* g = dynamic_cast<const Graphic*>(c.get());
         g != nullptr && !g->destroyed() && g->enabled())
       g->populate(ctx);
-  for (Node* ch : n.children())
-    drawNode(*ch, ctx, out);
+  // By index: a list of the children would be an allocation per node and frame.
+  for (size_t i = 0; i < n.childCount(); ++i)
+    drawNode(*n.child(i), ctx, out);
 }
 
 void UICanvas::draw(DrawList& out) const {
