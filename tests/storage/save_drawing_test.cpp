@@ -430,6 +430,33 @@ TEST_F(SaveScene, EveryPictureFileIsTheOneTwoWholeRendersOfTheCanvasGive) {
   EXPECT_NE(at(*clean, 760, 960 - 384), at(*share, 760, 960 - 384));
 }
 
+// The pictures are drawn after the frame that saves, but from what that frame saw: a fill, a
+// stamp's picture and its place changed at once do not reach the files.
+TEST_F(SaveScene, TheFilesShowTheDrawingAsItWasWhenTheSaveWasAsked) {
+  Texture& paint = *world.find("fillObject_1")->getComponent<SpriteRenderer>()->sprite()->texture;
+  Texture& blue = *stamps->deprecatedSprites["blue"]->texture;
+  uint8_t shade = 0;
+  for (const bool pictures : {true, false}) {
+    SCOPED_TRACE(pictures ? "pictures" : "raw");
+    save->save_as_raw = pictures;
+    dm->boolSaveNecessary = true;
+    const auto expected = filesOfTheWholeRenders(world, *save, *device, *layer, pictures);
+    save->SaveTotalDrawing();
+    shade = static_cast<uint8_t>(shade + 90);
+    paint.fill({shade, 200, 40, 255});
+    blue.setPixel32(10, 10, {shade, 0, 0, 255});
+    blue.fill({250, 250, shade, 255});
+    stamp->node().setPosition({300, 700, -2});
+    frames(1);
+    save->FinishSaving();
+    const auto written = files();
+    for (const auto& [suffix, bytes] : expected) {
+      ASSERT_TRUE(written.contains(kName + suffix)) << suffix;
+      EXPECT_TRUE(written.at(kName + suffix) == bytes) << suffix << " differs";
+    }
+  }
+}
+
 // The frame takes the pictures; the writer thread makes the files. Until its outcome is taken in
 // a later frame the save is busy, and only then does the gallery get its tile.
 TEST_F(SaveScene, TheOutcomeComesInALaterFrameWithTheGalleryTile) {
