@@ -1,5 +1,6 @@
 #include "platform/render/camera_view.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "platform/core/world.h"
