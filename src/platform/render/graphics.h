@@ -18,11 +18,20 @@ namespace cb {
 
 class World;
 
+struct WindowSize {
+  int width = 0, height = 0;
+};
+
+// The smallest window, in window units, at which every control of the app can be reached.
+constexpr WindowSize kMinWindowSize{360, 480};
+
 struct WindowOptions {
   std::string title = "Coloring Book";
   int width = 540;  // portrait by default
   int height = 960;
   bool resizable = true;
+  // Drawn in the display's own pixels on high-density screens.
+  bool highDpi = true;
 };
 
 class GraphicsDevice {
@@ -46,6 +55,14 @@ class GraphicsDevice {
   virtual uint32_t windowId() const = 0;
   // Picks up a new window size after a resize.
   virtual void refreshSize() = 0;
+  // Changes the screen size between frames, in pixels. Headless it gets a new memory screen
+  // (clamped as createHeadless does) and every copy the old renderer held is made again on
+  // demand; the window is asked for that size. False, with the reason logged, when the screen
+  // could not be made that size.
+  virtual bool resize(int width, int height) = 0;
+  // The window only: fills the display (fullscreen on the desktop's resolution) or goes back.
+  virtual bool setFullscreen(bool on) = 0;
+  virtual bool fullscreen() const = 0;
 
   // Renders every active camera of the world into its target, lowest depth first; the
   // screen is cleared to black first.

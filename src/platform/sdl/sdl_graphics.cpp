@@ -204,20 +204,34 @@ void GraphicsDevice::setCurrent(GraphicsDevice* device) {
   gCurrentDevice = device;
 }
 
-std::unique_ptr<GraphicsDevice> GraphicsDevice::createHeadless(int width, int height) {
-  width = std::clamp(width, 1, 16384);
-  height = std::clamp(height, 1, 16384);
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kPixelFormat);
+namespace {
+constexpr int kMaxHeadlessSide = 16384;
+
+// A memory screen of that size (clamped) with a software renderer over it; false, with the
+// reason logged, when either cannot be made.
+bool makeHeadlessScreen(int width, int height, SDL_Surface*& surface, SDL_Renderer*& renderer) {
+  width = std::clamp(width, 1, kMaxHeadlessSide);
+  height = std::clamp(height, 1, kMaxHeadlessSide);
+  surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kPixelFormat);
   if (surface == nullptr) {
     logError(std::string("Graphics: no headless surface: ") + SDL_GetError());
-    return nullptr;
+    return false;
   }
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  renderer = SDL_CreateSoftwareRenderer(surface);
   if (renderer == nullptr) {
     logError(std::string("Graphics: no software renderer: ") + SDL_GetError());
     SDL_FreeSurface(surface);
-    return nullptr;
+    surface = nullptr;
+    return false;
   }
+  return true;
+}
+}  // namespace
+
+std::unique_ptr<GraphicsDevice> GraphicsDevice::createHeadless(int width, int height) {
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  if (!makeHeadlessScreen(width, height, surface, renderer)) return nullptr;
   return std::make_unique<SdlGraphics>(nullptr, renderer, surface, false);
 }
 
@@ -228,6 +242,7 @@ std::unique_ptr<GraphicsDevice> GraphicsDevice::createWindow(const WindowOptions
   }
   Uint32 flags = SDL_WINDOW_SHOWN;
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (options.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
   SDL_Window* window =
       SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                        std::max(options.width, 1), std::max(options.height, 1), flags);
@@ -237,6 +252,8 @@ std::unique_ptr<GraphicsDevice> GraphicsDevice::createWindow(const WindowOptions
     return nullptr;
   }
   setWindowIcon(window);
+  if (options.resizable)
+    SDL_SetWindowMinimumSize(window, kMinWindowSize.width, kMinWindowSize.height);
   SDL_Renderer* renderer =
       SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
   if (renderer == nullptr) {
@@ -279,19 +296,93 @@ SdlGraphics::~SdlGraphics() {
     devices().erase(std::remove(devices().begin(), devices().end(), this), devices().end());
   }
   if (gCurrentDevice == this) gCurrentDevice = nullptr;
-  for (auto& [id, t] : textures_)
-    SDL_DestroyTexture(t.texture);
-  for (auto& [id, t] : targets_)
-    SDL_DestroyTexture(t.texture);
-  for (auto& [camera, cache] : screenCaches_)
-    dropCheckpoints(cache, 0);
-  for (SDL_Texture* t : spareCheckpoints_)
-    SDL_DestroyTexture(t);
-  if (fxaaTexture_ != nullptr) SDL_DestroyTexture(fxaaTexture_);
+  dropRendererCopies();
   SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   if (surface_ != nullptr) SDL_FreeSurface(surface_);
   if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlGraphics::dropRendererCopies() {
+  if (renderer_ != nullptr) SDL_SetRenderTarget(renderer_, nullptr);
+  for (auto& [id, t] : textures_) {
+    if (t.texture != nullptr) SDL_DestroyTexture(t.texture);
+    if (t.tinted != nullptr) SDL_DestroyTexture(t.tinted);
+  }
+  textures_.clear();
+  for (auto& [id, t] : targets_)
+    SDL_DestroyTexture(t.texture);
+  targets_.clear();
+  for (auto& [camera, cache] : screenCaches_)
+    dropCheckpoints(cache, 0);
+  screenCaches_.clear();
+  for (SDL_Texture* t : spareCheckpoints_)
+    SDL_DestroyTexture(t);
+  spareCheckpoints_.clear();
+  if (fxaaTexture_ != nullptr) SDL_DestroyTexture(fxaaTexture_);
+  fxaaTexture_ = nullptr;
+}
+
+// The off-screen renders draw with a device of their own, on their own thread: nothing of
+// theirs lives in this renderer, so they go on untouched.
+bool SdlGraphics::resize(int width, int height) {
+  if (window_ != nullptr) return resizeWindow(width, height);
+  const int w = std::clamp(width, 1, kMaxHeadlessSide);
+  const int h = std::clamp(height, 1, kMaxHeadlessSide);
+  if (w == width_ && h == height_) return true;
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  if (!makeHeadlessScreen(w, h, surface, renderer)) {
+    logError("Graphics: the headless screen stays " + std::to_string(width_) + "x" +
+             std::to_string(height_) + ", not " + std::to_string(w) + "x" + std::to_string(h));
+    return false;
+  }
+  releasePending();
+  dropRendererCopies();
+  SDL_DestroyRenderer(renderer_);
+  SDL_FreeSurface(surface_);
+  renderer_ = renderer;
+  surface_ = surface;
+  refreshSize();
+  return true;
+}
+
+// The size asked is in pixels, the window's in its own units: on a high-density display they
+// differ by the display's scale.
+bool SdlGraphics::resizeWindow(int width, int height) {
+  auto size = [](int w, int h) { return std::to_string(w) + "x" + std::to_string(h); };
+  if (fullscreen()) {
+    logError("Graphics: the window fills the display; it cannot be made " + size(width, height));
+    return false;
+  }
+  if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0) SDL_RestoreWindow(window_);
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  const double sx = ww > 0 && width_ > 0 ? static_cast<double>(ww) / width_ : 1.0;
+  const double sy = wh > 0 && height_ > 0 ? static_cast<double>(wh) / height_ : 1.0;
+  SDL_SetWindowSize(window_, std::max(1, static_cast<int>(std::lround(width * sx))),
+                    std::max(1, static_cast<int>(std::lround(height * sy))));
+  refreshSize();
+  if (width_ == width && height_ == height) return true;
+  int minW = 0, minH = 0;
+  SDL_GetWindowMinimumSize(window_, &minW, &minH);
+  logError("Graphics: the window is " + size(width_, height_) + ", not the " + size(width, height) +
+           " asked (its smallest is " + size(minW, minH) + ")");
+  return false;
+}
+
+bool SdlGraphics::setFullscreen(bool on) {
+  if (window_ == nullptr) return false;
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    logError(std::string("Graphics: no fullscreen: ") + SDL_GetError());
+    return false;
+  }
+  refreshSize();
+  return true;
+}
+
+bool SdlGraphics::fullscreen() const {
+  return window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
 void SdlGraphics::onTextureReleased(uint64_t id) {

@@ -29,6 +29,9 @@ class SdlGraphics final : public GraphicsDevice {
   int height() const override { return height_; }
   uint32_t windowId() const override;
   void refreshSize() override;
+  bool resize(int width, int height) override;
+  bool setFullscreen(bool on) override;
+  bool fullscreen() const override;
 
   void renderFrame(World& world) override;
   void renderCamera(World& world, const Camera& camera) override;
@@ -75,6 +78,11 @@ class SdlGraphics final : public GraphicsDevice {
     std::vector<SDL_Texture*> checkpoints;
     uint64_t frame = 0;  // the last frame it was used in
   };
+
+  // Destroys every copy made by the renderer (textures, targets, frame-cache pixels, the
+  // smoothed screen): they are made again on demand.
+  void dropRendererCopies();
+  bool resizeWindow(int width, int height);
 
   static void onTextureReleased(uint64_t id);
   static void onTargetReleased(uint64_t id);
