@@ -1,5 +1,6 @@
 #include "app/app.h"
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -42,6 +43,21 @@ void printError(const std::string& line) {
 void refitCameras(World& world) {
   for (CameraControl* c : world.findObjectsOfType<CameraControl>())
     c->setCamera();
+}
+
+// The screen may change between frames (the window resized, maximised, made fullscreen or
+// moved to another display; a script's resize): the cameras fit it before the world steps.
+// Those who drive the app from outside wait for the line.
+void followScreen(World& world, const Screen& before) {
+  const Screen& now = world.screen();
+  if (now.width != before.width || now.height != before.height) {
+    log("Screen: resized to " + std::to_string(now.width) + "x" + std::to_string(now.height));
+  } else if (now.dpi != before.dpi) {
+    log("Screen: density now " + std::to_string(static_cast<int>(std::lround(now.dpi))) + " dpi");
+  } else {
+    return;
+  }
+  refitCameras(world);
 }
 
 // The facts the rest of the run reads fixed: today's day number and the saving path.
@@ -178,13 +194,10 @@ int runApp(const AppOptions& options) {
       break;
     }
     world.input().beginFrame();
-    if (pump) {
-      const Screen before = world.screen();
-      pump->pump(world);
-      if (world.screen().width != before.width || world.screen().height != before.height)
-        refitCameras(world);
-    }
+    const Screen before = world.screen();
+    if (pump) pump->pump(world);
     if (player) player->beginFrame(world);
+    followScreen(world, before);
 
     if (pump) {
       const double now = EventPump::seconds();

@@ -9,6 +9,7 @@
 #include <optional>
 #include <utility>
 
+#include "app/app_options.h"
 #include "platform/core/clock.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -194,6 +195,25 @@ std::optional<Vec2> targetCentre(Play& p, const std::string& name, std::string_v
   return std::nullopt;
 }
 
+// The screen takes its new size between two frames, through the world's device, and the
+// gesture in progress ends as it does when the window loses focus.
+void resizeScreen(Play& p, const ScriptCommand& c) {
+  GraphicsDevice* device = p.world.graphics();
+  const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
+  if (device == nullptr) {
+    p.error = "resize: there is no screen to make " + size;
+    return;
+  }
+  if (!device->resize(c.width, c.height)) {
+    p.error = "resize: the screen could not be made " + size;
+    return;
+  }
+  p.in.releaseAll();
+  Screen& screen = p.world.screen();
+  screen.width = device->width();
+  screen.height = device->height();
+}
+
 // ---- the commands ----
 
 // How a command takes its arguments: words counted against its usage, or the rest of the line
@@ -377,6 +397,13 @@ const std::array kCommands = {
     CommandDef{"drop", Op::Drop, Takes::Rest, 0, 0, "the FILE to drop", 1, false,
                [](const Args& a, ScriptCommand& c) { c.text = std::string(a.rest); },
                [](Play& p, const ScriptCommand& c) { p.in.dropFile(c.text); }},
+    CommandDef{"resize", Op::Resize, Takes::Words, 2, 2, "W H", 1, false,
+               [](const Args& a, ScriptCommand& c) {
+                 c.width = wholeNumber(a.w[1], 1, kMaxScreenSide, "W");
+                 c.height = wholeNumber(a.w[2], 1, kMaxScreenSide, "H");
+                 a.down.reset();  // a resize lifts every finger
+               },
+               resizeScreen},
     CommandDef{"pause", Op::Pause, Takes::Words, 1, 1, "on or off", 1, false,
                [](const Args& a, ScriptCommand& c) { c.on = a.onOff("on or off"); },
                [](Play& p, const ScriptCommand& c) { p.world.sendApplicationPause(c.on); }},

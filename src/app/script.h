@@ -4,8 +4,9 @@
 // what each frame does) serves both the parser and the player.
 //
 // Each frame the app calls beginFrame() after Input::beginFrame() (the command's input for
-// this frame) and afterRender() once the frame is drawn (screenshots, quit). Commands that
-// take no frame of their own (shot, quit) act on the frame drawn last.
+// this frame) and afterRender() once the frame is drawn (screenshots, quit). A `resize`
+// changes world.screen() in beginFrame(): the app fits its cameras to it before the step. Commands
+// that take no frame of their own (shot, quit) act on the frame drawn last.
 #pragma once
 
 #include <cstdint>
@@ -53,15 +54,17 @@ struct ScriptCommand {
     Until,
     Where,
     Drop,
+    Resize,
   };
   Op op = Op::Frames;
   int line = 0;
-  int finger = 0;        // down, move, up
-  Vec2 from, to;         // down/move/tap: from; drag: from → to; pinch: from is the centre
-  float d1 = 0, d2 = 0;  // pinch distances; wheel: d1 is the delta
-  int frames = 0;        // drag, pinch: the moving frames; frames, wait: the count
-  bool on = false;       // focus, pause
-  KeyPress key;          // key
+  int finger = 0;             // down, move, up
+  Vec2 from, to;              // down/move/tap: from; drag: from → to; pinch: from is the centre
+  float d1 = 0, d2 = 0;       // pinch distances; wheel: d1 is the delta
+  int frames = 0;             // drag, pinch: the moving frames; frames, wait: the count
+  bool on = false;            // focus, pause
+  int width = 0, height = 0;  // resize
+  KeyPress key;               // key
   // type: the text; press: the object's name; shot, drop: the file; until: the line
   std::string text;
 

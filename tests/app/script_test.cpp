@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "app/app_runner.h"
+
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/render/graphics.h"
 
 namespace cb {
 namespace {
@@ -108,6 +111,12 @@ TEST(ScriptParseTest, BadLinesNameTheirLineAndTheFault) {
       {"shot out.jpg", "must end in .png, not 'out.jpg'"},
       {"quit now", "quit expects no arguments"},
       {"focus maybe", "focus expects on or off"},
+      {"resize 400", "resize expects W H"},
+      {"resize 0 300", "W must be a whole number from 1 to 8192, not '0'"},
+      {"resize 400 8193", "H must be a whole number from 1 to 8192, not '8193'"},
+      {"resize 400.5 300", "W must be a whole number"},
+      {"resize 400 -1", "H must be a whole number"},
+      {"resize wide 300", "W must be a whole number"},
   };
   for (const Case& c : cases) {
     const ScriptParse p = parseScript(std::string("frames 1\n") + c.line + "\n", "bad.txt");
@@ -126,13 +135,17 @@ TEST(ScriptParseTest, FingersAreFollowedThroughTheScript) {
       "pinch 0 0 1 2 3\n"  // 5: fingers 0 and 1 are down
       "focus off\n"        // lifts them all
       "tap 3 3\n"
-      "up\n",  // 8: nothing is down any more
+      "up\n"  // 8: nothing is down any more
+      "down 5 5\n"
+      "resize 100 80\n"  // lifts them all too
+      "up\n",            // 11
       "f.txt");
-  ASSERT_EQ(p.errors.size(), 4u);
+  ASSERT_EQ(p.errors.size(), 5u);
   EXPECT_EQ(p.errors[0], "f.txt:2: finger 0 is already down");
   EXPECT_EQ(p.errors[1], "f.txt:3: finger 0 is already down");
   EXPECT_EQ(p.errors[2], "f.txt:5: finger 0 is already down");
   EXPECT_EQ(p.errors[3], "f.txt:8: finger 0 is not down");
+  EXPECT_EQ(p.errors[4], "f.txt:11: finger 0 is not down");
 }
 
 TEST(ScriptParseTest, AByteOrderMarkAtTheStartIsSkipped) {
@@ -370,6 +383,36 @@ struct Box : Component {
   std::optional<Rect> screenRect() const override { return rect; }
 };
 
+TEST_F(ScriptPlayTest, ResizeChangesTheScreenBetweenFramesAndEndsTheGesture) {
+  auto device = GraphicsDevice::createHeadless(200, 100);
+  ASSERT_TRUE(device);
+  world.setGraphics(device.get());
+  world.screen() = {200, 100, 120};
+  const auto f = play(
+      "down 10 10\n"
+      "move 20 10\n"
+      "resize 300 150\n"
+      "tap 5 5\n");
+  ASSERT_EQ(f.size(), 6u);
+  EXPECT_TRUE(f[1].held);
+  // The finger and the button it drives end in the resize's frame, with an up.
+  EXPECT_TRUE(f[2].up && !f[2].held);
+  EXPECT_EQ(f[2].touches, 1);  // cancelled, and gone with the next frame
+  EXPECT_TRUE(f[3].down);
+  EXPECT_TRUE(error.empty()) << error;
+  EXPECT_EQ(device->width(), 300);
+  EXPECT_EQ(device->height(), 150);
+  EXPECT_EQ(world.screen().width, 300);
+  EXPECT_EQ(world.screen().height, 150);
+  EXPECT_EQ(world.screen().dpi, 120);  // headless the density stays
+  world.setGraphics(nullptr);
+}
+
+TEST_F(ScriptPlayTest, ResizeWithoutAScreenStopsWithItsLine) {
+  play("frames 1\nresize 300 150\nframes 5\n");
+  EXPECT_EQ(error, "play.txt:2: resize: there is no screen to make 300x150");
+}
+
 TEST_F(ScriptPlayTest, PressTapsTheCentreOfTheNamedObject) {
   Node* n = world.createNode("Play Button");
   n->addComponent<Box>();  // no extent: the next component answers
@@ -410,6 +453,34 @@ TEST_F(ScriptPlayTest, PressFailsOnAMissingOrHiddenObject) {
     EXPECT_EQ(player.error(), r.message);
     EXPECT_FALSE(world.input().anyFingerDown());
   }
+}
+
+// The real program: a stroke in progress, the screen resized under it, the shots of the new
+// size.
+TEST_F(AppRunTest, AResizeMidStrokeGivesShotsOfTheNewSize) {
+  const std::string script = writeScript(
+      "until the canvas is ready\n"
+      "down 180 300\n"
+      "move 200 320\n"
+      "resize 480 360\n"
+      "frames 3\n"
+      "shot wide.png\n"
+      "drag 100 100 300 200 4\n"
+      "resize 360 640\n"
+      "frames 2\n"
+      "shot back.png\n");
+  const AppResult r = app("--headless --screen 360x640 --blank --script " + quoted(script));
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("Screen: resized to 480x360"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("Screen: resized to 360x640"), std::string::npos) << r.output;
+  const TexturePtr wide = shot("wide.png");
+  ASSERT_TRUE(wide);
+  EXPECT_EQ(wide->width(), 480);
+  EXPECT_EQ(wide->height(), 360);
+  const TexturePtr back = shot("back.png");
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->width(), 360);
+  EXPECT_EQ(back->height(), 640);
 }
 
 }  // namespace
