@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -45,6 +46,34 @@ TEST(EventCoordinatesTest, TopLeftPointsBecomeBottomLeftPixels) {
         << c.x << "," << c.y;
   EXPECT_EQ(touchToScreen(0.5f, 0.25f, 100, 40), (Vec2{50, 30}));
   EXPECT_EQ(touchToScreen(0, 1, 100, 40), (Vec2{0, 0}));
+}
+
+TEST(EventCoordinatesTest, HighDensityWindowsMapPointsToTheirPixels) {
+  // A 360 x 480 window drawn 2x: every point covers 2 x 2 pixels, and the mouse lands on the
+  // pixel under the point's centre. The same after a resize to 700 x 500 points.
+  EXPECT_EQ(mouseToScreen(0, 0, 360, 480, 720, 960), (Vec2{1, 958}));
+  EXPECT_EQ(mouseToScreen(359, 479, 360, 480, 720, 960), (Vec2{719, 0}));
+  EXPECT_EQ(mouseToScreen(350, 10, 700, 500, 1400, 1000), (Vec2{701, 978}));
+  // 1.5x: a point's centre at 1.5 x + 0.75.
+  EXPECT_EQ(mouseToScreen(100, 0, 400, 300, 600, 450), (Vec2{150, 449}));
+}
+
+TEST(EventCoordinatesTest, DensityIsTheDisplaysOrNinetySixAPixelOfAWindowUnit) {
+  struct Case {
+    float display;
+    int drawable, window;
+    float expected;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const Case cases[] = {
+      {141, 1080, 540, 141},  // the display's own answer wins
+      {0, 1080, 540, 192},    // a 2x screen
+      {0, 540, 540, 96},     {0, 810, 540, 144}, {-3, 540, 540, 96},
+      {nan, 1080, 540, 192}, {0, 0, 540, 0},     {0, 540, 0, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_FLOAT_EQ(screenDpi(c.display, c.drawable, c.window), c.expected)
+        << c.display << " " << c.drawable << "/" << c.window;
 }
 
 TEST(EventCoordinatesTest, KeyNamesAreSdlNamesInLowerCase) {
@@ -174,6 +203,49 @@ TEST_F(EventPumpTest, FocusAndMinimisingReachTheComponentsOnce) {
   world.input().beginFrame();
   send(finger(K::FingerMove, 5, 0.1f, 0.1f));
   EXPECT_EQ(world.input().touchCount(), 0);
+}
+
+TEST_F(EventPumpTest, AResizeEndsTheGestureAndTheScreenFollowsTheDevice) {
+  world.screen() = {200, 100, 0};
+  PumpEvent resized;
+  resized.kind = K::Resized;
+  // Another display of the same size: the stroke goes on.
+  send(finger(K::FingerDown, 5, 0.5f, 0.5f));
+  send(resized);
+  EXPECT_TRUE(world.input().anyFingerDown());
+
+  ASSERT_TRUE(device->resize(300, 120));
+  world.input().beginFrame();
+  send(resized);
+  EXPECT_EQ(world.screen().width, 300);
+  EXPECT_EQ(world.screen().height, 120);
+  const Input& in = world.input();
+  EXPECT_FALSE(in.anyFingerDown());
+  EXPECT_TRUE(in.mouseButtonUp());
+  // The lifted finger moving again is no touch; the mouse maps with the new size.
+  world.input().beginFrame();
+  send(finger(K::FingerMove, 5, 0.1f, 0.1f));
+  EXPECT_EQ(in.touchCount(), 0);
+  PumpEvent m = mouse(K::MouseMove, 150, 0);
+  m.windowWidth = 300;
+  m.windowHeight = 120;
+  send(m);
+  EXPECT_EQ(in.mousePosition(), (Vec3{150, 119, 0}));
+}
+
+TEST_F(EventPumpTest, TheFullscreenKeyNeverReachesTheWorld) {
+  PumpEvent k;
+  k.kind = K::Key;
+  k.key = "F11";
+  send(k);
+  k.repeat = true;
+  send(k);
+  k.key = "F10";
+  send(k);
+  const Input& in = world.input();
+  ASSERT_EQ(in.keysDown().size(), 1u);
+  EXPECT_TRUE(in.keyDown("f10"));
+  EXPECT_FALSE(device->fullscreen());  // headless: there is no display to fill
 }
 
 TEST_F(EventPumpTest, DroppedFilesLastOneFrame) {

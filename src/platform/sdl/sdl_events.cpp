@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/render/graphics.h"
 #include "platform/text/ascii_case.h"
@@ -52,6 +53,12 @@ Vec2 mouseToScreen(int x, int y, int windowWidth, int windowHeight, int screenWi
   const double px = std::floor((x + 0.5) * sx);
   const double row = std::floor((y + 0.5) * sy);
   return {static_cast<float>(px), static_cast<float>(screenHeight - 1 - row)};
+}
+
+float screenDpi(float displayDpi, int drawableWidth, int windowWidth) {
+  if (std::isfinite(displayDpi) && displayDpi > 0) return displayDpi;
+  if (drawableWidth <= 0 || windowWidth <= 0) return 0;
+  return 96.0f * static_cast<float>(drawableWidth) / static_cast<float>(windowWidth);
 }
 
 Vec2 touchToScreen(float x, float y, int screenWidth, int screenHeight) {
@@ -189,9 +196,16 @@ PumpEvent translateSdlEvent(const SDL_Event& e, uint32_t windowId) {
   return p;
 }
 
+namespace {
+SDL_Window* windowOf(const GraphicsDevice& device) {
+  return device.windowId() != 0 ? SDL_GetWindowFromID(device.windowId()) : nullptr;
+}
+}  // namespace
+
 EventPump::EventPump(GraphicsDevice& device) : device_(device) {
   // Some SDL builds leave drops off unless asked.
   SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
+  if (SDL_Window* w = windowOf(device_)) SDL_GetWindowSize(w, &windowWidth_, &windowHeight_);
 }
 
 void EventPump::pump(World& world) {
@@ -208,13 +222,32 @@ void EventPump::lift(World& world) {
   fingers_.clear();
 }
 
+void EventPump::takeScreenSize(World& world) {
+  device_.refreshSize();
+  if (SDL_Window* w = windowOf(device_)) SDL_GetWindowSize(w, &windowWidth_, &windowHeight_);
+  Screen& screen = world.screen();
+  // A stroke or a drag begun in the old layout would go on in the new one somewhere else.
+  if (screen.width != device_.width() || screen.height != device_.height()) lift(world);
+  screen.width = device_.width();
+  screen.height = device_.height();
+  screen.dpi = dpi();
+}
+
+void EventPump::toggleFullscreen(World& world) {
+  const bool on = !device_.fullscreen();
+  if (!device_.setFullscreen(on)) return;
+  log(on ? "Window: fullscreen" : "Window: fullscreen off");
+  takeScreenSize(world);
+}
+
 void EventPump::handle(World& world, const PumpEvent& e) {
   using K = PumpEvent::Kind;
   Input& in = world.input();
   const int width = device_.width(), height = device_.height();
   auto mouse = [&] {
-    return mouseToScreen(e.x, e.y, e.windowWidth > 0 ? e.windowWidth : width,
-                         e.windowHeight > 0 ? e.windowHeight : height, width, height);
+    const int ww = windowWidth_ > 0 ? windowWidth_ : e.windowWidth;
+    const int wh = windowHeight_ > 0 ? windowHeight_ : e.windowHeight;
+    return mouseToScreen(e.x, e.y, ww > 0 ? ww : width, wh > 0 ? wh : height, width, height);
   };
   auto touch = [&] { return touchToScreen(e.fx, e.fy, width, height); };
   auto setPaused = [&](bool paused) {
@@ -248,10 +281,7 @@ void EventPump::handle(World& world, const PumpEvent& e) {
       setPaused(false);
       break;
     case K::Resized:
-      device_.refreshSize();
-      world.screen().width = device_.width();
-      world.screen().height = device_.height();
-      world.screen().dpi = dpi();
+      takeScreenSize(world);
       break;
     case K::MouseMove:
       in.mouseMove(mouse());
@@ -287,6 +317,10 @@ void EventPump::handle(World& world, const PumpEvent& e) {
       std::string name = asciiLower(e.key);
       // A held back key must not walk back through several screens.
       if (name.empty() || (e.repeat && name == "escape")) break;
+      if (name == kFullscreenKey) {
+        if (!e.repeat) toggleFullscreen(world);
+        break;
+      }
       in.key({std::move(name), e.ctrl, e.shift, e.alt});
       break;
     }
@@ -307,8 +341,10 @@ float EventPump::dpi() const {
   if (w == nullptr) return 0;
   const int display = SDL_GetWindowDisplayIndex(w);
   float ddpi = 0;
-  if (display < 0 || SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) != 0) return 0;
-  return std::isfinite(ddpi) && ddpi > 0 ? ddpi : 0;
+  if (display < 0 || SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) != 0) ddpi = 0;
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(w, &ww, &wh);
+  return screenDpi(ddpi, device_.width(), ww);
 }
 
 double EventPump::seconds() {

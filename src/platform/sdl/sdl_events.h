@@ -38,6 +38,10 @@ class FingerNumbers {
 // in drawable pixels. A mouse position in SDL row r lands in pixel row height − 1 − r.
 Vec2 mouseToScreen(int x, int y, int windowWidth, int windowHeight, int screenWidth,
                    int screenHeight);
+// The screen's density: the display's own (SDL's answer, 0 when it has none), else 96 dpi for
+// each drawable pixel a window unit has (a display of two pixels a unit is 192 dpi); 0 when
+// neither is known.
+float screenDpi(float displayDpi, int drawableWidth, int windowWidth);
 // Touch positions come normalised (0..1 from the top-left).
 Vec2 touchToScreen(float x, float y, int screenWidth, int screenHeight);
 
@@ -101,8 +105,12 @@ class EventPump {
   void pump(World& world);
   void handle(World& world, const PumpEvent& event);
 
-  // Dots per inch of the window's display, 0 when unknown.
+  // Dots per inch of the window's display (see screenDpi), 0 when unknown.
   float dpi() const;
+
+  // The key that fills the display with the window or gives it back its size; it never
+  // reaches the world.
+  static constexpr const char* kFullscreenKey = "f11";
 
   // Monotonic seconds and a sleep, through SDL.
   static double seconds();
@@ -110,8 +118,15 @@ class EventPump {
 
  private:
   void lift(World& world);
+  // The world's screen as the device has it now; the gesture in progress ends when its size
+  // changed.
+  void takeScreenSize(World& world);
+  void toggleFullscreen(World& world);
 
   GraphicsDevice& device_;
+  // The window's size in its own units when the device's pixel size was last read: mouse
+  // events that SDL queued before a resize still map with the sizes they were made in.
+  int windowWidth_ = 0, windowHeight_ = 0;
   FingerNumbers fingers_;
   bool paused_ = false;
 };
