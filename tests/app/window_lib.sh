@@ -25,10 +25,11 @@ fail() {
   exit 1
 }
 
-# A free display: Xvfb picks it and writes its number to the descriptor.
+# A free display: Xvfb picks it and writes its number to the descriptor. XVFB_SCREEN (WxHxD)
+# sets its size.
 start_xvfb() {
   exec 3>"$WORK/display"
-  Xvfb -displayfd 3 -screen 0 800x1100x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-800x1100x24}" -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
   XVFB_PID=$!
   exec 3>&-
   for _ in $(seq 100); do
