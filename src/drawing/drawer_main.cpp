@@ -18,8 +18,9 @@ struct ToolSlot {
   const char* sortingLayer;
 };
 
-Vec3 touchAt(const Input& in, int i) {
-  const Vec2 p = in.touch(i).position;
+// Touches arrive in screen pixels; the tools work on the drawing.
+Vec3 touchAt(const World& world, const Input& in, int i) {
+  const Vec2 p = world.screenToCanvas(in.touch(i).position);
   return Vec3{p.x, p.y, 0};
 }
 
@@ -33,7 +34,7 @@ float DrawerMain::clock() const {
 }
 
 float DrawerMain::panThreshold() const {
-  return static_cast<float>(world().screen().height / 80);
+  return static_cast<float>(world().drawingScreen().height / 80);
 }
 
 void DrawerMain::start() {
@@ -63,7 +64,7 @@ void DrawerMain::update() {
   // Pointer handlers run first, so a touch's drag target is known before a tool reads it.
   if (EventSystem* events = EventSystem::current(world())) events->process();
   const Input& in = world().input();
-  const Vec3 finger = in.mousePosition();
+  const Vec3 finger = world().screenToCanvas(in.mousePosition());
   const float minY = static_cast<float>(CanvasBackground::Instance()->canvasMinY);
   // A pan that wanders over the bars below the canvas is only watched for its end.
   const bool watchPanEndOnly = finger.y < minY && handlingSingleFingerDrag;
@@ -99,10 +100,10 @@ void DrawerMain::arbitrate(Vec3 finger) {
   const Input& in = world().input();
   const int touches = in.touchCount();
   if (touches >= 2 && !handlingSingleFingerDrawing && !handlingSingleFingerDrag) {
-    pinch(touchAt(in, 0), touchAt(in, 1));
+    pinch(touchAt(world(), in, 0), touchAt(world(), in, 1));
   } else if (touches > 1 && (handlingSingleFingerDrawing || handlingSingleFingerDrag) &&
              clock() - momentFirstTouch < tresholdMultiTouch) {
-    pinchTakesOverOneFingerGesture(touchAt(in, 0), touchAt(in, 1));
+    pinchTakesOverOneFingerGesture(touchAt(world(), in, 0), touchAt(world(), in, 1));
   } else if (panFits(touches)) {
     pan(finger);
   } else if ((touches == 1 || in.mouseButton() || in.mouseButtonUp()) &&

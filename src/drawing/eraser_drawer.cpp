@@ -8,7 +8,7 @@ namespace cb {
 
 void EraserDrawer::awake() {
   // Fixed at creation: the brush-size control does not change the eraser.
-  lineThickness = 0.02f * static_cast<float>(world().screen().height);
+  lineThickness = 0.02f * static_cast<float>(world().drawingScreen().height);
 }
 
 float EraserDrawer::clock() const {

@@ -24,7 +24,7 @@ void FillDrawer::InitDrawer() {
 
 void FillDrawer::handleCanvasSizeChange() {
   CanvasBackground* bg = CanvasBackground::Instance();
-  canvasWidth = world().screen().width;
+  canvasWidth = world().drawingScreen().width;
   canvasHeight = bg != nullptr ? bg->canvasHeight : 0;
   canvasMinY = bg != nullptr ? bg->canvasMinY : 0;
   const size_t n = static_cast<size_t>(std::max(canvasWidth, 0)) *

@@ -25,7 +25,7 @@ const LineDrawer::Brush LineDrawer::kBrushes[8] = {
 };
 
 void LineDrawer::awake() {
-  lineThickness = 0.02f * static_cast<float>(world().screen().height);
+  lineThickness = 0.02f * static_cast<float>(world().drawingScreen().height);
 }
 
 void LineDrawer::AppStart() {
@@ -106,8 +106,8 @@ void LineDrawer::InitDrawer() {
 Routine LineDrawer::warmUp() {
   co_await NextFrame();
   InitObject();
-  const float w = static_cast<float>(world().screen().width);
-  const float h = static_cast<float>(world().screen().height);
+  const float w = static_cast<float>(world().drawingScreen().width);
+  const float h = static_cast<float>(world().drawingScreen().height);
   for (int i = 0; i < 5; ++i) {
     DrawBegin({10, w / 2, 0}, 10);
     DrawMove({0.5f * h, w / 2, 0});

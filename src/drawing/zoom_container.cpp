@@ -15,7 +15,7 @@ bool ZoomContainer::popupOpen() const {
 }
 
 float ZoomContainer::screenWidth() const {
-  return static_cast<float>(world().screen().width);
+  return static_cast<float>(world().drawingScreen().width);
 }
 
 float ZoomContainer::canvasHeight() const {

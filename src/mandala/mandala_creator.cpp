@@ -29,7 +29,7 @@ void MandalaCreator::start() {
   if (started_) return;
   started_ = true;
   NumberOfSegments(16);
-  const float h = static_cast<float>(world().screen().height);
+  const float h = static_cast<float>(world().drawingScreen().height);
   unzoomedLineThickness = std::max(lineThicknessFactorOfScreenHieght * h, 3.0f);
   lineTexture = resources().textureOrWhite("LineTextures/Thickline");
   lineTexture->setWrapMode(WrapMode::Repeat);
@@ -196,9 +196,9 @@ bool MandalaCreator::gridCell(int x, int y) const {
 
 void MandalaCreator::changeCanvasSize() {
   CanvasBackground* bg = CanvasBackground::Instance();
-  gridW_ = world().screen().width;
+  gridW_ = world().drawingScreen().width;
   gridH_ = bg != nullptr ? bg->canvasHeight : 0;
-  if (gridH_ <= 0) gridH_ = world().screen().height;
+  if (gridH_ <= 0) gridH_ = world().drawingScreen().height;
   grid_.assign(static_cast<size_t>(gridW_) * static_cast<size_t>(gridH_), false);
 }
 

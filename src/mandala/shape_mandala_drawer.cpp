@@ -21,7 +21,7 @@ void ShapeMandalaDrawer::inscribedPolygon(std::vector<Vec3>& points, Vec3 centre
 
 void ShapeMandalaDrawer::DrawBegin(Vec3 touchPosition, int /*sortingOrder*/) {
   pointStartTouch = toRotationSpace(touchPosition);
-  const int reach = world().screen().height / 25;
+  const int reach = world().drawingScreen().height / 25;
   if (pointStartTouch.length() < static_cast<float>(reach)) {
     pointStartTouch = {0, 0, 0};
     log("Shape begun near the centre: centred on it");

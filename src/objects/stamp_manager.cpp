@@ -52,7 +52,7 @@ void StampManager::BuildStampBar() {
 void StampManager::PrepareSpawnGrid() {
   if (spawnGridPrepared_) return;
   spawnGridPrepared_ = true;
-  const Screen& screen = world().screen();
+  const Screen& screen = world().drawingScreen();
   spawnGridEdges = spawnGridEdges * static_cast<float>(screen.width);
   const float cell = 0.1f * static_cast<float>(screen.height);
   const float columns = cell > 0 ? (spawnGridEdges.y - spawnGridEdges.x) / cell : 0.0f;
@@ -62,7 +62,7 @@ void StampManager::PrepareSpawnGrid() {
 
 Vec3 StampManager::GetNextPositionOnSpawnGrid() {
   PrepareSpawnGrid();
-  const Screen& screen = world().screen();
+  const Screen& screen = world().drawingScreen();
   const float w = static_cast<float>(screen.width);
   const float c = 0.1f * static_cast<float>(screen.height);
   const float m = maxStampsOnEachAxis.x;

@@ -57,7 +57,8 @@ StampObject* StampObject::Create(World& world, Node* parent) {
     // The touch's drag target: a quick eraser tap hides the stamp.
     if (DrawerMain* dm = DrawerMain::Instance(); dm != nullptr && touches < 2)
       dm->SetDragTarget(&stamp->node());
-    stamp->OnClickStampObject({e.position.x, e.position.y, 0}, touches);
+    stamp->OnClickStampObject(stamp->world().screenToCanvas(Vec3{e.position.x, e.position.y, 0}),
+                              touches);
     stamp->ActivateEditMode();
   });
   stamp->buildToolset(world);
@@ -66,7 +67,7 @@ StampObject* StampObject::Create(World& world, Node* parent) {
 
 void StampObject::buildToolset(World& world) {
   using namespace toolset_look;
-  const Screen& screen = world.screen();
+  const Screen& screen = world.drawingScreen();
   const float h = static_cast<float>(screen.height);
   // Small screens shrink the toolset; its anchors reach out so it still surrounds the stamp.
   const float s = h <= 800 ? std::clamp(h / 800, 0.5f, 1.0f) : 1.0f;
@@ -200,7 +201,7 @@ void StampObject::SetLoadedValues(const StampSaveObject& pStamp, SpritePtr pSpri
   flipXOnLoad = pStamp.FlipXOnLoad();
   flipYOnLoad = pStamp.FlipYOnLoad();
   node().setPosition(pStamp.LoadedPosition());
-  loadedSizeDelta = pStamp.LoadedSizeDelta(static_cast<float>(world().screen().height));
+  loadedSizeDelta = pStamp.LoadedSizeDelta(static_cast<float>(world().drawingScreen().height));
 }
 
 void StampObject::InitializeStampObject() {
@@ -210,7 +211,7 @@ void StampObject::InitializeStampObject() {
     zoomListener_ = zoom->OnZoomChanged.add([this] { OnZoomContainerChanged(); });
   }
   if (Image* image = stampImage.get()) image->setAlphaHitTestMinimumThreshold(0.5f);
-  const float h = static_cast<float>(world().screen().height);
+  const float h = static_cast<float>(world().drawingScreen().height);
   maxHeight *= h;
   minHeight *= h;
   if (flipXOnLoad) FlipOnXAxis(true);
@@ -227,7 +228,7 @@ void StampObject::onDestroy() {
 }
 
 void StampObject::UpdateColoringPageBorder() {
-  const Screen& screen = world().screen();
+  const Screen& screen = world().drawingScreen();
   coloringPageBorder = PageAreaAround(zoomPosition(), zoomScale(), static_cast<float>(screen.width),
                                       static_cast<float>(screen.height), 0.33f);
 }
@@ -304,7 +305,7 @@ void StampObject::ActivateEditMode() {
 }
 
 Vec2 StampObject::GetVectorFromStampToMouse() const {
-  return world().input().mousePosition().xy() - node().position().xy();
+  return world().screenToCanvas(world().input().mousePosition().xy()) - node().position().xy();
 }
 
 void StampObject::OnClickStampRotateResizeHandle(const Node& pFrame) {

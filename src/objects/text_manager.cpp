@@ -58,7 +58,7 @@ TextObject* TextManager::makeText() {
   }
   TextObject* text = TextObject::Create(world(), layer);
   // Handles and the button bar by the screen: larger on small screens, as on a phone.
-  const Screen& screen = world().screen();
+  const Screen& screen = world().drawingScreen();
   const float h = static_cast<float>(screen.height);
   const float f = ToolsetHandleFraction(screen);
   const float s = h > 900 ? 1.0f : std::clamp(h / 900, 0.5f, 1.0f);
@@ -103,7 +103,7 @@ TextObject* TextManager::InstantiateText(Vec3 pPosition, Color pColor,
   // A text made under the finger follows it; one from a tap goes to the default place.
   const bool underFinger = !isZero(pPosition);
   if (!underFinger) {
-    const Screen& screen = world().screen();
+    const Screen& screen = world().drawingScreen();
     pPosition = {static_cast<float>(screen.width / 2), static_cast<float>(2 * (screen.height / 3)),
                  0};
   }

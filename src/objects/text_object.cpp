@@ -101,7 +101,8 @@ TextObject* TextObject::Create(World& world, Node* parent) {
     // The touch's drag target: a quick eraser tap hides the text.
     if (DrawerMain* dm = DrawerMain::Instance(); dm != nullptr && touches < 2)
       dm->SetDragTarget(&text->node());
-    text->OnClickTextObject({e.position.x, e.position.y, 0}, touches);
+    text->OnClickTextObject(text->world().screenToCanvas(Vec3{e.position.x, e.position.y, 0}),
+                            touches);
     TextManager* m = manager();
     const bool typing = m != nullptr && m->TextInEditMode() == text && m->inputKeyboard &&
                         m->inputKeyboard->active();
@@ -176,11 +177,11 @@ RectTransform* TextObject::ToolsetRect() const {
 }
 
 float TextObject::screenW() const {
-  return static_cast<float>(world().screen().width);
+  return static_cast<float>(world().drawingScreen().width);
 }
 
 float TextObject::screenH() const {
-  return static_cast<float>(world().screen().height);
+  return static_cast<float>(world().drawingScreen().height);
 }
 
 float TextObject::ContainerRectRotationZ() const {
@@ -633,7 +634,7 @@ void TextObject::SetTextContainerPosition(Vec3 pPosition, bool pUsingFinger) {
 // ---- turning and resizing ----
 
 Vec2 TextObject::GetVectorFromTextToMouse() const {
-  return world().input().mousePosition().xy() - node().position().xy();
+  return world().screenToCanvas(world().input().mousePosition().xy()) - node().position().xy();
 }
 
 void TextObject::OnClickTextRotateResizeHandle(Node& pFrame) {

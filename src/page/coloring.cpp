@@ -56,7 +56,7 @@ void Coloring::canvasSizeChanged(int /*canvasHeight*/) {
 
 void Coloring::handleCanvasSizeChange() {
   CanvasBackground* bg = CanvasBackground::Instance();
-  const size_t n = static_cast<size_t>(world().screen().width) *
+  const size_t n = static_cast<size_t>(world().drawingScreen().width) *
                    static_cast<size_t>(bg != nullptr ? std::max(bg->canvasHeight, 0) : 0);
   boolReadingColor.assign(n, 0);
   readingColors.assign(n, Color32{255, 255, 255, 255});
@@ -139,7 +139,7 @@ Routine Coloring::loadFromThumbnailRoutine(IColoringPageThumbnail* thumb) {
   thumb->ShowClick();
   co_await NextFrame();
 
-  clearCanvasForPage();
+  clearCanvasForPage(thumb->isSavedDrawing() ? thumb->coloringPageName() : std::string());
   co_await NextFrame();
 
   // The advert moment: no advert is shown, so the flow goes on at once.
@@ -158,8 +158,21 @@ Routine Coloring::loadFromThumbnailRoutine(IColoringPageThumbnail* thumb) {
   busyLoadingColoringPage = false;
 }
 
-void Coloring::clearCanvasForPage() {
+void Coloring::useDrawingSizeFor(const std::string& savedName) {
+  CanvasBackground* bg = CanvasBackground::Instance();
+  if (bg == nullptr) return;
+  IDrawingStore* store = drawingStore.get();
+  const RectInt size =
+      savedName.empty() || store == nullptr ? RectInt{} : store->SavedDrawingSize(savedName);
+  if (size.width > 0 && size.height > 0)
+    bg->UseDrawingSize(size.width, size.height);
+  else
+    bg->UseReferenceDrawingSize();
+}
+
+void Coloring::clearCanvasForPage(const std::string& savedName) {
   if (CanvasBackground* bg = CanvasBackground::Instance()) bg->checkChangedScreenHeight();
+  useDrawingSizeFor(savedName);
   if (DrawerMain* dm = DrawerMain::Instance()) dm->ClearCanvas();
   resetColorBar();
   showColorScrollExample();
@@ -233,6 +246,8 @@ RoutineHandle Coloring::loadPageTexture(TexturePtr texture, const std::string& p
 Routine Coloring::loadKleurplaatRoutine(std::string naam, bool doMystery, bool doLoadSavedDrawing,
                                         bool isCreatedMandala, TexturePtr given) {
   busyImportingColoringPage = true;
+  // A new drawing is made on the reference screen; a saved one was sized before it was cleared.
+  if (!doLoadSavedDrawing) useDrawingSizeFor({});
   switchToPage("canvas");
   co_await NextFrame();
 
@@ -249,14 +264,22 @@ Routine Coloring::loadKleurplaatRoutine(std::string naam, bool doMystery, bool d
   float scale = 1;
   if (isCreatedMandala) {
     t = createdMandalaTexture(naam, doLoadSavedDrawing);
+    // A design covers the canvas it was made on: it fits this one whole, unscaled when the two
+    // are the same size.
+    if (t) {
+      CanvasBackground* bg = CanvasBackground::Instance();
+      const float ch = static_cast<float>(bg != nullptr ? bg->canvasHeight : screenHeight());
+      const float cw = static_cast<float>(world().drawingScreen().width);
+      scale = std::min(ch / static_cast<float>(t->height()), cw / static_cast<float>(t->width()));
+    }
   } else {
     t = given ? given : GetTextureOfDeliveredColoringPage(naam, doMystery, doLoadSavedDrawing);
     if (t) {
       CanvasBackground* bg = CanvasBackground::Instance();
       const int canvasHeight = bg != nullptr ? bg->canvasHeight : screenHeight();
-      scale = 0.9f *
-              std::min(static_cast<float>(canvasHeight) / static_cast<float>(t->height()),
-                       static_cast<float>(world().screen().width) / static_cast<float>(t->width()));
+      scale = 0.9f * std::min(static_cast<float>(canvasHeight) / static_cast<float>(t->height()),
+                              static_cast<float>(world().drawingScreen().width) /
+                                  static_cast<float>(t->width()));
     }
   }
   if (!t) {
@@ -295,7 +318,7 @@ TexturePtr Coloring::createdMandalaTexture(const std::string& naam, bool doLoadS
 
 // Scaled so the page's height on screen is a whole number of pixels, and centred on the canvas.
 void Coloring::placePage(const TexturePtr& t, float scale, const std::string& naam) {
-  const int w = world().screen().width;
+  const int w = world().drawingScreen().width;
   CanvasBackground* bg = CanvasBackground::Instance();
   const int canvasHeight = bg != nullptr ? bg->canvasHeight : screenHeight();
   const float th = static_cast<float>(t->height()), tw = static_cast<float>(t->width());
@@ -414,7 +437,7 @@ Routine Coloring::ProcessScanForFloodFillPhase2() {
   co_await NextFrame();
   BoundaryScan::markLines(readingColors, boolReadingColor);
   co_await NextFrame();
-  const int w = world().screen().width;
+  const int w = world().drawingScreen().width;
   BoundaryScan::markRows(boolReadingColor, w);
   co_await NextFrame();
   BoundaryScan::markColumns(boolReadingColor, w);
@@ -462,6 +485,7 @@ void Coloring::ShowClearCanvas() {
   usageEvent("BlankColoring");
   showColoringCanvasBackground();
   DrawerMain* dm = DrawerMain::Instance();
+  useDrawingSizeFor({});
   if (dm != nullptr) dm->ClearCanvas();
   switchToPage("canvas");
   hideLineCopies();
@@ -495,6 +519,7 @@ void Coloring::ShowMysteryCanvas() {
   name = pick->name;
   showColoringCanvasBackground();
   DrawerMain* dm = DrawerMain::Instance();
+  useDrawingSizeFor({});
   if (dm != nullptr) dm->ClearCanvas();
   switchToPage("canvas");
   if (dm != nullptr) {
@@ -513,6 +538,7 @@ void Coloring::ShowCreatorCanvas() {
   usageEvent("MandalaCreator");
   showColoringCanvasBackground();
   DrawerMain* dm = DrawerMain::Instance();
+  useDrawingSizeFor({});
   if (dm != nullptr) dm->ClearCanvas();
   switchToPage("MandalCreator");
   removePageSprite();

@@ -124,7 +124,9 @@ class Coloring : public Singleton<Coloring>, public ICanvasSizeListener, public 
 
  private:
   Routine loadFromThumbnailRoutine(IColoringPageThumbnail* thumb);
-  void clearCanvasForPage();
+  void clearCanvasForPage(const std::string& savedName);
+  // A saved drawing keeps the size of its picture; anything else is a new drawing.
+  void useDrawingSizeFor(const std::string& savedName);
   void openSavedBlankDrawing(IColoringPageThumbnail* thumb);
   void openSavedDrawing(IColoringPageThumbnail* thumb);
   void openNewPage(IColoringPageThumbnail* thumb);
@@ -152,7 +154,7 @@ class Coloring : public Singleton<Coloring>, public ICanvasSizeListener, public 
   void hideLineCopies();
   void removePageSprite();
   void placeLineCopy(SpriteRenderer* copy, Vec3 offset);
-  int screenHeight() const { return world().screen().height; }
+  int screenHeight() const { return world().drawingScreen().height; }
 };
 
 }  // namespace cb

@@ -16,6 +16,9 @@ class IDrawingStore {
   virtual TexturePtr SavingTextureClean() const = 0;
   // A picture below the data directory; nothing when it cannot be read.
   virtual TexturePtr GetTextureFromDisk(const std::string& fileName) = 0;
+  // The size of a saved drawing's picture (its canvas), 0 x 0 when it cannot be read. The
+  // picture read for it is kept for the load that follows.
+  virtual RectInt SavedDrawingSize(const std::string& /*name*/) { return {}; }
   // Puts a saved drawing, its stamps and its texts on the canvas.
   virtual void LoadSavedColoringPageWithStamps(const std::string& name) = 0;
 };

@@ -111,15 +111,26 @@ void buildCanvasScene(World& world, const StartRequest& start) {
   auto* saveLoad = world.createNode("SaveLoad")->addComponent<SaveLoad>();
   auto* coloring = world.createNode("Coloring")->addComponent<Coloring>();
 
+  // The canvas camera shows the drawing fitted into the window; the interface camera draws the
+  // screens over it, one unit on one screen pixel.
   Node* camNode = world.createNode("Main Camera");
   auto* cam = camNode->addComponent<Camera>();
   cam->setBackgroundColor(Color::white());
+  cam->setCullingMask(render_layer::kEverything & ~layerBit(render_layer::UI));
   auto* camControl = camNode->addComponent<CameraControl>();
+  Node* uiCamNode = world.createNode("UI Camera");
+  auto* uiCam = uiCamNode->addComponent<Camera>();
+  uiCam->setCullingMask(layerBit(render_layer::UI));
+  uiCam->setClearFlags(CameraClear::Nothing);
+  uiCam->setDepth(1);
+  uiCamNode->addComponent<CameraControl>()->followsDrawing = false;
 
   // The canvas frame; created first so it lays out before the tools start.
   Node* frame = world.createNode("CanvasBackground");
   auto* background = frame->addComponent<CanvasBackground>();
   background->bottomPercentageFree = layout::kBottomPercentageFree;
+  background->referenceScreenWidth = layout::kReferenceScreenWidth;
+  background->referenceScreenHeight = layout::kReferenceScreenHeight;
   background->cameraControl = camControl->ref<CameraControl>();
   Node* white = world.createNode("WhiteBackground", frame);
   auto* whiteSprite = white->addComponent<SpriteRenderer>();
@@ -158,7 +169,9 @@ void buildCanvasScene(World& world, const StartRequest& start) {
   Node* objectLayer = world.createNode("StampContainerParent", zoom);
   // Not the interface's layer: the saved share image shows the stamps and texts.
   objectLayer->setLayer(render_layer::Stamp);
-  objectLayer->addComponent<UICanvas>()->setSortingLayer(sorting_layer::Stamps);
+  auto* objectCanvas = objectLayer->addComponent<UICanvas>();
+  objectCanvas->setSortingLayer(sorting_layer::Stamps);
+  objectCanvas->setWorldSpace(true);
 
   addTool<LineDrawer>(world, "lineDrawerObject");
   world.createNode("stampDrawerObject")->addComponent<StampDrawer>();

@@ -51,6 +51,8 @@ const Color kPanel{1, 1, 1, 0.97f};
 const Color kShadow{0.2f, 0.15f, 0.35f, 0.12f};
 const Color kDanger{0.93f, 0.36f, 0.36f, 1};
 const Color kWell{0.95f, 0.95f, 0.98f, 1};
+// The surface the paper lies on where the window is wider or taller than the drawing.
+const Color kCanvasMatColor{0.86f, 0.85f, 0.91f, 1};
 
 // The fixed pencils: name and colour. The blue one starts every drawing.
 struct FixedPencil {
@@ -916,6 +918,28 @@ struct Builder {
 
 }  // namespace
 
+// The drawing keeps its shape in any window; the room it leaves in the band is a quiet surface,
+// which also hides what a zoomed drawing reaches beyond its own rectangle.
+void ColoringScreen::placeMat(const CanvasBackground& bg, float scale) {
+  const Screen& s = world().screen();
+  const Rect v = bg.viewRect;
+  const float w = static_cast<float>(s.width), top = static_cast<float>(s.height);
+  const float minY = static_cast<float>(bg.viewMinY);
+  const Rect pieces[4] = {{0, minY, std::max(v.x, 0.0f), top - minY},
+                          {v.xMax(), minY, std::max(w - v.xMax(), 0.0f), top - minY},
+                          {v.x, minY, v.width, std::max(v.y - minY, 0.0f)},
+                          {v.x, v.yMax(), v.width, std::max(top - v.yMax(), 0.0f)}};
+  for (size_t i = 0; i < mat.size(); ++i) {
+    RectTransform* r = mat[i].get();
+    if (r == nullptr) continue;
+    const Rect& p = pieces[i];
+    const bool shown = p.width >= 0.5f && p.height >= 0.5f;
+    if (r->node().activeSelf() != shown) r->node().setActive(shown);
+    if (!shown) continue;
+    r->set({0, 0}, {0, 0}, {0, 0}, {p.x / scale, p.y / scale}, {p.width / scale, p.height / scale});
+  }
+}
+
 float ColoringScreen::scaleFor(int width, int height) {
   if (width <= 0 || height <= 0) return 1;
   const float w = static_cast<float>(width), h = static_cast<float>(height);
@@ -934,8 +958,9 @@ void ColoringScreen::update() {
   // The band covers the screen below the canvas, however tall that is.
   CanvasBackground* bg = CanvasBackground::Instance();
   RectTransform* b = band.get();
-  if (bg != nullptr && b != nullptr && bg->canvasMinY > 0)
-    b->setSizeWithCurrentAnchors(1, static_cast<float>(bg->canvasMinY) / scale);
+  if (bg != nullptr && b != nullptr && bg->viewMinY > 0)
+    b->setSizeWithCurrentAnchors(1, static_cast<float>(bg->viewMinY) / scale);
+  if (bg != nullptr) placeMat(*bg, scale);
   // The brush preview follows the brush's texture (its style may change by key or toggle).
   if (LineDrawer* l = brush.get(); l != nullptr && l->currentLineTexture.get() != previewShows_) {
     previewShows_ = l->currentLineTexture.get();
@@ -949,6 +974,19 @@ ColoringScreen* ColoringScreen::build(World& world) {
   canvas->setScaleFactor(scaleFor(world.screen().width, world.screen().height));
   auto* screen = root->addComponent<ColoringScreen>();
   screen->canvas = canvas->ref<UICanvas>();
+  // First, so everything else of the screen lies over it. Touches go through to the canvas:
+  // a stroke may start beside the paper as it may at a phone's edge.
+  Node* matNode = world.createNode("CanvasMat", root);
+  rectOf(*matNode).stretch(0, 0, 0, 0);
+  const char* matNames[4] = {"CanvasMatLeft", "CanvasMatRight", "CanvasMatBelow", "CanvasMatAbove"};
+  for (size_t i = 0; i < screen->mat.size(); ++i) {
+    Node* piece = world.createNode(matNames[i], matNode);
+    auto* img = piece->addComponent<Image>();
+    img->setColor(kCanvasMatColor);
+    img->setRaycastTarget(false);
+    screen->mat[i] = rectOf(*piece).ref<RectTransform>();
+    piece->setActive(false);
+  }
   Builder b{world, root, DrawerMain::Instance(), WindowManager::instance(),
             PopupManager::instance()};
   auto* bar = world.createNode("ComplexColorbar")->addComponent<ComplexColorbar>();

@@ -5,9 +5,13 @@
 // portrait screen; the canvas scale follows the window, and the bars keep to their edges.
 #pragma once
 
+#include <array>
+
 #include "platform/core/node.h"
 
 namespace cb {
+
+class CanvasBackground;
 
 class LineDrawer;
 class RectTransform;
@@ -27,6 +31,8 @@ class ColoringScreen : public Component {
   Ref<UICanvas> canvas;
   // The bottom band; its height follows the space below the canvas.
   Ref<RectTransform> band;
+  // Around the drawing where the window's shape leaves room: left, right, below, above.
+  std::array<Ref<RectTransform>, 4> mat;
   // The brush whose texture the brush preview shows, whoever chooses it.
   Ref<LineDrawer> brush;
 
@@ -34,6 +40,7 @@ class ColoringScreen : public Component {
   static ColoringScreen* build(World& world);
 
   void update() override;
+  void placeMat(const CanvasBackground& bg, float scale);
 
  private:
   int width_ = 0, height_ = 0;

@@ -319,8 +319,8 @@ void CreatorScreen::update() {
   const Screen& s = world().screen();
   const float scale = ColoringScreen::scaleFor(s.width, s.height);
   CanvasBackground* bg = CanvasBackground::Instance();
-  const int minY = bg != nullptr ? bg->canvasMinY : 0;
-  const int h = bg != nullptr && bg->canvasHeight > 0 ? bg->canvasHeight : s.height - minY;
+  const int minY = bg != nullptr ? bg->viewMinY : 0;
+  const int h = bg != nullptr && bg->viewHeight > 0 ? bg->viewHeight : s.height - minY;
   if (RectTransform* b = band.get(); b != nullptr && minY > 0)
     b->setSizeWithCurrentAnchors(1, static_cast<float>(minY) / scale);
   MandalaCreator* c = creator.get();

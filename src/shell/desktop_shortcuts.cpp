@@ -119,7 +119,8 @@ void DesktopShortcuts::update() {
     if (size != wm->lineSizePercentage()) wm->SetLineSizePercentage(size);
   }
   if (in.wheelDelta() != 0) {
-    const Vec3 p = in.mousePosition();
+    // The zoom works on the drawing, about the drawing's point under the pointer.
+    const Vec3 p = world().screenToCanvas(in.mousePosition());
     CanvasBackground* bg = CanvasBackground::Instance();
     if (bg != nullptr && p.y >= static_cast<float>(bg->canvasMinY))
       zoomAbout(p, std::pow(1.15f, in.wheelDelta()));

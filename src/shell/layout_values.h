@@ -9,6 +9,10 @@ namespace cb::layout {
 
 // Canvas band: percentage of the height above the banner kept free below the canvas.
 inline constexpr float kBottomPercentageFree = 16;
+// The screen the layout is designed on; every new drawing is its canvas band (1080 x 1613), so
+// a drawing is as sharp whatever window it was started in.
+inline constexpr int kReferenceScreenWidth = 1080;
+inline constexpr int kReferenceScreenHeight = 1920;
 
 // Brush and eraser strokes.
 inline constexpr int kNumberOfSegmentsBetweenPoints = 4;

@@ -52,11 +52,15 @@ constexpr int kDetailSteps = 10;
 
 // The canvas band the page will fill: a picture larger than it is scaled down as it is read.
 void canvasBand(const World& world, int& w, int& h) {
-  w = world.screen().width;
-  h = world.screen().height;
-  if (const CanvasBackground* bg = CanvasBackground::Instance();
-      bg != nullptr && bg->canvasHeight > 0)
-    h = bg->canvasHeight;
+  const CanvasBackground* bg = CanvasBackground::Instance();
+  if (bg != nullptr && bg->ReferenceCanvasHeight() > 0) {
+    w = bg->referenceScreenWidth;
+    h = bg->ReferenceCanvasHeight();
+    return;
+  }
+  w = world.drawingScreen().width;
+  h = world.drawingScreen().height;
+  if (bg != nullptr && bg->canvasHeight > 0) h = bg->canvasHeight;
 }
 
 // The slider of the amount of detail, whole steps from 0 to kDetailSteps.

@@ -9,6 +9,7 @@
 
 #include "colour/color_history_notation.h"
 #include "colour/complex_colorbar.h"
+#include "drawing/camera_control.h"
 #include "drawing/canvas_background.h"
 #include "drawing/drawer_main.h"
 #include "drawing/zoom_container.h"
@@ -81,8 +82,8 @@ Camera* SaveLoad::ensureCamera() {
 void SaveLoad::handleCanvasSizeChange() {
   log("SaveLoad: handleCanvasSizeChange");
   CanvasBackground* bg = CanvasBackground::Instance();
-  const int screenW = world().screen().width;
-  const int screenH = world().screen().height;
+  const int screenW = world().drawingScreen().width;
+  const int screenH = world().drawingScreen().height;
   canvasMinY = bg != nullptr ? bg->canvasMinY : 0;
   canvasSizeY = bg != nullptr ? bg->canvasHeight : screenH;
   canvasSizeX = screenW;
@@ -115,14 +116,10 @@ void SaveLoad::handleCanvasSizeChange() {
   ensureCamera()->setTargetTexture(renderTexture);
 }
 
-// Looks exactly where the canvas camera looks.
+// Looks at the drawing's screen one pixel to one unit, whatever the window shows of it.
 void SaveLoad::aimAtCanvas(Camera& cam) {
-  if (Node* main = world().find("Main Camera", true)) {
-    if (auto* mainCam = main->getComponent<Camera>()) {
-      cam.node().setPosition(main->position());
-      cam.setOrthographicSize(mainCam->orthographicSize());
-    }
-  }
+  const Screen& drawing = world().drawingScreen();
+  CameraControl::aimAtScreen(cam, drawing.width, drawing.height);
 }
 
 namespace {
@@ -768,20 +765,17 @@ bool SaveLoad::OpenSavedDrawing(const std::string& naam) {
   return true;
 }
 
-void SaveLoad::LoadSavedColoringPageWithStamps(const std::string& naam) {
-  log("SaveLoad: LoadSavedColoringPageWithStamps");
-  if (!IsSafeDrawingName(naam)) {
-    logError("Error....: \"" + naam + "\" is not the name of a saved drawing");
-    return;
+TexturePtr SaveLoad::readCleanImage(const std::string& naam) {
+  if (peekedClean_ && peekedName_ == naam) {
+    TexturePtr kept = std::move(peekedClean_);
+    peekedName_.clear();
+    return kept;
   }
   // A save of this drawing a moment ago may still be writing its files.
   const size_t slash = naam.rfind('/');
   VeltroIO::WaitForPendingWrites(slash == std::string::npos ? std::string()
                                                             : naam.substr(0, slash));
-
-  const int w = std::max(canvasSizeX, 1), h = std::max(canvasSizeY, 1);
   TexturePtr clean;
-  float shownHeight = static_cast<float>(h);
   if (VeltroIO::Exists(naam + "_clean.png")) {
     log("SaveLoad: LoadSavedColoringPage clean png");
     clean = VeltroIO::ImportImageToTexture(naam + "_clean.png", VeltroIO::ImageEncoding::PNG,
@@ -792,10 +786,35 @@ void SaveLoad::LoadSavedColoringPageWithStamps(const std::string& naam) {
     log("SaveLoad: LoadSavedColoringPage clean raw");
     clean = VeltroIO::ImportImageToTexture(naam + "_clean.raw", VeltroIO::ImageEncoding::RAW,
                                            TextureFormat::ARGB32);
-    if (clean)
-      shownHeight = static_cast<float>(w) * static_cast<float>(clean->height()) /
-                    static_cast<float>(clean->width());
+    if (clean && clean->width() <= 1 && clean->height() <= 1) clean = nullptr;
   }
+  return clean;
+}
+
+RectInt SaveLoad::SavedDrawingSize(const std::string& naam) {
+  peekedClean_.reset();
+  peekedName_.clear();
+  if (!IsSafeDrawingName(naam)) return {};
+  TexturePtr clean = readCleanImage(naam);
+  if (!clean) return {};
+  peekedName_ = naam;
+  peekedClean_ = clean;
+  return {0, 0, clean->width(), clean->height()};
+}
+
+void SaveLoad::LoadSavedColoringPageWithStamps(const std::string& naam) {
+  log("SaveLoad: LoadSavedColoringPageWithStamps");
+  if (!IsSafeDrawingName(naam)) {
+    logError("Error....: \"" + naam + "\" is not the name of a saved drawing");
+    return;
+  }
+  const int w = std::max(canvasSizeX, 1), h = std::max(canvasSizeY, 1);
+  TexturePtr clean = readCleanImage(naam);
+  float shownHeight = static_cast<float>(h);
+  // A raw picture keeps its own shape across the canvas's width.
+  if (clean && !VeltroIO::Exists(naam + "_clean.png"))
+    shownHeight = static_cast<float>(w) * static_cast<float>(clean->height()) /
+                  static_cast<float>(clean->width());
   if (!clean) {
     logError("Error....: the clean image of " + naam + " cannot be read");
     return;

@@ -59,6 +59,7 @@ class SaveLoad : public Singleton<SaveLoad>, public ICanvasSizeListener, public 
   TexturePtr GetTextureFromDisk(const std::string& FileNaam) override;
   // Shows the saved layer of the drawing under the page's lines, then its stamps and texts.
   void LoadSavedColoringPageWithStamps(const std::string& naam) override;
+  RectInt SavedDrawingSize(const std::string& naam) override;
 
   // ---- the gallery of saved drawings ----
   // Every "*_total.*" picture in "clear", "coloredMandala", the root and "mystery": the file's
@@ -99,6 +100,10 @@ class SaveLoad : public Singleton<SaveLoad>, public ICanvasSizeListener, public 
   // Shows the clean image of a reopened drawing; made with the scene.
   Ref<SpriteRenderer> loadedDrawingRenderer;
   TexturePtr loadingTextureClean;
+  // The picture SavedDrawingSize read, for the load of the same drawing.
+  std::string peekedName_;
+  TexturePtr peekedClean_;
+  TexturePtr readCleanImage(const std::string& naam);
   SpritePtr backgroundImage;
 
   bool LoadStamps(const std::string& filenaam);

@@ -41,7 +41,8 @@ TEST_F(AppRunTest, TapPaintsADotAtItsCoordinatesAndCtrlZTakesItBack) {
     EXPECT_TRUE(white(*both, x + 6, y) && white(*both, x - 6, y)) << x << "," << y;
     EXPECT_TRUE(white(*both, x, y + 6) && white(*both, x, y - 6)) << x << "," << y;
   }
-  EXPECT_TRUE(white(*both, 479, 639));
+  // The drawing's top right corner, inside the margins the window's shape leaves beside it.
+  EXPECT_TRUE(white(*both, 415, 635));
 
   const TexturePtr one = shot("one.png");
   ASSERT_TRUE(one);

@@ -104,7 +104,7 @@ TEST_F(AppRunTest, DroppedPicturesBecomePagesThatFillSaveReopenAndStayListed) {
       "until selectcoloringpage screen is ready\n"
       "where myPages/ball\n"
       "where myPages/square-outline\n"
-      // Larger than the canvas: scaled down to its width as it is read.
+      // Larger than a drawing: scaled down to its width (1080) as it is read.
       "drop big.png\n"
       "until canvas is ready\n");
   const AppResult r = app("--headless --screen 540x960 --script " + quoted(first));
@@ -113,7 +113,7 @@ TEST_F(AppRunTest, DroppedPicturesBecomePagesThatFillSaveReopenAndStayListed) {
       << r.output;
   EXPECT_NE(r.output.find("is line art"), std::string::npos);
   EXPECT_NE(r.output.find("is a photo"), std::string::npos);
-  EXPECT_NE(r.output.find("MyPages: stored myPages/big (540 x 270)"), std::string::npos)
+  EXPECT_NE(r.output.find("MyPages: stored myPages/big (1080 x 540)"), std::string::npos)
       << r.output;
 
   const TexturePtr square = shot("square.png");

@@ -47,7 +47,7 @@ TEST(ColoringScreen, FitsEveryWindowSizeAndRelaysWhenTheWindowChanges) {
     w.screen().height = size[1];
     frames(w, 3);
     const Rect screen{0, 0, static_cast<float>(size[0]), static_cast<float>(size[1])};
-    const float minY = static_cast<float>(CanvasBackground::Instance()->canvasMinY);
+    const float minY = static_cast<float>(CanvasBackground::Instance()->viewMinY);
     // The band fills the screen below the canvas.
     const Rect band = screenRectOf(w, "SelectBarColoringTools");
     EXPECT_NEAR(band.y, 0, 1);

@@ -78,6 +78,27 @@ class World {
   const Input& input() const { return input_; }
   Screen& screen() { return screen_; }
   const Screen& screen() const { return screen_; }
+  // The screen the drawing is laid out on: the reference screen of a new drawing, or the one a
+  // saved drawing was made on. Its pixels are the drawing's, whatever the window's size. Until
+  // one is set it is the screen itself.
+  const Screen& drawingScreen() const {
+    return drawingScreen_.width > 0 ? drawingScreen_ : screen_;
+  }
+  void setDrawingScreen(Screen s) { drawingScreen_ = s; }
+  bool hasDrawingScreen() const { return drawingScreen_.width > 0; }
+  // Drawing (canvas world) to screen pixels, as the canvas camera shows it; identity until the
+  // camera says otherwise.
+  const Affine2& canvasView() const { return canvasView_; }
+  void setCanvasView(const Affine2& m) {
+    canvasView_ = m;
+    canvasViewInverse_ = m.inverse();
+  }
+  Vec2 screenToCanvas(Vec2 p) const { return canvasViewInverse_.apply(p); }
+  Vec3 screenToCanvas(Vec3 p) const {
+    const Vec2 q = screenToCanvas(p.xy());
+    return {q.x, q.y, p.z};
+  }
+  Vec2 canvasToScreen(Vec2 p) const { return canvasView_.apply(p); }
   SystemInfo& device() { return device_; }
   const SystemInfo& device() const { return device_; }
   // The graphics device rendering this world (nothing when none was made).
@@ -153,6 +174,8 @@ class World {
   Time time_;
   Input input_;
   Screen screen_;
+  Screen drawingScreen_{0, 0, 0};
+  Affine2 canvasView_, canvasViewInverse_;
   SystemInfo device_;
   class GraphicsDevice* graphics_ = nullptr;
   int targetFrameRate_ = 60;

@@ -57,7 +57,8 @@ Vec2 mouseToScreen(int x, int y, int windowWidth, int windowHeight, int screenWi
 
 float screenDpi(float displayDpi, int drawableWidth, int windowWidth) {
   if (std::isfinite(displayDpi) && displayDpi > 0) return displayDpi;
-  if (drawableWidth <= 0 || windowWidth <= 0) return 0;
+  // One pixel a unit tells nothing: the layouts' own defaults for an unknown density stay.
+  if (drawableWidth <= windowWidth || windowWidth <= 0) return 0;
   return 96.0f * static_cast<float>(drawableWidth) / static_cast<float>(windowWidth);
 }
 

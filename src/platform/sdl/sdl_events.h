@@ -38,9 +38,9 @@ class FingerNumbers {
 // in drawable pixels. A mouse position in SDL row r lands in pixel row height − 1 − r.
 Vec2 mouseToScreen(int x, int y, int windowWidth, int windowHeight, int screenWidth,
                    int screenHeight);
-// The screen's density: the display's own (SDL's answer, 0 when it has none), else 96 dpi for
-// each drawable pixel a window unit has (a display of two pixels a unit is 192 dpi); 0 when
-// neither is known.
+// The screen's density: the display's own (SDL's answer, 0 when it has none), else, on a
+// high-density display, 96 dpi for each drawable pixel a window unit has (two pixels a unit is
+// 192 dpi); 0 (unknown) otherwise.
 float screenDpi(float displayDpi, int drawableWidth, int windowWidth);
 // Touch positions come normalised (0..1 from the top-left).
 Vec2 touchToScreen(float x, float y, int screenWidth, int screenHeight);

@@ -1,5 +1,8 @@
 #include "platform/ui/rect_transform.h"
 
+#include "platform/core/world.h"
+#include "platform/ui/ui_canvas.h"
+
 #include <utility>
 #include <vector>
 
@@ -154,8 +157,23 @@ std::array<Vec2, 4> RectTransform::worldCorners() const {
           m.apply({r.x, r.yMax()})};
 }
 
+// A rectangle under a canvas that lives in the drawing is seen through the canvas camera; every
+// other one is in screen pixels already.
+Affine2 RectTransform::worldToScreen() const {
+  for (const Node* n = &node(); n != nullptr; n = n->parent()) {
+    const auto* canvas = n->getComponent<UICanvas>();
+    if (canvas == nullptr) continue;
+    if (canvas->worldSpace()) return world().canvasView();
+    if (n->parent() == nullptr) break;
+  }
+  return {};
+}
+
 Rect RectTransform::screenBounds() const {
-  const auto c = worldCorners();
+  auto c = worldCorners();
+  const Affine2 view = worldToScreen();
+  for (Vec2& p : c)
+    p = view.apply(p);
   float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
   for (const Vec2& p : c) {
     x0 = std::min(x0, p.x);
@@ -167,7 +185,7 @@ Rect RectTransform::screenBounds() const {
 }
 
 Vec2 RectTransform::screenToLocal(Vec2 screen) const {
-  return node().worldToLocal().apply(screen);
+  return node().worldToLocal().apply(worldToScreen().inverse().apply(screen));
 }
 
 bool RectTransform::containsScreenPoint(Vec2 screen) const {

@@ -55,6 +55,8 @@ class RectTransform : public Component {
   std::optional<Rect> screenRect() const override { return screenBounds(); }
   // The screen point in the rectangle's own space; whether it lies inside.
   Vec2 screenToLocal(Vec2 screen) const;
+  // World units to screen pixels for this rectangle (the canvas view inside the drawing).
+  Affine2 worldToScreen() const;
   bool containsScreenPoint(Vec2 screen) const;
 
   RectTransform* parentRect() const;

@@ -66,7 +66,7 @@ void UIDrawContext::polygon(const Texture* texture, const Vertex* local, int cou
     if (!poly.empty()) clipEdge(poly, 1, clip->yMax(), true);
     if (poly.size() < 3) return;
   }
-  DrawBatch& b = out->batch(texture, BlendMode::Alpha, true);
+  DrawBatch& b = out->batch(texture, BlendMode::Alpha, screenSpace);
   const int base = static_cast<int>(b.vertices.size());
   b.vertices.insert(b.vertices.end(), poly.begin(), poly.end());
   for (int i = 1; i + 1 < static_cast<int>(poly.size()); ++i) {
@@ -107,8 +107,10 @@ void UICanvas::setScreenSize(int width, int height) {
 
 void UICanvas::refreshLayout() {
   RectTransform& rt = rectOf(node());
-  const float w = static_cast<float>(screenW_ > 0 ? screenW_ : world().screen().width);
-  const float h = static_cast<float>(screenH_ > 0 ? screenH_ : world().screen().height);
+  // A canvas in the drawing spans the drawing's screen.
+  const Screen& screen = worldSpace_ ? world().drawingScreen() : world().screen();
+  const float w = static_cast<float>(screenW_ > 0 ? screenW_ : screen.width);
+  const float h = static_cast<float>(screenH_ > 0 ? screenH_ : screen.height);
   // A root canvas covers the screen; a nested one keeps the rectangle it was given.
   if (node().parent() == nullptr || rt.parentRect() == nullptr) {
     node().setLocalScale({scaleFactor_, scaleFactor_, 1});
@@ -151,6 +153,7 @@ void UICanvas::drawNode(const Node& n, UIDrawContext ctx, DrawList& out) const {
 void UICanvas::draw(DrawList& out) const {
   UIDrawContext ctx;
   ctx.out = &out;
+  ctx.screenSpace = !worldSpace_;
   drawNode(node(), ctx, out);
 }
 

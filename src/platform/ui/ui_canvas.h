@@ -25,6 +25,7 @@ struct UIDrawContext {
   Affine2 toScreen;
   float alpha = 1;
   std::optional<Rect> clip;  // screen pixels
+  bool screenSpace = true;   // false: world units, through the camera (a canvas in the drawing)
 
   // A quad over the local rectangle with texture coordinates uv (0..1, v up).
   void quad(const Texture* texture, Rect local, Rect uv, Color color) const;
@@ -102,6 +103,13 @@ class UICanvas : public Renderer {
   // Screen pixels per layout unit: the root rectangle is the screen size divided by it.
   float scaleFactor() const { return scaleFactor_; }
   void setScaleFactor(float s);
+  // A canvas that lives in the drawing (the stamps' and texts' layer) is drawn and hit through
+  // the canvas camera; the others are in screen pixels.
+  bool worldSpace() const { return worldSpace_; }
+  void setWorldSpace(bool on) {
+    worldSpace_ = on;
+    refreshLayout();
+  }
   // The screen size the root follows (the World's screen by default).
   void setScreenSize(int width, int height);
 
@@ -124,6 +132,7 @@ class UICanvas : public Renderer {
   void raycastNode(const Node& n, Vec2 screen, std::vector<RaycastResult>& out) const;
 
   float scaleFactor_ = 1;
+  bool worldSpace_ = false;
   int screenW_ = 0, screenH_ = 0;  // 0: the World's screen
 };
 
