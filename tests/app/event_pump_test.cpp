@@ -68,8 +68,9 @@ TEST(EventCoordinatesTest, DensityIsTheDisplaysOrNinetySixAPixelOfAWindowUnit) {
   const Case cases[] = {
       {141, 1080, 540, 141},  // the display's own answer wins
       {0, 1080, 540, 192},    // a 2x screen
-      {0, 540, 540, 96},     {0, 810, 540, 144}, {-3, 540, 540, 96},
-      {nan, 1080, 540, 192}, {0, 0, 540, 0},     {0, 540, 0, 0},
+      {0, 810, 540, 144},    {nan, 1080, 540, 192},
+      {-3, 1080, 540, 192},  {0, 540, 540, 0},  // one pixel a unit: unknown
+      {0, 0, 540, 0},        {0, 540, 0, 0},
   };
   for (const Case& c : cases)
     EXPECT_FLOAT_EQ(screenDpi(c.display, c.drawable, c.window), c.expected)
