@@ -61,8 +61,16 @@ start_app() {
   ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}" \
     "$APP" --data "$WORK/data" "$@" >"$WORK/app.log" 2>&1 &
   APP_PID=$!
-  WID=$(timeout 20 xdotool search --sync --onlyvisible --name "Coloring Book" | head -n1) ||
-    fail "no window appeared"
+  # A search fails outright when a window it walks goes away meanwhile (SDL makes and drops
+  # helper windows as it starts): it is asked again.
+  WID=""
+  for _ in $(seq 200); do
+    WID=$(timeout 10 xdotool search --onlyvisible --name "Coloring Book" 2>/dev/null | head -n1 ||
+      true)
+    [ -n "$WID" ] && break
+    kill -0 "$APP_PID" 2>/dev/null || fail "the app exited before its window appeared"
+    sleep 0.1
+  done
   [ -n "$WID" ] || fail "no window appeared"
   eval "$(timeout 10 xdotool getwindowgeometry --shell "$WID")"  # sets X, Y, WIDTH, HEIGHT
 }
