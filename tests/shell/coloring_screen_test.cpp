@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
 #include "drawing/canvas_background.h"
 #include "drawing/drawer_main.h"
 #include "platform/core/log.h"
@@ -40,7 +44,12 @@ TEST(ColoringScreen, FitsEveryWindowSizeAndRelaysWhenTheWindowChanges) {
   buildCanvasScene(w, {"heart1"});
   frames(w, 100);  // the page is placed and the strip's scroll demonstration is over
 
-  const int sizes[][2] = {{1080, 1920}, {720, 1280}, {480, 800}, {1280, 800}, {1920, 1080}};
+  const int sizes[][2] = {{1080, 1920}, {720, 1280}, {480, 800}, {1280, 800},
+                          {1920, 1080}, {700, 1000}, {360, 480}, {540, 960}};
+  const char* const controls[] = {
+      "LineButton",        "FillButton",  "StampButton",       "EraserButton", "TextButton",
+      "BrushStylesButton", "TintsButton", "ColorPickerButton", "index",        "UndoButton",
+      "RedoButton",        "ClearButton", "ShareButton"};
   for (const auto& size : sizes) {
     SCOPED_TRACE(std::to_string(size[0]) + "x" + std::to_string(size[1]));
     w.screen().width = size[0];
@@ -58,13 +67,42 @@ TEST(ColoringScreen, FitsEveryWindowSizeAndRelaysWhenTheWindowChanges) {
                              "index", "UndoButton", "ClearButton", "ShareButton", "Pencil_Blue"}) {
       SCOPED_TRACE(name);
       const Rect r = screenRectOf(w, name);
-      EXPECT_GE(r.width, 47.5f);
-      EXPECT_GE(r.height, 47.5f);
+      // Touch-sized wherever the layout is at its design size or larger; the smallest window
+      // only has to keep them reachable.
+      if (ColoringScreen::scaleFor(size[0], size[1]) >= 1) {
+        EXPECT_GE(r.width, 47.5f);
+        EXPECT_GE(r.height, 47.5f);
+      }
       EXPECT_GE(r.x, -0.5f);
       EXPECT_LE(r.xMax(), screen.width + 0.5f);
     }
     // The tools sit in the band; the function bar at the top edge.
     EXPECT_LE(screenRectOf(w, "LineButton").yMax(), minY + 0.5f);
+    // No control lies over another.
+    for (size_t i = 0; i < std::size(controls); ++i)
+      for (size_t j = i + 1; j < std::size(controls); ++j) {
+        const Rect a = screenRectOf(w, controls[i]), b = screenRectOf(w, controls[j]);
+        const float dx = std::min(a.xMax(), b.xMax()) - std::max(a.x, b.x);
+        const float dy = std::min(a.yMax(), b.yMax()) - std::max(a.y, b.y);
+        EXPECT_FALSE(dx > 0.5f && dy > 0.5f) << controls[i] << " over " << controls[j];
+      }
+    // The drawing keeps its size and shows whole in the band, centred, at one scale.
+    const CanvasBackground* bg = CanvasBackground::Instance();
+    EXPECT_EQ(w.drawingScreen().width, 1080);
+    EXPECT_EQ(bg->canvasHeight, 1613);
+    const Rect view = bg->viewRect;
+    EXPECT_GE(view.x, -0.5f);
+    EXPECT_LE(view.xMax(), screen.width + 0.5f);
+    EXPECT_GE(view.y, minY - 0.5f);
+    EXPECT_LE(view.yMax(), screen.height + 0.5f);
+    EXPECT_NEAR(view.width / view.height, 1080.0f / 1613.0f, 1e-3f);
+    EXPECT_TRUE(std::abs(view.width - screen.width) < 1 ||
+                std::abs(view.height - (screen.height - minY)) < 1)
+        << "fills the band's width or its height";
+    EXPECT_NEAR(view.x, screen.width - view.xMax(), 1);
+    const Vec2 corner = w.canvasToScreen({0, static_cast<float>(bg->canvasMinY)});
+    EXPECT_NEAR(corner.x, view.x, 0.5f);
+    EXPECT_NEAR(corner.y, view.y, 0.5f);
     EXPECT_NEAR(screenRectOf(w, "index").yMax(),
                 screen.height - 8 * ColoringScreen::scaleFor(size[0], size[1]), 1);
   }
