@@ -222,7 +222,10 @@ void DrawerMain::handleDrawingAction(Vec3 touchPosition, bool mouseDown, bool mo
     activeDrawer->DrawMove(touchPosition);
   }
   if (MouseUp) {
-    if (boolBeginFired && !boolBeginOverGui) {
+    // A touch cut off by the window (a resize, the focus lost) is no tap: a stroke under way
+    // ends where it was, a tap that had not moved does nothing.
+    const bool cutOff = world().input().gestureCanceled() && !boolBeginDrawn;
+    if (boolBeginFired && !boolBeginOverGui && !cutOff) {
       if (!boolBeginDrawn) beginWithNextOrder();
       activeDrawer->DrawEnd();
       boolCanvasClear = false;

@@ -31,6 +31,8 @@ void EraserDrawer::AppStart() {
 }
 
 VectorLine* EraserDrawer::makeLine(int index) {
+  // A fraction of the drawing's screen: a drawing of another size than the first gets its own.
+  lineThickness = 0.02f * static_cast<float>(world().drawingScreen().height);
   auto slots = std::make_shared<std::vector<Vec3>>(static_cast<size_t>(kSlots), Vec3{});
   VectorLine* line = VectorLine::create(world(), "MyLineEraser-" + std::to_string(index), slots,
                                         lineThickness, LineType::Continuous, Joins::Weld);

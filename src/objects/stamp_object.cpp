@@ -71,7 +71,8 @@ void StampObject::buildToolset(World& world) {
   const float h = static_cast<float>(screen.height);
   // Small screens shrink the toolset; its anchors reach out so it still surrounds the stamp.
   const float s = h <= 800 ? std::clamp(h / 800, 0.5f, 1.0f) : 1.0f;
-  const float size = ToolsetHandleFraction(screen) * h / s;
+  // The fraction follows the device's real size; the handles are sized on the drawing.
+  const float size = ToolsetHandleFraction(world.screen()) * h / s;
   Node* frame = MakeToolsetFrame(world, &node(), kToolsetMargin);
   frame->setLocalScale({s, s, s});
   RectTransform& frameRect = rectOf(*frame);

@@ -60,7 +60,8 @@ TextObject* TextManager::makeText() {
   // Handles and the button bar by the screen: larger on small screens, as on a phone.
   const Screen& screen = world().drawingScreen();
   const float h = static_cast<float>(screen.height);
-  const float f = ToolsetHandleFraction(screen);
+  // The fraction follows the device's real size; the handles are sized on the drawing.
+  const float f = ToolsetHandleFraction(world().screen());
   const float s = h > 900 ? 1.0f : std::clamp(h / 900, 0.5f, 1.0f);
   text->ToolsetScaleDownValue = s;
   const float unit = f * h / s;

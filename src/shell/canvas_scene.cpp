@@ -131,6 +131,8 @@ void buildCanvasScene(World& world, const StartRequest& start) {
   background->bottomPercentageFree = layout::kBottomPercentageFree;
   background->referenceScreenWidth = layout::kReferenceScreenWidth;
   background->referenceScreenHeight = layout::kReferenceScreenHeight;
+  // Before the tools: they size themselves to the drawing as they are made.
+  world.setDrawingScreen({layout::kReferenceScreenWidth, layout::kReferenceScreenHeight, 0});
   background->cameraControl = camControl->ref<CameraControl>();
   Node* white = world.createNode("WhiteBackground", frame);
   auto* whiteSprite = white->addComponent<SpriteRenderer>();

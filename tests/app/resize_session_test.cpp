@@ -102,3 +102,32 @@ TEST_F(AppRunTest, ResizingWhileDrawingChangesTheViewAndNeverTheDrawing) {
 
 }  // namespace
 }  // namespace cb
+
+namespace cb {
+namespace {
+
+// A finger held on a region while the window changes is cut off: no tap, so no fill; the next
+// tap fills as ever.
+TEST_F(AppRunTest, ATouchCutOffByAResizeIsNoTap) {
+  const Vec2 inner = onScreen(540, 960, kInnerHeart);
+  const std::string script = writeScript(
+      "until canvas is ready\nuntil scroll demonstration done\n"
+      "down " +
+      pt(inner) +
+      "\nframes 2\nresize 1080 1920\nframes 3\nshot cut.png\n"
+      "tap " +
+      pt(onScreen(1080, 1920, kSmallHeart)) + "\nframes 3\nshot tapped.png\n");
+  const AppResult r = app("--headless --screen 540x960 --page heart1 --script " + quoted(script));
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const TexturePtr cut = shot("cut.png"), tapped = shot("tapped.png");
+  ASSERT_TRUE(cut && tapped);
+  // At 1080 x 1920 the drawing shows one pixel to one.
+  const Color32 c = cut->getPixel32(540, 1140);
+  EXPECT_GT(c.r, 200) << "the inner heart stays white";
+  const Color32 t = tapped->getPixel32(186, 1600);
+  EXPECT_LT(t.r, 80);
+  EXPECT_GT(t.b, 180);
+}
+
+}  // namespace
+}  // namespace cb

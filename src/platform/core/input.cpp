@@ -41,6 +41,7 @@ void Input::beginFrame() {
   }
   buttonDown_ = false;
   buttonUp_ = false;
+  canceled_ = false;
   wheel_ = 0;
   keys_.clear();
   backButton_ = false;
@@ -146,6 +147,10 @@ void Input::mouseUp(Vec2 p) {
 }
 
 void Input::releaseAll() {
+  canceled_ =
+      canceled_ || buttonHeld_ || std::any_of(touches_.begin(), touches_.end(), [](const Touch& t) {
+        return t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
+      });
   for (Touch& t : touches_)
     if (t.phase != TouchPhase::Ended) t.phase = TouchPhase::Canceled;
   if (buttonHeld_) {

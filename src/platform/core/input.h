@@ -39,7 +39,9 @@ class Input {
   bool mouseButtonDown() const { return buttonDown_; }  // went down this frame
   bool mouseButton() const { return buttonHeld_; }      // is held
   bool mouseButtonUp() const { return buttonUp_; }      // went up this frame
-  float wheelDelta() const { return wheel_; }           // positive: away from the user
+  // This frame's ups were not the user's: the window changed or lost its focus (no tap).
+  bool gestureCanceled() const { return canceled_; }
+  float wheelDelta() const { return wheel_; }  // positive: away from the user
 
   bool keyDown(std::string_view key) const;  // pressed this frame, any modifiers
   bool keyDown(std::string_view key, bool ctrl, bool shift = false) const;
@@ -81,7 +83,7 @@ class Input {
   std::vector<Touch> touches_;
   Vec2 mouse_;
   bool mouseHeld_ = false;  // the real mouse button
-  bool buttonDown_ = false, buttonHeld_ = false, buttonUp_ = false;
+  bool buttonDown_ = false, buttonHeld_ = false, buttonUp_ = false, canceled_ = false;
   bool backButton_ = false;
   bool touchDrivesButton_ = false;
   float wheel_ = 0;
