@@ -50,7 +50,17 @@ resize_to 700x1000
 timeout 10 xdotool mouseup 1
 
 resize_to 1280x800
+# The drawing shows whole in the wide window, beside the quiet surface, and a click lands on
+# the drawing point under it: the inner heart, left white by the cut drag, fills; the small
+# heart above it stays white.
+[ "$(pixel 100 300)" = "219,217,232" ] || fail "no quiet surface beside the drawing: $(pixel 100 300)"
+wait_for white 640 325
+timeout 10 xdotool mousemove --window "$WID" 640 325 click 1
+wait_for painted 640 325
+wait_for white 492 133
 resize_to 540x960
+# Back in the narrow window the same drawing point shows the fill.
+wait_for painted 270 393
 
 # F11 fills the display and gives the window back. Without a window manager nothing resizes
 # the window itself: the log shows the key reached the window and not the page.
