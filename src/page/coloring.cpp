@@ -10,6 +10,7 @@
 #include "drawing/fill_drawer.h"
 #include "drawing/zoom_container.h"
 #include "page/boundary_scan.h"
+#include "page/line_art_converter.h"
 #include "page/my_pages.h"
 #include "platform/core/log.h"
 #include "platform/formats/image_codec.h"
@@ -313,7 +314,10 @@ TexturePtr Coloring::createdMandalaTexture(const std::string& naam, bool doLoadS
     file = "createdMandala" + (bare.size() > 14 ? bare.substr(14) : std::string()) + ".png";
   }
   IDrawingStore* store = drawingStore.get();
-  return store != nullptr ? store->GetTextureFromDisk(file) : nullptr;
+  TexturePtr picture = store != nullptr ? store->GetTextureFromDisk(file) : nullptr;
+  if (!picture || picture->width() < 1 || picture->height() < 1) return nullptr;
+  // Older designs were stored opaque, dark lines on white: their darkness becomes the alpha.
+  return LineArtConverter::FromLineArt(*picture);
 }
 
 // Scaled so the page's height on screen is a whole number of pixels, and centred on the canvas.

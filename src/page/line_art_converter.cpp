@@ -93,6 +93,181 @@ Plane blur(const Plane& in, int w, int h, float sigma) {
   return out;
 }
 
+// The outlines of a photo at `detail`, one pixel wide, specks dropped: 1 on an outline.
+std::vector<uint8_t> outlines(const std::vector<Color32>& px, int w, int h, float detail) {
+  const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
+  const auto at = [w](int x, int y) {
+    return static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x);
+  };
+  const float scale = std::max(1.0f, static_cast<float>(std::max(w, h)) / 800.0f);
+  // Each channel over white paper, blurred: a larger picture is blurred and drawn in
+  // proportion. The channels' own outlines count, so a yellow shape on a sky of the same
+  // brightness still has one.
+  const float sigma = lerp(3.0f, 0.9f, detail) * scale;
+  std::vector<uint8_t> edge(n, 0);
+  Plane magnitude(n, 0);
+  std::vector<uint8_t> direction(n, 0);
+  for (int channel = 0; channel < 3; ++channel) {
+    Plane plane(n);
+    for (size_t i = 0; i < n; ++i) {
+      const Color32 c = px[i];
+      const float v = channel == 0 ? c.r : channel == 1 ? c.g : c.b;
+      const float a = c.a / 255.0f;
+      plane[i] = a * v + (1 - a) * 255.0f;
+    }
+    const Plane smooth = blur(plane, w, h, sigma);
+    // Sobel gradients, in levels a pixel; the strongest channel's is kept.
+    for (int y = 1; y < h - 1; ++y)
+      for (int x = 1; x < w - 1; ++x) {
+        const auto p = [&](int dx, int dy) { return smooth[at(x + dx, y + dy)]; };
+        const float gx =
+            (p(1, -1) + 2 * p(1, 0) + p(1, 1) - p(-1, -1) - 2 * p(-1, 0) - p(-1, 1)) / 8;
+        const float gy =
+            (p(-1, 1) + 2 * p(0, 1) + p(1, 1) - p(-1, -1) - 2 * p(0, -1) - p(1, -1)) / 8;
+        const float m2 = gx * gx + gy * gy;
+        float& best = magnitude[at(x, y)];
+        if (m2 <= best * best) continue;
+        best = std::sqrt(m2);
+        // 0: across x, 1: the rising diagonal, 2: across y, 3: the falling one (the gradient's
+        // angle against tan 22.5°).
+        constexpr float kTan22 = 0.41421356f;
+        const float ax = std::abs(gx), ay = std::abs(gy);
+        direction[at(x, y)] = static_cast<uint8_t>(ay <= kTan22 * ax   ? 0
+                                                   : ax <= kTan22 * ay ? 2
+                                                   : gx * gy > 0       ? 1
+                                                                       : 3);
+      }
+  }
+
+  // Thin ridges: a pixel stays where it is the largest across its edge.
+  constexpr int kAcross[4][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}};
+  Plane ridge(n, 0);
+  std::vector<float> strengths;
+  for (int y = 1; y < h - 1; ++y)
+    for (int x = 1; x < w - 1; ++x) {
+      const float m = magnitude[at(x, y)];
+      if (m < 0.5f) continue;
+      const int* d = kAcross[direction[at(x, y)]];
+      if (m >= magnitude[at(x + d[0], y + d[1])] && m >= magnitude[at(x - d[0], y - d[1])]) {
+        ridge[at(x, y)] = m;
+        strengths.push_back(m);
+      }
+    }
+  if (strengths.empty()) return edge;
+
+  // The strongest ridges start lines, weaker ones carry them on: more detail, more of them.
+  const float keep = lerp(0.12f, 0.5f, detail);
+  auto cut = strengths.begin() +
+             static_cast<std::ptrdiff_t>(static_cast<float>(strengths.size() - 1) * (1 - keep));
+  std::nth_element(strengths.begin(), cut, strengths.end());
+  const float high = std::max(*cut, lerp(10.0f, 5.0f, detail));
+  const float low = high * 0.4f;
+  std::vector<size_t> stack;
+  for (size_t i = 0; i < n; ++i) {
+    if (ridge[i] < high || edge[i] != 0) continue;
+    edge[i] = 1;
+    walkConnected(i, w, h, stack, [&](size_t k) {
+      if (edge[k] != 0 || ridge[k] < low) return false;
+      edge[k] = 1;
+      return true;
+    });
+  }
+
+  // Specks are not outlines: connected lines shorter than this go.
+  const size_t minLength = static_cast<size_t>(std::lround(lerp(40.0f, 28.0f, detail) * scale));
+  std::vector<uint8_t> seen(n, 0);
+  std::vector<size_t> part;
+  for (size_t i = 0; i < n; ++i) {
+    if (edge[i] == 0 || seen[i] != 0) continue;
+    part.clear();
+    seen[i] = 1;
+    part.push_back(i);
+    walkConnected(i, w, h, stack, [&](size_t k) {
+      if (edge[k] == 0 || seen[k] != 0) return false;
+      seen[k] = 1;
+      part.push_back(k);
+      return true;
+    });
+    if (part.size() < minLength)
+      for (size_t j : part)
+        edge[j] = 0;
+  }
+
+  return edge;
+}
+
+// More detail adds its outlines to all of the default's; less keeps only the default's outlines
+// it found a part of. The slider drops or adds whole outlines and never opens one.
+void keepDefaultOutlines(std::vector<uint8_t>& edge, const std::vector<uint8_t>& base, int w, int h,
+                         bool all) {
+  const std::vector<uint8_t> found = edge;
+  if (!all) std::fill(edge.begin(), edge.end(), 0);
+  std::vector<uint8_t> seen(base.size(), 0);
+  std::vector<size_t> part, stack;
+  for (size_t i = 0; i < base.size(); ++i) {
+    if (base[i] == 0 || seen[i] != 0) continue;
+    part.clear();
+    seen[i] = 1;
+    part.push_back(i);
+    walkConnected(i, w, h, stack, [&](size_t k) {
+      if (base[k] == 0 || seen[k] != 0) return false;
+      seen[k] = 1;
+      part.push_back(k);
+      return true;
+    });
+    bool shared = all;
+    for (size_t j = 0; j < part.size() && !shared; ++j) {
+      const int x = static_cast<int>(part[j] % static_cast<size_t>(w)),
+                y = static_cast<int>(part[j] / static_cast<size_t>(w));
+      for (int dy = -2; dy <= 2 && !shared; ++dy)
+        for (int dx = -2; dx <= 2 && !shared; ++dx) {
+          const int nx = x + dx, ny = y + dy;
+          shared =
+              nx >= 0 && ny >= 0 && nx < w && ny < h &&
+              found[static_cast<size_t>(ny) * static_cast<size_t>(w) + static_cast<size_t>(nx)] !=
+                  0;
+        }
+    }
+    if (shared)
+      for (size_t j : part)
+        edge[j] = 1;
+  }
+}
+
+// An outline that ends heading for the picture's border within `reach` is carried on to it:
+// the blur fades outlines there, and a short end would let a fill run round it. An end heads
+// for a side when all its neighbours lie away from that side.
+void carryToBorder(std::vector<uint8_t>& edge, int w, int h, int reach) {
+  const std::vector<uint8_t> before = edge;
+  const auto on = [&](int x, int y) {
+    return x >= 0 && y >= 0 && x < w && y < h &&
+           before[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] != 0;
+  };
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      if (!on(x, y)) continue;
+      // Per side (left, right, bottom, top): a neighbour toward it, one away from it.
+      bool toward[4] = {}, away[4] = {};
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          if ((dx == 0 && dy == 0) || !on(x + dx, y + dy)) continue;
+          const int d[4] = {-dx, dx, -dy, dy};
+          for (int side = 0; side < 4; ++side) {
+            toward[side] = toward[side] || d[side] >= 0;
+            away[side] = away[side] || d[side] < 0;
+          }
+        }
+      const int gap[4] = {x, w - 1 - x, y, h - 1 - y};
+      for (int side = 0; side < 4; ++side) {
+        if (toward[side] || !away[side] || gap[side] == 0 || gap[side] > reach) continue;
+        const int sx = side == 0 ? -1 : side == 1 ? 1 : 0, sy = side == 2 ? -1 : side == 3 ? 1 : 0;
+        for (int i = 1; i <= gap[side]; ++i)
+          edge[static_cast<size_t>(y + sy * i) * static_cast<size_t>(w) +
+               static_cast<size_t>(x + sx * i)] = 1;
+      }
+    }
+}
+
 }  // namespace
 
 LineArtConverter::Kind LineArtConverter::Classify(const Texture& picture) {
@@ -166,101 +341,13 @@ TexturePtr LineArtConverter::FromPhoto(const Texture& picture, float detail) {
   const auto at = [w](int x, int y) {
     return static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x);
   };
-
-  // Each channel over white paper, blurred: a larger picture is blurred and drawn in
-  // proportion. The channels' own outlines count, so a yellow shape on a sky of the same
-  // brightness still has one.
-  const std::vector<Color32> px = picture.getPixels32();
   const float scale = std::max(1.0f, static_cast<float>(std::max(w, h)) / 800.0f);
-  const float sigma = lerp(3.0f, 0.9f, detail) * scale;
-  Plane magnitude(n, 0);
-  std::vector<uint8_t> direction(n, 0);
-  for (int channel = 0; channel < 3; ++channel) {
-    Plane plane(n);
-    for (size_t i = 0; i < n; ++i) {
-      const Color32 c = px[i];
-      const float v = channel == 0 ? c.r : channel == 1 ? c.g : c.b;
-      const float a = c.a / 255.0f;
-      plane[i] = a * v + (1 - a) * 255.0f;
-    }
-    const Plane smooth = blur(plane, w, h, sigma);
-    // Sobel gradients, in levels a pixel; the strongest channel's is kept.
-    for (int y = 1; y < h - 1; ++y)
-      for (int x = 1; x < w - 1; ++x) {
-        const auto p = [&](int dx, int dy) { return smooth[at(x + dx, y + dy)]; };
-        const float gx =
-            (p(1, -1) + 2 * p(1, 0) + p(1, 1) - p(-1, -1) - 2 * p(-1, 0) - p(-1, 1)) / 8;
-        const float gy =
-            (p(-1, 1) + 2 * p(0, 1) + p(1, 1) - p(-1, -1) - 2 * p(0, -1) - p(1, -1)) / 8;
-        const float m2 = gx * gx + gy * gy;
-        float& best = magnitude[at(x, y)];
-        if (m2 <= best * best) continue;
-        best = std::sqrt(m2);
-        // 0: across x, 1: the rising diagonal, 2: across y, 3: the falling one (the gradient's
-        // angle against tan 22.5°).
-        constexpr float kTan22 = 0.41421356f;
-        const float ax = std::abs(gx), ay = std::abs(gy);
-        direction[at(x, y)] = static_cast<uint8_t>(ay <= kTan22 * ax   ? 0
-                                                   : ax <= kTan22 * ay ? 2
-                                                   : gx * gy > 0       ? 1
-                                                                       : 3);
-      }
-  }
-
-  // Thin ridges: a pixel stays where it is the largest across its edge.
-  constexpr int kAcross[4][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}};
-  Plane ridge(n, 0);
-  std::vector<float> strengths;
-  for (int y = 1; y < h - 1; ++y)
-    for (int x = 1; x < w - 1; ++x) {
-      const float m = magnitude[at(x, y)];
-      if (m < 0.5f) continue;
-      const int* d = kAcross[direction[at(x, y)]];
-      if (m >= magnitude[at(x + d[0], y + d[1])] && m >= magnitude[at(x - d[0], y - d[1])]) {
-        ridge[at(x, y)] = m;
-        strengths.push_back(m);
-      }
-    }
-  if (strengths.empty()) return art;
-
-  // The strongest ridges start lines, weaker ones carry them on: more detail, more of them.
-  const float keep = lerp(0.12f, 0.5f, detail);
-  auto cut = strengths.begin() +
-             static_cast<std::ptrdiff_t>(static_cast<float>(strengths.size() - 1) * (1 - keep));
-  std::nth_element(strengths.begin(), cut, strengths.end());
-  const float high = std::max(*cut, lerp(10.0f, 5.0f, detail));
-  const float low = high * 0.4f;
-  std::vector<uint8_t> edge(n, 0);
-  std::vector<size_t> stack;
-  for (size_t i = 0; i < n; ++i) {
-    if (ridge[i] < high || edge[i] != 0) continue;
-    edge[i] = 1;
-    walkConnected(i, w, h, stack, [&](size_t k) {
-      if (edge[k] != 0 || ridge[k] < low) return false;
-      edge[k] = 1;
-      return true;
-    });
-  }
-
-  // Specks are not outlines: connected lines shorter than this go.
-  const size_t minLength = static_cast<size_t>(std::lround(lerp(40.0f, 16.0f, detail) * scale));
-  std::vector<uint8_t> seen(n, 0);
-  std::vector<size_t> part;
-  for (size_t i = 0; i < n; ++i) {
-    if (edge[i] == 0 || seen[i] != 0) continue;
-    part.clear();
-    seen[i] = 1;
-    part.push_back(i);
-    walkConnected(i, w, h, stack, [&](size_t k) {
-      if (edge[k] == 0 || seen[k] != 0) return false;
-      seen[k] = 1;
-      part.push_back(k);
-      return true;
-    });
-    if (part.size() < minLength)
-      for (size_t j : part)
-        edge[j] = 0;
-  }
+  const std::vector<Color32> px = picture.getPixels32();
+  std::vector<uint8_t> edge = outlines(px, w, h, detail);
+  if (std::abs(detail - kDefaultDetail) > 1e-4f)
+    keepDefaultOutlines(edge, outlines(px, w, h, kDefaultDetail), w, h, detail > kDefaultDetail);
+  if (std::none_of(edge.begin(), edge.end(), [](uint8_t e) { return e != 0; })) return art;
+  carryToBorder(edge, w, h, static_cast<int>(std::lround(40.0f * scale)));
 
   // Drawn with a round pen: the width closes the small breaks where outlines meet, and then
   // softened by a pixel so the lines look drawn.
@@ -278,6 +365,11 @@ TexturePtr LineArtConverter::FromPhoto(const Texture& picture, float detail) {
           ink[at(nx, ny)] = 255;
         }
     }
+  // The border is a line of the page: regions the outlines cut off at it stay apart on the
+  // canvas, whose paper goes on round the picture.
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (std::min({x, y, w - 1 - x, h - 1 - y}) <= radius) ink[at(x, y)] = 255;
   std::vector<uint8_t>& out = art->mutableData();
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {

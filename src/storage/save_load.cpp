@@ -17,6 +17,7 @@
 #include "objects/stamp_object.h"
 #include "objects/text_manager.h"
 #include "objects/text_object.h"
+#include "page/line_art_converter.h"
 #include "page/my_pages.h"
 #include "platform/core/log.h"
 #include "platform/formats/image_codec.h"
@@ -348,7 +349,10 @@ bool SaveLoad::SaveCreatedMandala(const std::string& naam) {
   // Every way out gives the camera back its layers, or the canvas would show the lines only.
   cam->setCullingMask(mask);
   cam->setEnabled(false);
-  const std::vector<uint8_t> png = mandalaEncoder ? mandalaEncoder(picture) : encodePng(picture);
+  // Stored as the shipped pages hold theirs, lines in the alpha: the page tints its lines black,
+  // so an opaque picture would open all black. The thumbnail keeps the white paper.
+  const TexturePtr lines = LineArtConverter::FromLineArt(picture);
+  const std::vector<uint8_t> png = mandalaEncoder ? mandalaEncoder(*lines) : encodePng(*lines);
   const VeltroImageUtils::Thumbnail thumb = png.empty()
                                                 ? VeltroImageUtils::Thumbnail{}
                                                 : VeltroImageUtils::MakeThumbnail(picture, w2, h2);

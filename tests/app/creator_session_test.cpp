@@ -1,7 +1,9 @@
 // The mandala creator driven by scripts: N set by its steps, a mirrored stroke drawn eight
 // times, the page made of it filled between its lines, the design first among the pages, and
 // the save question's two answers.
+#include <algorithm>
 #include <cmath>
+#include <fstream>
 
 #include "app/app_runner.h"
 
@@ -72,6 +74,21 @@ double mirroredOntoItself(const Texture& t, const Lines& l, double ax, double ay
   return l.pixels.empty() ? 0 : static_cast<double>(hits) / static_cast<double>(l.pixels.size());
 }
 
+// The page between the bars is white paper with lines on it: an all-black page, or one
+// tinted over most of it, is not.
+void expectLinesOnWhite(const Texture& t, int top, int bottom) {
+  size_t white = 0, total = 0;
+  for (int y = top; y < bottom; ++y)
+    for (int x = 0; x < t.width(); ++x, ++total) {
+      const Color32 c = t.getPixel32(x, y);
+      white += c.r > 235 && c.g > 235 && c.b > 235 ? 1 : 0;
+    }
+  EXPECT_GT(white, total * 6 / 10) << "the page is not white between its lines";
+  const size_t lines = linesOf(t, top, bottom).pixels.size();
+  EXPECT_GT(lines, 1000u);
+  EXPECT_LT(lines, total / 5);
+}
+
 int count(const std::string& text, const std::string& what) {
   int n = 0;
   for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
@@ -106,7 +123,11 @@ TEST_F(AppRunTest, ACreatedMandalaIsDrawnNTimesColouredBetweenItsLinesAndKeptFir
       "press selectcoloringpage\nuntil selectcoloringpage screen is ready\n"
       "shot chooser.png\n"
       "press createdMandala*\nuntil canvas is ready\n"
-      "shot reopened.png\n");
+      "shot reopened.png\n"
+      "press index\nuntil index screen is ready\n"
+      "press selectsaveddrawingpage\nuntil selectsaveddrawingpage screen is ready\n"
+      "press coloredMandala*\nuntil canvas is ready\nframes 2\n"
+      "shot fromgallery.png\n");
   const AppResult r = app("--headless --screen 1080x1920 --script " + quoted(script));
   ASSERT_EQ(r.exitCode, 0) << r.output;
 
@@ -154,7 +175,14 @@ TEST_F(AppRunTest, ACreatedMandalaIsDrawnNTimesColouredBetweenItsLinesAndKeptFir
   EXPECT_GT(left, 300u);
   const TexturePtr reopened = shot("reopened.png");
   ASSERT_TRUE(reopened);
-  EXPECT_GT(linesOf(*reopened, 160, 1560).pixels.size(), 1000u);
+  expectLinesOnWhite(*reopened, 160, 1560);
+
+  // The coloured page from the gallery: its lines on white, and its fill where it was.
+  const TexturePtr again = shot("fromgallery.png");
+  ASSERT_TRUE(again);
+  expectLinesOnWhite(*again, 160, 1560);
+  const Color32 kept = again->getPixel32(540, 1000);
+  EXPECT_TRUE(kept.b > 200 && kept.r < 60) << int(kept.r) << " " << int(kept.b);
 }
 
 TEST_F(AppRunTest, TheCreatorAsksBeforeLeavingOnlyWithLinesAndKeepsTheDesignOnlyOnYes) {
@@ -190,6 +218,47 @@ TEST_F(AppRunTest, TheCreatorAsksBeforeLeavingOnlyWithLinesAndKeepsTheDesignOnly
   EXPECT_TRUE(filesIn(dir / "data" / "createdMandala", "_thumb.jpg").empty());
 }
 
+// A design kept before its lines went into the alpha: opaque, dark lines on white paper. It
+// opens with its lines on white, and a fill stays within them.
+TEST_F(AppRunTest, AnOlderOpaqueDesignOpensWithItsLinesOnWhiteAndFillsWithinThem) {
+  Texture design(1080, 1613, TextureFormat::RGBA32);
+  for (int y = 0; y < design.height(); ++y)
+    for (int x = 0; x < design.width(); ++x) {
+      const double off = std::abs(std::hypot(x - 540.0, y - 806.0) - 300.0);
+      const auto v = static_cast<uint8_t>(std::lround(255 * std::clamp(off - 4, 0.0, 1.0)));
+      design.setPixel32(x, y, {v, v, v, 255});
+    }
+  const fs::path folder = dir / "data" / "createdMandala";
+  fs::create_directories(folder);
+  const std::vector<uint8_t> png = encodePng(design);
+  const std::vector<uint8_t> jpeg = encodeJpeg(design.scaled(540, 806), 80);
+  std::ofstream(folder / "mandala_1234.png", std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  std::ofstream(folder / "mandala_1234_thumb.jpg", std::ios::binary)
+      .write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));
+
+  const std::string script = writeScript(
+      "until index screen is ready\n"
+      "press selectcoloringpage\nuntil selectcoloringpage screen is ready\n"
+      "press createdMandala*\nuntil canvas is ready\nframes 2\n"
+      "shot opened.png\n"
+      "tap 540 1115\nuntil mask built\n"  // inside the ring, at the canvas centre
+      "shot filled.png\n");
+  const AppResult r = app("--headless --screen 1080x1920 --script " + quoted(script));
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const TexturePtr opened = shot("opened.png");
+  ASSERT_TRUE(opened);
+  expectLinesOnWhite(*opened, 160, 1560);
+  EXPECT_TRUE(nearALine(*opened, 540, 1115 + 300));
+  const TexturePtr filled = shot("filled.png");
+  ASSERT_TRUE(filled);
+  for (int y : {1115, 1115 + 250, 1115 - 250}) {
+    const Color32 in = filled->getPixel32(540, y);
+    EXPECT_TRUE(in.b > 200 && in.r < 60) << y << ": " << int(in.r) << " " << int(in.b);
+  }
+  const Color32 out = filled->getPixel32(540, 1115 + 360);
+  EXPECT_TRUE(out.r > 240 && out.g > 240 && out.b > 240) << "the fill ran past the ring";
+}
 }  // namespace
 }  // namespace cb
 
@@ -261,7 +330,7 @@ TEST_F(AppRunTest, TwelveSegmentsMakeAPageFilledWithinItsLinesAndAKeptDesignOpen
   // Opened from its tile, the page shows the design's lines.
   const TexturePtr opened = shot("opened.png");
   ASSERT_TRUE(opened);
-  EXPECT_GT(linesOf(*opened, 160, 1560).pixels.size(), 1000u);
+  expectLinesOnWhite(*opened, 160, 1560);
   EXPECT_NE(kept.output.find("Coloring: LoadKleurPlaat"), std::string::npos);
 }
 

@@ -181,6 +181,98 @@ TEST(LineArtConverter, APhotosOutlinesHoldAFillAtEveryDetail) {
   }
 }
 
+// A landscape: a sky gradient, a grey mountain standing on a horizon that runs from side to
+// side, grass below, grain over all of it.
+constexpr int kLandW = 640, kLandH = 420, kHorizon = 250;
+bool inMountain(int x, int y) {
+  return y < kHorizon && y > 70 + std::abs(x - 300) * 0.8;
+}
+Color32 landscape(int x, int y) {
+  uint32_t seed = static_cast<uint32_t>(x) * 2654435761u ^ static_cast<uint32_t>(y) * 40503u;
+  seed = (seed ^ (seed >> 13)) * 1274126177u;
+  const double grain = static_cast<double>((seed >> 16) % 25) - 12;
+  double r, g, b;
+  if (inMountain(x, y)) {
+    r = 120 - 0.1 * (y - 70);
+    g = 110 - 0.1 * (y - 70);
+    b = 115;
+  } else if (y < kHorizon) {
+    const double t = static_cast<double>(y) / kHorizon;
+    r = 110 + 90 * t;
+    g = 160 + 60 * t;
+    b = 235 - 5 * t;
+  } else {
+    const double t = static_cast<double>(y - kHorizon) / (kLandH - kHorizon);
+    r = 70 - 20 * t;
+    g = 150 - 40 * t;
+    b = 50;
+  }
+  return {clampByte(r + grain), clampByte(g + grain), clampByte(b + grain), 255};
+}
+
+// The pixels a tap at (x, y) floods when the page lies on the canvas with white paper around
+// it, as it is placed: the margin joins whatever reaches it.
+std::vector<uint8_t> regionOnCanvas(const Texture& page, int x, int y) {
+  constexpr int kMargin = 8;
+  const int w = page.width() + 2 * kMargin, h = page.height() + 2 * kMargin;
+  std::vector<uint8_t> work(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+  for (int py = 0; py < page.height(); ++py)
+    for (int px = 0; px < page.width(); ++px)
+      work[static_cast<size_t>((py + kMargin) * w + px + kMargin)] =
+          page.data()[static_cast<size_t>(py * page.width() + px)] > 15 ? 1 : 0;
+  const std::vector<uint8_t> before = work;
+  std::vector<uint8_t> mask(work.size(), 0);
+  FloodFill().flood(work, mask, w, (y + kMargin) * w + x + kMargin);
+  std::vector<uint8_t> region(static_cast<size_t>(page.width()) * page.height(), 0);
+  for (int py = 0; py < page.height(); ++py)
+    for (int px = 0; px < page.width(); ++px) {
+      const size_t i = static_cast<size_t>((py + kMargin) * w + px + kMargin);
+      region[static_cast<size_t>(py * page.width() + px)] = work[i] != 0 && before[i] == 0;
+    }
+  return region;
+}
+
+TEST(LineArtConverter, ALandscapesHorizonAndMountainHoldAFillAtEveryDetailStep) {
+  const Texture source = picture(kLandW, kLandH, landscape);
+  int mountain = 0;
+  for (int y = 0; y < kLandH; ++y)
+    for (int x = 0; x < kLandW; ++x)
+      mountain += inMountain(x, y) ? 1 : 0;
+  const auto at = [](int x, int y) { return static_cast<size_t>(y * kLandW + x); };
+  for (int step = 0; step <= 10; ++step) {
+    SCOPED_TRACE("detail step " + std::to_string(step));
+    const TexturePtr page = LineArtConverter::FromPhoto(source, static_cast<float>(step) / 10);
+    // The sky, left of the mountain, reaches neither the grass nor the mountain.
+    const std::vector<uint8_t> sky = regionOnCanvas(*page, 40, 60);
+    EXPECT_TRUE(sky[at(40, 60)]);
+    EXPECT_TRUE(sky[at(600, 60)]) << "the sky is one region on both sides of the mountain";
+    EXPECT_FALSE(sky[at(40, 380)]) << "a tap on the sky floods the grass";
+    EXPECT_FALSE(sky[at(600, 380)]);
+    EXPECT_FALSE(sky[at(300, 200)]) << "a tap on the sky floods the mountain";
+    // The mountain's outline is closed: its inside fills most of it and nothing else.
+    const std::vector<uint8_t> rock = regionOnCanvas(*page, 300, 200);
+    int inside = 0;
+    for (uint8_t v : rock)
+      inside += v;
+    EXPECT_GT(inside, mountain / 2);
+    EXPECT_LT(inside, mountain * 11 / 10);
+    // The grain draws no specks: every line lies on the horizon, the mountain or the border.
+    const auto nearOutline = [](int x, int y) {
+      if (std::abs(y - kHorizon) <= 6 || std::min({x, y, kLandW - 1 - x, kLandH - 1 - y}) <= 6)
+        return true;
+      for (int dy : {-6, 0, 6})
+        for (int dx : {-6, 0, 6})
+          if (inMountain(x + dx, y + dy) != inMountain(x, y)) return true;
+      return false;
+    };
+    int stray = 0;
+    for (int y = 0; y < kLandH; ++y)
+      for (int x = 0; x < kLandW; ++x)
+        stray += page->data()[at(x, y)] > 15 && !nearOutline(x, y) ? 1 : 0;
+    EXPECT_EQ(stray, 0);
+  }
+}
+
 TEST(LineArtConverter, AShapeAsBrightAsItsGroundKeepsItsOutline) {
   // Yellow on a blue-grey of the same brightness: no edge in grey, one in colour.
   const Texture t = picture(200, 150, [](int x, int y) {
