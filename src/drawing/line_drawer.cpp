@@ -8,8 +8,8 @@
 namespace cb {
 namespace {
 // The glow's bright centre: a copy of the line this much narrower, its colour this near white.
-constexpr float kGlowCoreWidth = 0.45f;
-constexpr float kGlowCoreWhiten = 0.7f;
+constexpr float kGlowCoreWidth = 0.4f;
+constexpr float kGlowCoreWhiten = 0.3f;
 }  // namespace
 
 const LineDrawer::Brush LineDrawer::kBrushes[8] = {

@@ -666,7 +666,7 @@ struct Builder {
             w->ActivateDrawingToolButton("Line", true);
         brush->SetMaterial(material);
       });
-      t->setIsOnWithoutNotify(b.material == std::string("ThickLine"));
+      t->setIsOnWithoutNotify(b.material == std::string("glow"));
     }
     Node* sizes = node("sizes", styles, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 54});
     auto* sl = sizes->addComponent<LayoutGroup>(LayoutKind::Horizontal);

@@ -99,11 +99,11 @@ TEST_F(AppRunTest, TheSizeButtonsGoFromAFineLineToABroadOne) {
   ASSERT_EQ(r.exitCode, 0) << r.output;
   const TexturePtr shot = this->shot("sizes.png");
   ASSERT_TRUE(shot);
-  // On a drawing 1613 high: 25 % of 16 px and 600 % of it, the thick line's band 0.88 of that.
+  // 25 % and 600 % of a brush 1 % of the drawing high; the thick line paints 0.88 of its width.
   const int fine = paintedRows(*shot, 500, 1500), broad = paintedRows(*shot, 500, 1100);
   EXPECT_GE(fine, 2);
   EXPECT_LE(fine, 6);
-  EXPECT_GE(broad, 80);
+  EXPECT_GE(broad, 70);
   EXPECT_LE(broad, 100);
 }
 

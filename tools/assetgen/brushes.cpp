@@ -28,7 +28,7 @@ double smoothstep(double e0, double e1, double x) {
 // in a wide soft halo that fades out before the edge. The renderer lays a narrower, whiter copy
 // of the same profile over it for the bright centre.
 double glowAlpha(double d) {
-  double core = 1 - smoothstep(0.10, 0.15, d);
+  double core = 1 - smoothstep(0.14, 0.19, d);
   double halo = 0.62 * std::exp(-(d / 0.24) * (d / 0.24)) * (1 - smoothstep(0.36, 0.5, d));
   return std::fmax(core, halo);
 }
