@@ -6,6 +6,11 @@
 #include "platform/io/resources.h"
 
 namespace cb {
+namespace {
+// The glow's bright centre: a copy of the line this much narrower, its colour this near white.
+constexpr float kGlowCoreWidth = 0.4f;
+constexpr float kGlowCoreWhiten = 0.3f;
+}  // namespace
 
 const LineDrawer::Brush LineDrawer::kBrushes[8] = {
     {"ThickLine", "RoundedEnd_Thick", "LineTextures/thickline", "LinecapTextures/thickLine", true,
@@ -40,6 +45,7 @@ void LineDrawer::AppStart() {
   useEndcap = true;
   currentEndCap = "RoundedEnd_glow";
   currentLineTexture = lineTextures_[2];
+  glowCore_ = true;
   currentJoinType = Joins::Weld;
   InitDrawer();
   SetThickness();
@@ -75,6 +81,7 @@ void LineDrawer::SetPropertiesOffCurrentLine(bool recreate) {
   line->setTexture(currentLineTexture);
   if (useEndcap) line->setEndCap(currentEndCap);
   line->setTextureScale(1);
+  line->setCore(glowCore_ ? kGlowCoreWidth : 0, kGlowCoreWhiten);
   if (useRainbow) {
     line->setColors(rainbowColors);
     line->setSmoothColor(true);
@@ -152,6 +159,7 @@ void LineDrawer::SetMaterial(const std::string& materialName) {
     if (i < lineTextures_.size()) currentLineTexture = lineTextures_[i];
     useEndcap = b.caps;
     currentJoinType = b.join;
+    glowCore_ = materialName == "glow";
   }
   SetPropertiesOffCurrentLine(true);
 }

@@ -77,6 +77,7 @@ class LineDrawer : public StrokeTool {
 
   std::vector<TexturePtr> lineTextures_;  // by brush, in table order
   bool warmUpStarted_ = false;
+  bool glowCore_ = false;  // the glow brush: its lines get a bright core
 };
 
 }  // namespace cb

@@ -85,10 +85,11 @@ constexpr Brush kBrushes[] = {
     {"circles", "radio_button_unchecked"},
     {"slingers", "gesture"},
 };
-constexpr int kSizes[] = {30, 60, 100, 170, 260};
+// From a fine line to one that fills a region in a few strokes (600 %: 97 px on a drawing).
+constexpr int kSizes[] = {25, 50, 100, 250, 600};
 constexpr int kTintCount = 14;
-// The brush preview at 100 %: 260 % still fits its tile.
-constexpr float kPreviewSide = 18;
+// The brush preview at 100 %: 600 % still fits its tile.
+constexpr float kPreviewSide = 8;
 constexpr float kDesignWidth = ColoringScreen::kDesignWidth;
 
 // Strip geometry, in strip units (a pencil and its gap are 53 wide).
@@ -665,7 +666,7 @@ struct Builder {
             w->ActivateDrawingToolButton("Line", true);
         brush->SetMaterial(material);
       });
-      t->setIsOnWithoutNotify(b.material == std::string("ThickLine"));
+      t->setIsOnWithoutNotify(b.material == std::string("glow"));
     }
     Node* sizes = node("sizes", styles, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 54});
     auto* sl = sizes->addComponent<LayoutGroup>(LayoutKind::Horizontal);

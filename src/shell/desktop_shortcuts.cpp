@@ -23,7 +23,9 @@ namespace cb {
 namespace {
 constexpr const char* kBrushes[8] = {"ThickLine", "spray", "glow",    "stripes",
                                      "hearts",    "stars", "circles", "slingers"};
-constexpr int kSizeStep = 10, kMinSize = 20, kMaxSize = 300;
+// The sizes + and - step through: about a fifth apart, so both ends take a few presses.
+constexpr int kKeySizes[] = {20,  25,  30,  40,  50,  60,  70,  85,  100, 120,
+                             140, 170, 200, 250, 300, 360, 430, 500, 600};
 
 Toggle* toggleNamed(const std::string& name) {
   Node* n = World::current().find(name);
@@ -31,6 +33,18 @@ Toggle* toggleNamed(const std::string& name) {
 }
 
 }  // namespace
+
+int DesktopShortcuts::stepSize(int percentage, int direction) {
+  if (direction > 0) {
+    const int* up = std::upper_bound(std::begin(kKeySizes), std::end(kKeySizes), percentage);
+    return up != std::end(kKeySizes) ? *up : percentage;
+  }
+  if (direction < 0) {
+    const int* down = std::lower_bound(std::begin(kKeySizes), std::end(kKeySizes), percentage);
+    return down != std::begin(kKeySizes) ? *(down - 1) : percentage;
+  }
+  return percentage;
+}
 
 void DesktopShortcuts::zoomAbout(Vec3 point, float factor) {
   ZoomContainer* zoom = ZoomContainer::Instance();
@@ -112,11 +126,11 @@ void DesktopShortcuts::update() {
     }
   }
   if (wm != nullptr) {
-    int size = wm->lineSizePercentage();
-    if (in.keyDown("+") || in.keyDown("=") || in.keyDown("keypad +")) size += kSizeStep;
-    if (in.keyDown("-") || in.keyDown("keypad -")) size -= kSizeStep;
-    size = std::clamp(size, kMinSize, kMaxSize);
-    if (size != wm->lineSizePercentage()) wm->SetLineSizePercentage(size);
+    const int now = wm->lineSizePercentage();
+    int size = now;
+    if (in.keyDown("+") || in.keyDown("=") || in.keyDown("keypad +")) size = stepSize(size, 1);
+    if (in.keyDown("-") || in.keyDown("keypad -")) size = stepSize(size, -1);
+    if (size != now) wm->SetLineSizePercentage(size);
   }
   if (in.wheelDelta() != 0) {
     // The zoom works on the drawing, about the drawing's point under the pointer.

@@ -16,6 +16,8 @@ class DesktopShortcuts : public Component {
   void update() override;
   // Zooms by `factor` about a screen point, as a pinch there would.
   static void zoomAbout(Vec3 point, float factor);
+  // The brush size one + (direction 1) or - (direction -1) press away, in percent.
+  static int stepSize(int percentage, int direction);
 
  private:
   size_t paletteIndex_ = 0;

@@ -355,8 +355,15 @@ void WindowManager::ActivateDrawingToolButton(const std::string& ActiveTool,
 void WindowManager::SetLineTextures(const TexturePtr& tex) {
   for (const Ref<Node>& preview : GuiLineTextures)
     if (Node* n = preview.get())
-      if (auto* img = n->getComponent<Image>())
-        img->setSprite(tex != nullptr ? Sprite::create(tex) : nullptr);
+      if (auto* img = n->getComponent<Image>()) {
+        if (tex == nullptr) {
+          img->setSprite(nullptr);
+          continue;
+        }
+        // A texture of several tiles side by side shows its first.
+        const float side = static_cast<float>(std::min(tex->width(), tex->height()));
+        img->setSprite(Sprite::create(tex, Rect{0, 0, side, side}, {0.5f, 0.5f}));
+      }
 }
 
 void WindowManager::SetLineSizePercentage(int percentage) {

@@ -77,6 +77,36 @@ TEST_F(AppRunTest, EveryBrushARainbowADotTheEraserAndItsUndo) {
   EXPECT_TRUE(white(shot->getPixel32(540, 460)));
 }
 
+// Painted rows across a horizontal stroke at column x, near row y.
+int paintedRows(const Texture& t, int x, int y) {
+  int n = 0;
+  for (int r = y - 80; r <= y + 80; ++r)
+    n += !white(t.getPixel32(x, r));
+  return n;
+}
+
+TEST_F(AppRunTest, TheSizeButtonsGoFromAFineLineToABroadOne) {
+  const std::string script = writeScript(
+      "frames 3\n"
+      "press BrushStylesButton\nframes 8\n"
+      "press Brush_ThickLine\npress Size1\nframes 8\n"
+      "drag 100 1500 900 1500 20\nframes 1\n"
+      "press BrushStylesButton\nframes 8\n"
+      "press Size5\nframes 8\n"
+      "drag 100 1100 900 1100 20\nframes 2\n"
+      "shot sizes.png\n");
+  const AppResult r = app("--headless --screen 1080x1920 --blank --script " + quoted(script));
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const TexturePtr shot = this->shot("sizes.png");
+  ASSERT_TRUE(shot);
+  // 25 % and 600 % of a brush 1 % of the drawing high; the thick line paints 0.88 of its width.
+  const int fine = paintedRows(*shot, 500, 1500), broad = paintedRows(*shot, 500, 1100);
+  EXPECT_GE(fine, 2);
+  EXPECT_LE(fine, 6);
+  EXPECT_GE(broad, 70);
+  EXPECT_LE(broad, 100);
+}
+
 TEST_F(AppRunTest, Heart1FillsThreeRegionsRecoloursOneAndUndoes) {
   const std::string script = writeScript(
       "frames 12\n"            // the page is placed and scanned

@@ -48,7 +48,8 @@ TEST_F(AppRunTest, APencilAStrokeFillsThePickerATintAndAnUndo) {
                    undone = shot("undone.png");
   ASSERT_TRUE(picked && tinted && undone);
 
-  EXPECT_TRUE(near(picked->getPixel32(250, 1750), kRed)) << "the stroke";
+  // The default glow brush lightens the middle of its stroke.
+  EXPECT_TRUE(near(picked->getPixel32(250, 1750), kRed, 80)) << "the stroke";
   EXPECT_TRUE(near(picked->getPixel32(kInnerHeartX, kInnerHeartY), kRed)) << "the red fill";
   const Color32 chosen = picked->getPixel32(kBandX, kBandY);
   EXPECT_FALSE(white(chosen));

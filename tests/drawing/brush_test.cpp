@@ -84,12 +84,15 @@ TEST_F(BrushFixture, ChangingTheBrushReplacesOnlyThePreparedLine) {
   stroke(*brush, {100, 800, 0}, {10, 0, 0}, 10);
   VectorLine* first = w.find("MyLine-0", true)->getComponent<VectorLine>();
   const std::string capBefore = first->endCap();
+  EXPECT_GT(first->coreFraction(), 0);  // the default glow has its bright core
   brush->SetMaterial("stripes");
   EXPECT_EQ(first->endCap(), capBefore);
+  EXPECT_GT(first->coreFraction(), 0);
   EXPECT_EQ(lineCount("MyLine-"), 2);  // the finished stroke and the new prepared line
   VectorLine* prepared =
       w.find("MyLine-" + std::to_string(brush->lineCounter), true)->getComponent<VectorLine>();
   EXPECT_EQ(prepared->endCap(), "RoundedEnd_stripes");
+  EXPECT_EQ(prepared->coreFraction(), 0);
   brush->SetMaterial("no such brush");  // changes nothing but still renews the prepared line
   EXPECT_EQ(brush->currentEndCap, "RoundedEnd_stripes");
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include "drawing/camera_control.h"
 #include "platform/core/world.h"
@@ -123,6 +124,78 @@ TEST_F(LineScene, CapsMeetTheLineAndMirrorAtTheEnd) {
   EXPECT_EQ(shot->getPixel32(42, 50), (Color32{255, 255, 255, 255}));  // outer half transparent
   EXPECT_EQ(shot->getPixel32(152, 50), (Color32{255, 0, 0, 255}));     // mirrored at the end
   EXPECT_EQ(shot->getPixel32(157, 50), (Color32{255, 255, 255, 255}));
+  VectorLine::clearEndCaps();
+}
+
+TEST_F(LineScene, ATextureOfSeveralTilesGivesEachTileOneOfThemWhole) {
+  auto strip = Texture::create(16, 4);  // four tiles side by side
+  strip->setWrapMode(WrapMode::Repeat);
+  auto slots = std::make_shared<std::vector<Vec3>>(std::vector<Vec3>{{10, 50, 0}, {190, 50, 0}});
+  VectorLine* l = VectorLine::create(w, "MyLine-3", slots, 4);
+  l->setTexture(strip);
+  l->Draw();
+  DrawList list;
+  l->draw(list);
+  ASSERT_EQ(list.batches().size(), 1u);
+  const std::vector<Vertex>& v = list.batches()[0].vertices;
+  ASSERT_EQ(v.size() % 4, 0u);
+  std::vector<int> picks;
+  for (size_t q = 0; q < v.size(); q += 4) {
+    // A quad's corners lie in one of the four tiles, and cover it whole unless cut at the ends.
+    const int tile = static_cast<int>(std::floor((v[q].uv.x + v[q + 1].uv.x) / 2 * 4));
+    for (size_t k = q; k < q + 4; ++k) {
+      EXPECT_GE(v[k].uv.x, tile / 4.0f - 1e-4f) << q;
+      EXPECT_LE(v[k].uv.x, (tile + 1) / 4.0f + 1e-4f) << q;
+    }
+    picks.push_back(tile);
+  }
+  ASSERT_EQ(picks.size(), 45u);  // 180 long, one tile per 4
+  EXPECT_EQ(std::set<int>(picks.begin(), picks.end()).size(), 4u);
+  // No short period either: the picks do not repeat after 1 to 4 tiles.
+  for (size_t period = 1; period <= 4; ++period) {
+    size_t same = 0;
+    for (size_t i = period; i < picks.size(); ++i)
+      same += picks[i] == picks[i - period];
+    EXPECT_LT(same, picks.size() - period) << period;
+  }
+  // The same line draws the same tiles again; another line others.
+  l->setDrawStart(0);
+  l->Draw();
+  DrawList again;
+  l->draw(again);
+  ASSERT_EQ(again.batches()[0].vertices.size(), v.size());
+  for (size_t k = 0; k < v.size(); ++k)
+    EXPECT_EQ(again.batches()[0].vertices[k].uv.x, v[k].uv.x);
+  VectorLine* other = VectorLine::create(w, "MyLine-4", slots, 4);
+  other->setTexture(strip);
+  other->Draw();
+  DrawList second;
+  other->draw(second);
+  size_t differ = 0;
+  for (size_t k = 0; k < v.size(); ++k)
+    differ += second.batches()[0].vertices[k].uv.x != v[k].uv.x;
+  EXPECT_GT(differ, 0u);
+}
+
+TEST_F(LineScene, ACoreDrawsANarrowerWhiterCopyOverTheLineAndItsCaps) {
+  VectorLine::setEndCap("round", EndCap::Mirror, white, white);
+  VectorLine* l = line({{50, 50, 0}, {150, 50, 0}}, 20);
+  l->setEndCap("round");
+  l->setCore(0.5f, 0.8f);
+  l->Draw();
+  TexturePtr shot = render();
+  const Color32 red{255, 0, 0, 255}, core{255, 204, 204, 255};
+  EXPECT_EQ(shot->getPixel32(100, 50), core);
+  EXPECT_EQ(shot->getPixel32(100, 57), red);  // beyond the core's half width of 5
+  EXPECT_EQ(shot->getPixel32(100, 43), red);
+  EXPECT_EQ(shot->getPixel32(45, 50), core);  // in the start cap
+  EXPECT_EQ(shot->getPixel32(35, 50), red);   // the cap's core is half as long too
+  EXPECT_EQ(shot->getPixel32(155, 50), core);
+  // Without a core the line is one colour again.
+  l->setCore(0, 0);
+  l->Draw();
+  shot = render();
+  EXPECT_EQ(shot->getPixel32(100, 50), red);
   VectorLine::clearEndCaps();
 }
 

@@ -335,6 +335,7 @@ TEST(WindowManager, TheBrushPreviewsShowTheBrushTextureAndMissingOnesAreSkipped)
   wm->SetLineTextures(hearts);
   ASSERT_NE(shown->sprite(), nullptr);
   EXPECT_EQ(shown->sprite()->texture, hearts);
+  EXPECT_EQ(shown->sprite()->rect, (Rect{0, 0, 4, 4}));  // tiles side by side: the first
   wm->SetLineTextures(nullptr);
   EXPECT_EQ(shown->sprite(), nullptr);
 }

@@ -2,6 +2,8 @@
 // x runs along the line (one tile per line width) and wraps without a seam; its y runs across.
 // A cap texture holds the start cap with its straight edge on the right, where the line begins;
 // the renderer mirrors it for the end, so a dot (two caps) shows the whole shape.
+// The spray's line texture is kSprayTiles tiles side by side that join in any order; the
+// renderer picks one per tile of the line, so a long stroke never shows a repeat.
 #include <cmath>
 #include <string>
 
@@ -15,12 +17,20 @@ namespace {
 namespace fs = std::filesystem;
 constexpr int kTile = 128;
 constexpr double kT = kTile;
+constexpr int kSprayTiles = 8;
 
-// Alpha across the glow line at distance d (0 centre, 0.5 edge) from its middle.
+double smoothstep(double e0, double e1, double x) {
+  double t = std::fmin(std::fmax((x - e0) / (e1 - e0), 0.0), 1.0);
+  return t * t * (3 - 2 * t);
+}
+
+// Alpha across the glow line at distance d (0 centre, 0.5 edge) from its middle: a solid core
+// in a wide soft halo that fades out before the edge. The renderer lays a narrower, whiter copy
+// of the same profile over it for the bright centre.
 double glowAlpha(double d) {
-  if (d <= 0.16) return 1.0;
-  double t = (d - 0.16) / 0.32;
-  return t >= 1 ? 0.0 : std::pow(1 - t, 2.2);
+  double core = 1 - smoothstep(0.14, 0.19, d);
+  double halo = 0.62 * std::exp(-(d / 0.24) * (d / 0.24)) * (1 - smoothstep(0.36, 0.5, d));
+  return std::fmax(core, halo);
 }
 
 // Writes per-pixel alpha from f(x, y) in tile units; white colour.
@@ -45,38 +55,69 @@ double bandAlpha(double d) {
   return std::fmin(std::fmax((0.44 - d) * kT + 0.5, 0.0), 1.0);
 }
 
-// Draws `shape` at x, and at x +- one tile, so shapes crossing the seam wrap.
-template <typename F>
-void wrapped(double x, F shape) {
-  for (double dx : {-kT, 0.0, kT})
-    shape(x + dx);
-}
-
 void white(cairo_t* cr) {
   cairo_set_source_rgba(cr, 1, 1, 1, 1);
 }
 
-void sprayDots(cairo_t* cr, bool cap) {
-  Rng rng(cap ? 0x5eed2 : 0x5eed1);
-  white(cr);
-  // Dots thin out away from the middle of the stroke. The cap uses the same density by
-  // distance from the point where the line starts, so the two meet without a change.
-  const double spread = 0.16 * kT;
-  const int candidates = cap ? 280 : 560;
-  for (int i = 0; i < candidates; ++i) {
-    double x = cap ? rng.range(kT / 2, kT) : rng.range(0, kT);
-    double y = rng.range(0, kT);
-    double r = rng.range(1.4, 3.6);
-    double d = cap ? std::hypot(kT - x, y - kT / 2) : std::fabs(y - kT / 2);
-    if (rng.uniform() > std::exp(-0.5 * (d / spread) * (d / spread))) continue;
-    if (y < r || y > kT - r) continue;
-    if (cap) {
-      circlePath(cr, std::fmin(x, kT - r), y, r);
-    } else {
-      wrapped(x, [&](double px) { circlePath(cr, px, y, r); });
+// One droplet: mostly fine mist, now and then a bigger drop, not all equally dense.
+struct Droplet {
+  double r, alpha;
+};
+Droplet droplet(Rng& rng) {
+  double r = rng.uniform() < 0.85 ? rng.range(0.9, 2.0) : rng.range(2.2, 3.4);
+  return {r, rng.range(0.65, 1.0)};
+}
+
+// Whether a droplet at distance d from the stroke's middle is kept: dots thin out outwards.
+bool keptAt(Rng& rng, double d) {
+  const double spread = 0.17 * kT;
+  return rng.uniform() <= std::exp(-0.5 * (d / spread) * (d / spread));
+}
+
+void dot(cairo_t* cr, double x, double y, const Droplet& d) {
+  cairo_set_source_rgba(cr, 1, 1, 1, d.alpha);
+  circlePath(cr, x, y, d.r);
+  cairo_fill(cr);
+}
+
+constexpr double kSprayDensity = 0.05;  // candidates per square texel
+constexpr double kMaxDrop = 3.4;
+
+// The line's tiles. Droplets near a tile border are the same in every tile and drawn at every
+// border, so any tile may follow any other; the rest differ from tile to tile.
+void sprayLine(cairo_t* cr) {
+  Rng shared(0x5eed1);
+  const int seam = static_cast<int>(kSprayDensity * 2 * kMaxDrop * kT);
+  for (int i = 0; i < seam; ++i) {
+    double x = shared.range(-kMaxDrop, kMaxDrop), y = shared.range(0, kT);
+    Droplet d = droplet(shared);
+    if (!keptAt(shared, std::fabs(y - kT / 2)) || y < d.r || y > kT - d.r) continue;
+    for (int k = 0; k <= kSprayTiles; ++k)
+      dot(cr, k * kT + x, y, d);
+  }
+  const int inner = static_cast<int>(kSprayDensity * (kT - 2 * kMaxDrop) * kT);
+  for (int k = 0; k < kSprayTiles; ++k) {
+    Rng rng(0x5eed10 + static_cast<uint64_t>(k));
+    for (int i = 0; i < inner; ++i) {
+      double x = rng.range(kMaxDrop, kT - kMaxDrop), y = rng.range(0, kT);
+      Droplet d = droplet(rng);
+      if (!keptAt(rng, std::fabs(y - kT / 2)) || y < d.r || y > kT - d.r) continue;
+      dot(cr, k * kT + x, y, d);
     }
   }
-  cairo_fill(cr);
+}
+
+// The cap: the same density by distance from the point where the line starts, so the two meet
+// without a change.
+void sprayCap(cairo_t* cr) {
+  Rng rng(0x5eed2);
+  const int candidates = static_cast<int>(kSprayDensity * kT / 2 * kT);
+  for (int i = 0; i < candidates; ++i) {
+    double x = rng.range(kT / 2, kT), y = rng.range(0, kT);
+    Droplet d = droplet(rng);
+    if (!keptAt(rng, std::hypot(kT - x, y - kT / 2)) || y < d.r || y > kT - d.r) continue;
+    dot(cr, std::fmin(x, kT - d.r), y, d);
+  }
 }
 
 void stripes(cairo_t* cr) {
@@ -110,8 +151,8 @@ void leftHalf(cairo_t* cr) {
 }
 
 bool writeTexture(const fs::path& out, const char* folder, std::string_view name,
-                  const std::function<void(Picture&)>& draw) {
-  Picture pic = makePicture(kTile, kTile);
+                  const std::function<void(Picture&)>& draw, int tiles = 1) {
+  Picture pic = makePicture(kTile * tiles, kTile);
   draw(pic);
   return writePng(pic.surface.get(), out / folder / (std::string(name) + ".png"));
 }
@@ -123,7 +164,7 @@ void drawLine(std::string_view name, Picture& pic) {
   } else if (name == "glow") {
     paintAlpha(pic, [](double, double v) { return glowAlpha(std::fabs(v - 0.5)); });
   } else if (name == "spray") {
-    sprayDots(cr, false);
+    sprayLine(cr);
   } else if (name == "stripes") {
     cairo_rectangle(cr, 0, kT * 0.06, kT, kT * 0.88);
     cairo_clip(cr);
@@ -154,7 +195,7 @@ void drawCap(std::string_view name, Picture& pic) {
   } else if (name == "glow") {
     paintAlpha(pic, [](double u, double v) { return glowAlpha(std::hypot(u - 1, v - 0.5)); });
   } else if (name == "spray") {
-    sprayDots(cr, true);
+    sprayCap(cr);
   } else if (name == "stripes") {
     circlePath(cr, kT, kT / 2, kT * 0.44);
     cairo_clip(cr);
@@ -185,7 +226,9 @@ void drawCap(std::string_view name, Picture& pic) {
 void addBrushJobs(const fs::path& out, std::vector<Job>& jobs) {
   for (std::string_view name : kBrushTextureNames) {
     jobs.push_back([out, name] {
-      return writeTexture(out, "LineTextures", name, [name](Picture& p) { drawLine(name, p); });
+      return writeTexture(
+          out, "LineTextures", name, [name](Picture& p) { drawLine(name, p); },
+          name == "spray" ? kSprayTiles : 1);
     });
     jobs.push_back([out, name] {
       return writeTexture(out, "LinecapTextures", name, [name](Picture& p) { drawCap(name, p); });

@@ -41,6 +41,30 @@ Color32 lerp32(Color32 a, Color32 b, float t) {
   return {ch(a.r, b.r), ch(a.g, b.g), ch(a.b, b.b), ch(a.a, b.a)};
 }
 
+// How many tiles a line texture holds side by side (see the header).
+int tileVariants(const Texture* t) {
+  if (t == nullptr || t->height() <= 0 || t->width() < 2 * t->height() ||
+      t->width() % t->height() != 0)
+    return 1;
+  return t->width() / t->height();
+}
+
+uint32_t mixBits(uint32_t x) {
+  x ^= x >> 16;
+  x *= 0x7feb352du;
+  x ^= x >> 15;
+  x *= 0x846ca68bu;
+  x ^= x >> 16;
+  return x;
+}
+
+uint32_t nameSeed(const std::string& name) {
+  uint32_t h = 2166136261u;
+  for (const char c : name)
+    h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
+  return h;
+}
+
 // Uniform Catmull-Rom between p1 and p2.
 Vec3 catmullRom(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, float t) {
   const float t2 = t * t, t3 = t2 * t;
@@ -59,6 +83,7 @@ VectorLine* VectorLine::create(World& world, const std::string& name, Points poi
   line->type_ = type;
   line->joins_ = joins;
   line->drawEnd_ = std::max(0, static_cast<int>(line->points_->size()) - 1);
+  line->tileSeed_ = nameSeed(name);
   return line;
 }
 
@@ -99,6 +124,17 @@ Color32 VectorLine::segmentColor(int segment) const {
   const size_t i =
       std::clamp<size_t>(static_cast<size_t>(std::max(segment, 0)), 0, colors_.size() - 1);
   return colors_[i];
+}
+
+void VectorLine::addVertex(Vertex v, Vec2 centre) {
+  if (coreFraction_ > 0) coreVertices_.push_back(coreOf(v, centre));
+  vertices_.push_back(v);
+}
+
+Vertex VectorLine::coreOf(const Vertex& v, Vec2 centre) const {
+  const Color32 white{255, 255, 255, v.color.a};
+  return {centre + (v.position - centre) * coreFraction_, v.uv,
+          lerp32(v.color, white, coreWhiten_)};
 }
 
 void VectorLine::makeSpline(const std::vector<Vec3>& cp, int segments, int startIndex, bool loop) {
@@ -154,9 +190,11 @@ void VectorLine::Draw() {
   rebuildFrom_ = 1 << 30;
   if (from < static_cast<int>(pieces_.size())) {
     vertices_.resize(static_cast<size_t>(pieces_[static_cast<size_t>(from)].firstVertex));
+    if (coreFraction_ > 0) coreVertices_.resize(vertices_.size());
     indices_.resize(static_cast<size_t>(pieces_[static_cast<size_t>(from)].firstIndex));
     pieces_.resize(static_cast<size_t>(from));
   }
+  if (coreFraction_ <= 0 || from == 0) coreVertices_.clear();
 
   std::vector<Vec2> p;
   p.reserve(static_cast<size_t>(segCount + 1));
@@ -165,6 +203,15 @@ void VectorLine::Draw() {
 
   const float h = width_ * 0.5f;
   const float tile = std::max(width_ * textureScale_, 1e-3f);
+  const int variants = tileVariants(texture_.get());
+  // Texture u of a point `local` (0..1) into the tile that starts at line u `tileStart`.
+  auto tileU = [&](float local, float tileStart) {
+    if (variants == 1) return local;
+    const auto index = static_cast<uint32_t>(static_cast<int64_t>(tileStart));
+    const uint32_t pick =
+        mixBits(index * 0x9e3779b9u ^ tileSeed_) % static_cast<uint32_t>(variants);
+    return (static_cast<float>(pick) + local) / static_cast<float>(variants);
+  };
   auto dir = [&](int s) {  // direction of segment s (relative), skipping zero-length ones
     for (int k = s; k >= 0; --k) {
       const Vec2 d = p[static_cast<size_t>(k + 1)] - p[static_cast<size_t>(k)];
@@ -221,13 +268,13 @@ void VectorLine::Draw() {
                   tb = (u1 > u0) ? (ub - u0) / (u1 - u0) : 1;
       const Vec2 ca = a + (b - a) * ta, cb2 = a + (b - a) * tb;
       const Vec2 offA = oa + (ob - oa) * ta, offB = oa + (ob - oa) * tb;
-      const float la = ua - tileStart, lb = ub - tileStart;
+      const float la = tileU(ua - tileStart, tileStart), lb = tileU(ub - tileStart, tileStart);
       const Color32 colA = lerp32(cStart, cEnd, ta), colB = lerp32(cStart, cEnd, tb);
       const int base = static_cast<int>(vertices_.size());
-      vertices_.push_back({ca - offA, {la, 0}, colA});
-      vertices_.push_back({cb2 - offB, {lb, 0}, colB});
-      vertices_.push_back({cb2 + offB, {lb, 1}, colB});
-      vertices_.push_back({ca + offA, {la, 1}, colA});
+      addVertex({ca - offA, {la, 0}, colA}, ca);
+      addVertex({cb2 - offB, {lb, 0}, colB}, cb2);
+      addVertex({cb2 + offB, {lb, 1}, colB}, cb2);
+      addVertex({ca + offA, {la, 1}, colA}, ca);
       for (int k : {0, 1, 2, 0, 2, 3})
         indices_.push_back(base + k);
       if (ub <= ua || len <= 1e-6f) break;
@@ -240,12 +287,13 @@ void VectorLine::Draw() {
       if (std::fabs(turn) > 1e-6f) {
         const float side = turn > 0 ? -1.0f : 1.0f;  // right side for a left turn
         const Vec2 e1 = b + perp(din) * h * side, e2 = b + perp(dout) * h * side;
-        const float lu = u1 - std::floor(u1 - 1e-6f);
+        const float lastTile = std::floor(u1 - 1e-6f);
+        const float lu = tileU(u1 - lastTile, lastTile);
         const float v = side > 0 ? 1.0f : 0.0f;
         const int base = static_cast<int>(vertices_.size());
-        vertices_.push_back({b, {lu, 0.5f}, cEnd});
-        vertices_.push_back({e1, {lu, v}, cEnd});
-        vertices_.push_back({e2, {lu, v}, cEnd});
+        addVertex({b, {lu, 0.5f}, cEnd}, b);
+        addVertex({e1, {lu, v}, cEnd}, b);
+        addVertex({e2, {lu, v}, cEnd}, b);
         for (int k : {0, 1, 2})
           indices_.push_back(base + k);
       }
@@ -257,8 +305,10 @@ void VectorLine::Draw() {
 }
 
 void VectorLine::buildCaps(const std::vector<Vec2>& p, int /*from*/, int segCount) {
-  capVertices_[0].clear();
-  capVertices_[1].clear();
+  for (int i = 0; i < 2; ++i) {
+    capVertices_[i].clear();
+    capCoreVertices_[i].clear();
+  }
   capTexture_ = nullptr;
   auto it = capStyles().find(endCap_);
   if (endCap_.empty() || it == capStyles().end() || !it->second.capTexture || segCount < 1) return;
@@ -287,6 +337,10 @@ void VectorLine::buildCaps(const std::vector<Vec2>& p, int /*from*/, int segCoun
                      {e + d1 * capLen - n1, {0, 0}, c1},
                      {e + d1 * capLen + n1, {0, 1}, c1},
                      {e + n1, {1, 1}, c1}};
+  if (coreFraction_ > 0)
+    for (int i = 0; i < 2; ++i)
+      for (const Vertex& v : capVertices_[i])
+        capCoreVertices_[i].push_back(coreOf(v, i == 0 ? s : e));
 }
 
 void VectorLine::draw(DrawList& out) const {
@@ -298,15 +352,24 @@ void VectorLine::draw(DrawList& out) const {
     b.vertices.push_back({m.apply(v.position), v.uv, v.color});
   for (int i : indices_)
     b.indices.push_back(base + i);
+  if (coreVertices_.size() == vertices_.size()) {
+    const int coreBase = static_cast<int>(b.vertices.size());
+    for (const Vertex& v : coreVertices_)
+      b.vertices.push_back({m.apply(v.position), v.uv, v.color});
+    for (int i : indices_)
+      b.indices.push_back(coreBase + i);
+  }
   if (capTexture_ != nullptr) {
-    for (const auto& quad : capVertices_) {
-      if (quad.size() != 4) continue;
-      const Vertex corners[4] = {{m.apply(quad[0].position), quad[0].uv, quad[0].color},
-                                 {m.apply(quad[1].position), quad[1].uv, quad[1].color},
-                                 {m.apply(quad[2].position), quad[2].uv, quad[2].color},
-                                 {m.apply(quad[3].position), quad[3].uv, quad[3].color}};
-      out.addQuad(capTexture_, corners, BlendMode::Alpha, false, true);
-    }
+    for (const auto* caps : {capVertices_, capCoreVertices_})
+      for (int k = 0; k < 2; ++k) {
+        const std::vector<Vertex>& quad = caps[k];
+        if (quad.size() != 4) continue;
+        const Vertex corners[4] = {{m.apply(quad[0].position), quad[0].uv, quad[0].color},
+                                   {m.apply(quad[1].position), quad[1].uv, quad[1].color},
+                                   {m.apply(quad[2].position), quad[2].uv, quad[2].color},
+                                   {m.apply(quad[3].position), quad[3].uv, quad[3].color}};
+        out.addQuad(capTexture_, corners, BlendMode::Alpha, false, true);
+      }
   }
 }
 

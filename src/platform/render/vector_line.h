@@ -6,6 +6,10 @@
 // at the start and its mirror image at the end), and joins that fill or weld the corners.
 // Vertices are in the line node's local space; a fresh line node sits at the origin, so its
 // points are world units.
+//
+// A line texture N times as long as it is high (N >= 2) holds N tiles that join seamlessly in
+// any order: each tile of the line shows one of them, picked at random per line and tile, so
+// long lines show no repeating pattern.
 #pragma once
 
 #include <memory>
@@ -88,6 +92,14 @@ class VectorLine : public Renderer {
     smoothColor_ = on;
     dirtyAll();
   }
+  // A glowing core: the line drawn once more over itself, `widthFraction` as wide, in its
+  // colour blended towards white by `whiten`. 0 draws no core.
+  void setCore(float widthFraction, float whiten) {
+    coreFraction_ = widthFraction;
+    coreWhiten_ = whiten;
+    dirtyAll();
+  }
+  float coreFraction() const { return coreFraction_; }
 
   int drawStart() const { return drawStart_; }
   void setDrawStart(int i) {
@@ -122,6 +134,9 @@ class VectorLine : public Renderer {
   void dirtyAll() { rebuildFrom_ = 0; }
   void buildCaps(const std::vector<Vec2>& pts, int from, int to);
   Color32 segmentColor(int segment) const;
+  // A vertex of the line and, with a core, its copy pulled towards `centre`.
+  void addVertex(Vertex v, Vec2 centre);
+  Vertex coreOf(const Vertex& v, Vec2 centre) const;
 
   Points points_ = std::make_shared<std::vector<Vec3>>();
   float width_ = 1;
@@ -137,12 +152,17 @@ class VectorLine : public Renderer {
   bool smoothColor_ = false;
   int drawStart_ = 0;
   int drawEnd_ = 0;
+  float coreFraction_ = 0;
+  float coreWhiten_ = 0;
+  uint32_t tileSeed_ = 0;  // picks the tile variants
 
   // Mesh cache: line vertices per segment, then cap vertices rebuilt each time.
   std::vector<Vertex> vertices_;
   std::vector<int> indices_;
   std::vector<Piece> pieces_;
+  std::vector<Vertex> coreVertices_;  // with a core: one per line vertex, same indices
   std::vector<Vertex> capVertices_[2];
+  std::vector<Vertex> capCoreVertices_[2];
   const Texture* capTexture_ = nullptr;
   int builtEnd_ = -1;
   int rebuildFrom_ = 0;
