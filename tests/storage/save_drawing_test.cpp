@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -36,6 +37,7 @@
 #include "platform/io/files.h"
 #include "platform/io/photo_gallery.h"
 #include "platform/io/preferences.h"
+#include "platform/io/resources.h"
 #include "platform/render/graphics.h"
 #include "platform/ui/native_alert.h"
 #include "platform/ui/ui_canvas.h"
@@ -974,6 +976,51 @@ TEST(DrawingFileSetRecover, AnInterruptedPutInPlaceIsFinishedAndStaysInItsFolder
   EXPECT_FALSE(fs::exists(fs::path(dir.path) / "clear/d_clean.raw"));
   EXPECT_FALSE(fs::exists(fs::path(dir.path) / "clear/d.saving"));
   EXPECT_TRUE(fs::exists(fs::path(dir.path) / "outside.txt"));
+  setDataDirectory("");
+}
+
+// What a start finds: the temporary files of runs that ended in the middle of a write go, in
+// every folder; those an interrupted save names go in place first; those written since the
+// start, or by an instance that still runs, stay.
+TEST(DrawingFileSetTidy, AStartRemovesTheTemporaryFilesThatEarlierRunsLeft) {
+  TempDir dir("cb-tidy");
+  setLogEcho(false);
+  setDataDirectory(dir.path);
+  fs::create_directories(fs::path(dir.path) / "clear");
+  fs::create_directories(fs::path(dir.path) / "tempshare");
+  const auto started = std::chrono::system_clock::now();
+  // A process id no process has.
+  const std::string gone = ".~2147483000-";
+  const std::string alive = ".~" + std::to_string(::getppid()) + "-";
+  struct File {
+    std::string path;
+    int minutes;  // written this long before the start (negative: after it)
+    bool stays;
+  };
+  const File cases[] = {
+      {gone + "1.partial", 60, false},
+      {"clear/" + gone + "2.partial", 1, false},
+      {"tempshare/" + gone + "3.partial", 600, false},
+      {gone + "4.partial", -1, true},
+      {alive + "5.partial", 60, true},
+      {"kept.partial", 60, true},  // not a name the writer gives
+  };
+  for (const File& f : cases) {
+    ASSERT_TRUE(writeFileAtomic(dir / f.path, std::string_view("x")));
+    fs::last_write_time(fs::path(dir / f.path),
+                        fs::file_time_type::clock::now() - std::chrono::minutes(f.minutes));
+  }
+  writeFileAtomic(dir / "clear/d.saving", std::string_view(gone + "9.partial\td.xml\n"));
+  writeFileAtomic(dir / ("clear/" + gone + "9.partial"), std::string_view("records"));
+  fs::last_write_time(fs::path(dir / ("clear/" + gone + "9.partial")),
+                      fs::file_time_type::clock::now() - std::chrono::hours(1));
+  LogCapture log;
+  DrawingFileSet::TidyAtStart(started);
+  for (const File& f : cases)
+    EXPECT_EQ(fs::exists(fs::path(dir / f.path)), f.stays) << f.path;
+  EXPECT_EQ(*readFile(dir / "clear/d.xml"),
+            (std::vector<uint8_t>{'r', 'e', 'c', 'o', 'r', 'd', 's'}));
+  EXPECT_TRUE(log.has("SaveLoad: removed 3 unfinished files of earlier runs"));
   setDataDirectory("");
 }
 
