@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 #include <future>
+#include <iterator>
 #include <random>
 #include <string>
 
@@ -311,6 +312,47 @@ std::string SaveLoad::NameForSave(ColoringPageTypes kind, const std::string& cur
   }
 }
 
+namespace {
+// Any file of a drawing of that name, its interrupted put-in-place included.
+bool drawingExists(const std::string& name) {
+  static constexpr std::string_view kSuffixes[] = {
+      "_clean.png", "_clean.raw", "_share.jpg", "_share.png", "_share.raw", "_total.jpg",
+      "_total.png", "_total.raw", ".xml",       ".csl",       "_text.xml",  ".saving"};
+  return std::any_of(std::begin(kSuffixes), std::end(kSuffixes),
+                     [&](std::string_view s) { return VeltroIO::Exists(name + std::string(s)); });
+}
+}  // namespace
+
+std::string SaveLoad::ClaimNameForSave(ColoringPageTypes kind, const std::string& current,
+                                       SystemTime now, const std::string& createdMandala,
+                                       bool* claimed) {
+  *claimed = false;
+  std::string name = NameForSave(kind, current, now, createdMandala);
+  if (name == current) return name;  // saved before: it keeps its name
+  // An hour of seconds taken is no real use; past it the last one is used as it is.
+  constexpr int kSecondsTried = 3600;
+  for (int s = 1; s <= kSecondsTried; ++s) {
+    const std::string claim = VeltroIO::fullPath(name + std::string(kClaimSuffix));
+    bool taken = false;
+    std::string why;
+    // Claimed before looking: a save that put its files in place let its claim go only after.
+    if (writeNewFile(claim, {}, &why, &taken)) {
+      if (!drawingExists(name)) {
+        *claimed = true;
+        return name;
+      }
+      deleteFile(claim);
+    } else if (!taken) {
+      // The folder takes no file: the save fails by itself and says so.
+      logWarning("SaveLoad: cannot claim the name " + name + ": " + why);
+      return name;
+    }
+    if (s < kSecondsTried)
+      name = NameForSave(kind, current, now + std::chrono::seconds(s), createdMandala);
+  }
+  return name;
+}
+
 ColoringPageTypes SaveLoad::KindAfterSave(ColoringPageTypes kind) {
   using K = ColoringPageTypes;
   switch (kind) {
@@ -443,11 +485,13 @@ void SaveLoad::runSaveSteps() {
   }
   const std::string mandala =
       kind == ColoringPageTypes::CleanCreatedMandala ? getNameForCreatedMandala() : std::string();
-  const std::string name = NameForSave(kind, coloring->Name(), systemNow(), mandala);
-  coloring->Name(name);
-
   ensureFolders();
   PendingSave save;
+  save.nameBefore = coloring->Name();
+  const std::string name =
+      ClaimNameForSave(kind, save.nameBefore, systemNow(), mandala, &save.claimed);
+  coloring->Name(name);
+
   save.name = name;
   save.kind = kind;
   save.thumbnail = std::make_shared<TexturePtr>();
@@ -457,6 +501,7 @@ void SaveLoad::runSaveSteps() {
       (!mandala.empty() && !SaveCreatedMandala("createdMandala/" + mandala))) {
     savingSuccess = false;
     files.Discard();
+    unnameAfterFailure(save, coloring);
     savingFailed();
     busySaving = false;
     return;
@@ -471,7 +516,10 @@ void SaveLoad::runSaveSteps() {
   }
   // Changes from here on make the drawing worth saving again; a failure says so too.
   dm->boolSaveNecessary = false;
-  files.CommitInBackground(save_as_raw ? kLeftByPngForm : kLeftByRawForm, outcomes_);
+  std::vector<std::string> obsolete = save_as_raw ? kLeftByPngForm : kLeftByRawForm;
+  // The files in place hold the name from then on.
+  if (save.claimed) obsolete.emplace_back(kClaimSuffix);
+  files.CommitInBackground(std::move(obsolete), outcomes_);
   pending_ = std::move(save);
 }
 
@@ -497,6 +545,7 @@ void SaveLoad::saveAnswered(const DrawingFileSet::Outcome& outcome) {
   if (!outcome.ok) {
     logError("SaveLoad: the files of " + save.name + " could not be written: " + outcome.error);
     savingSuccess = false;
+    unnameAfterFailure(save, coloring);
     if (!ending_) savingFailed(sameDrawing);
     return;
   }
@@ -508,6 +557,14 @@ void SaveLoad::saveAnswered(const DrawingFileSet::Outcome& outcome) {
     const Rect whole{0, 0, static_cast<float>(thumb->width()), static_cast<float>(thumb->height())};
     OnColoringSaved(save.name, save.kind, Sprite::create(thumb, whole, Vec2{0.5f, 0.5f}, 1));
   }
+}
+
+// A drawing whose first save failed is still the fresh page it was: the next save names it
+// anew, from the page's own name.
+void SaveLoad::unnameAfterFailure(const PendingSave& save, Coloring* coloring) {
+  if (save.claimed) VeltroIO::Delete(save.name + std::string(kClaimSuffix));
+  if (coloring != nullptr && coloring->Name() == save.name && coloring->CurrentType() == save.kind)
+    coloring->Name(save.nameBefore);
 }
 
 void SaveLoad::takeOutcomes() {

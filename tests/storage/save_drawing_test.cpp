@@ -643,6 +643,84 @@ TEST_F(SaveScene, AFailingSecondSaveLeavesTheFirstSaveAsItWasAndTheNextOneSuccee
   }
 }
 
+// A first save that fails leaves the page fresh: the retry names the drawing once, and the
+// name still leads to its page's lines.
+TEST_F(SaveScene, AFailedFirstSaveLeavesThePageFreshAndTheRetryNamesItOnce) {
+  resources().setRoot(CB_TEST_ASSET_DIR);
+  const std::string n = kName;
+  // A folder in the way of every file, the list of the moves included.
+  const char* suffixes[] = {".xml",       "_text.xml",  "_clean.png",
+                            "_share.jpg", "_total.jpg", ".saving"};
+  for (const char* suffix : suffixes)
+    fs::create_directories(fs::path(dir.path) / (n + suffix));
+  save->SaveTotalDrawing();
+  waitForAllWrites();
+  frames(1);
+  EXPECT_EQ(notices->shown, (std::vector<std::string>{SaveLoad::kSavingFailedText}));
+  EXPECT_EQ(coloring->name, "heart2");
+  EXPECT_EQ(coloring->currentType, ColoringPageTypes::CleanColoringPage);
+  EXPECT_TRUE(dm->boolSaveNecessary);
+  for (const char* suffix : suffixes)
+    fs::remove(fs::path(dir.path) / (n + suffix));
+
+  saveNow();
+  EXPECT_EQ(coloring->name, kName);
+  EXPECT_EQ(coloring->currentType, ColoringPageTypes::LoadedColoringPage);
+  EXPECT_EQ(files().size(), 5u);
+  EXPECT_EQ(Coloring::removeTimestampFromFilename(coloring->name), "heart2");
+  EXPECT_GT(coloring->GetTextureOfDeliveredColoringPage(coloring->name, false, true)->width(), 1);
+}
+
+// A new drawing whose name is taken takes the next free second: by a drawing saved in that
+// second (the page saved, opened fresh and saved again), or by another instance's save that
+// holds its name.
+TEST_F(SaveScene, ANewDrawingWhoseNameIsTakenTakesTheNextFreeSecond) {
+  saveNow();
+  const auto first = digest(files());
+  ASSERT_EQ(first.size(), 5u);
+  ASSERT_TRUE(writeFileAtomic(dir / "heart224_02_14_09_30_01.claim", std::string_view()));
+  coloring->name = "heart2";
+  coloring->currentType = ColoringPageTypes::CleanColoringPage;
+  stamp->node().setPosition({300, 800, -2});
+  dm->boolSaveNecessary = true;
+  saveNow();
+  EXPECT_EQ(coloring->name, "heart224_02_14_09_30_02");
+  EXPECT_EQ(Coloring::removeTimestampFromFilename(coloring->name), "heart2");
+  std::map<std::string, size_t> kept, made;
+  for (const auto& [f, hash] : digest(files()))
+    (f.starts_with(kName) ? kept : made)[f] = hash;
+  EXPECT_EQ(kept, first);
+  // The other save's claim is its own; this save's went once its files were in place.
+  EXPECT_EQ(made.size(), 6u) << ::testing::PrintToString(made);
+  EXPECT_TRUE(made.contains("heart224_02_14_09_30_01.claim"));
+  EXPECT_TRUE(made.contains("heart224_02_14_09_30_02_clean.png"));
+}
+
+// Two instances on one data folder saving the same page in the same second keep both drawings.
+TEST_F(SaveScene, TwoInstancesSavingOnePageInOneSecondKeepBothDrawings) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    saveNow();
+    waitForAllWrites();
+    _exit(coloring->currentType == ColoringPageTypes::LoadedColoringPage ? 0 : 1);
+  }
+  saveNow();
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  std::set<std::string> drawings;
+  size_t count = 0;
+  for (const auto& [f, bytes] : files()) {
+    if (isTemporaryFileName(f)) continue;
+    ++count;
+    if (f.ends_with("_clean.png")) drawings.insert(f.substr(0, f.size() - 10));
+  }
+  EXPECT_EQ(drawings,
+            (std::set<std::string>{"heart224_02_14_09_30_00", "heart224_02_14_09_30_01"}));
+  EXPECT_EQ(count, 10u);
+}
+
 TEST(SaveNames, TheGalleryNameHasTheDisplayNameAndATwelveHourClock) {
   setTimeZone("UTC");
   EXPECT_EQ(SaveLoad::GalleryFileName(*fromLocalDateTime(2026, 12, 23, 21, 30, 5)),
