@@ -891,6 +891,18 @@ void SaveLoad::LoadSavedColoringPageWithStamps(const std::string& naam) {
   DrawLoadedObjects();
 }
 
+namespace {
+// A record file far beyond any drawing made by hand (a damaged or a made-up one) opens with
+// its first objects, so the canvas does not wait minutes for the rest.
+template <class Records>
+void keepFirstObjects(Records& records, const std::string& file, const char* what) {
+  if (records.size() <= SaveLoad::kMaxLoadedObjects) return;
+  logWarning("SaveLoad: " + file + " holds " + std::to_string(records.size()) + " " + what +
+             "; only the first " + std::to_string(SaveLoad::kMaxLoadedObjects) + " are loaded");
+  records.resize(SaveLoad::kMaxLoadedObjects);
+}
+}  // namespace
+
 bool SaveLoad::LoadStamps(const std::string& filenaam) {
   log("SaveLoad:  Stamps");
   StampList.clear();
@@ -909,6 +921,8 @@ bool SaveLoad::LoadStamps(const std::string& filenaam) {
     logError("Error....: " + file + ": " + why);
     return false;
   }
+  keepFirstObjects(*records, file, "stamps");
+  StampList.reserve(records->size());
   for (const StampSaveRecord& r : *records)
     StampList.emplace_back(r);
   return true;
@@ -929,6 +943,8 @@ bool SaveLoad::LoadTexts(const std::string& filenaam) {
     logError("Error....: " + file + ": " + why);
     return false;
   }
+  keepFirstObjects(*records, file, "texts");
+  TextList.reserve(records->size());
   for (const TextSaveRecord& r : *records)
     TextList.emplace_back(r);
   return true;
@@ -946,21 +962,29 @@ std::vector<SaveLoad::DrawStep> SaveLoad::DrawOrder(const std::vector<StampSaveO
       out.push_back({false, i});
     return out;
   }
-  const int32_t n = static_cast<int32_t>(stamps.size() + texts.size());
+  const size_t n = stamps.size() + texts.size();
+  out.reserve(n);
+  // The first record of each order, found in one pass over each list.
+  constexpr size_t kNone = static_cast<size_t>(-1);
+  std::vector<size_t> stampAt(n, kNone), textAt(n, kNone);
+  const auto index = [n](std::vector<size_t>& at, size_t i, int32_t order) {
+    if (order >= 0 && static_cast<size_t>(order) < n && at[static_cast<size_t>(order)] == kNone)
+      at[static_cast<size_t>(order)] = i;
+  };
+  for (size_t i = 0; i < stamps.size(); ++i)
+    index(stampAt, i, stamps[i].sortingOrder);
+  for (size_t i = 0; i < texts.size(); ++i)
+    index(textAt, i, texts[i].sortingOrder);
   std::vector<bool> stampDrawn(stamps.size(), false), textDrawn(texts.size(), false);
-  for (int32_t k = 0; k < n; ++k) {
-    for (size_t i = 0; i < stamps.size(); ++i)
-      if (stamps[i].sortingOrder == k) {
-        out.push_back({false, i});
-        stampDrawn[i] = true;
-        break;
-      }
-    for (size_t i = 0; i < texts.size(); ++i)
-      if (texts[i].sortingOrder == k) {
-        out.push_back({true, i});
-        textDrawn[i] = true;
-        break;
-      }
+  for (size_t k = 0; k < n; ++k) {
+    if (stampAt[k] != kNone) {
+      out.push_back({false, stampAt[k]});
+      stampDrawn[stampAt[k]] = true;
+    }
+    if (textAt[k] != kNone) {
+      out.push_back({true, textAt[k]});
+      textDrawn[textAt[k]] = true;
+    }
   }
   // Records whose order is taken twice or lies beyond the count (a damaged file) are not
   // lost: they come last, in file order.

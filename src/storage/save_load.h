@@ -107,6 +107,8 @@ class SaveLoad : public Singleton<SaveLoad>, public ICanvasSizeListener, public 
   TexturePtr readCleanImage(const std::string& naam);
   SpritePtr backgroundImage;
 
+  // The most stamps, and the most texts, a reopened drawing gets from its record files.
+  static constexpr size_t kMaxLoadedObjects = 5000;
   bool LoadStamps(const std::string& filenaam);
   bool LoadTexts(const std::string& filenaam);
   void DrawLoadedObjects();

@@ -1102,6 +1102,30 @@ TEST(DrawingFileSetTidy, AStartRemovesTheTemporaryFilesThatEarlierRunsLeft) {
   setDataDirectory("");
 }
 
+// A record file far beyond a drawing made by hand opens with its first objects and says so.
+TEST_F(SaveScene, AHugeRecordFileLoadsItsFirstObjectsAndSaysSo) {
+  const auto stampsOf = [](size_t n) {
+    return std::vector<StampSaveRecord>(n, StampSaveObject(300, 400, 150, 150, 0, 1, 1, "blue", 0));
+  };
+  const std::vector<TextSaveRecord> manyTexts(
+      SaveLoad::kMaxLoadedObjects + 1,
+      TextSaveObject(0, 0, 10, 10, 0, Color::black(), "f", "Normal", "t", false, 0));
+  writeFileAtomic(dir / "big.xml", *xml::writeStampRecords(stampsOf(20000)));
+  writeFileAtomic(dir / "big_text.xml", *xml::writeTextRecords(manyTexts));
+  writeFileAtomic(dir / "full.xml", *xml::writeStampRecords(stampsOf(SaveLoad::kMaxLoadedObjects)));
+  LogCapture log;
+  ASSERT_TRUE(save->LoadStamps("big"));
+  ASSERT_TRUE(save->LoadTexts("big"));
+  EXPECT_EQ(save->StampList.size(), SaveLoad::kMaxLoadedObjects);
+  EXPECT_EQ(save->TextList.size(), SaveLoad::kMaxLoadedObjects);
+  EXPECT_TRUE(log.has("SaveLoad: big.xml holds 20000 stamps; only the first 5000 are loaded"));
+  EXPECT_TRUE(log.has("SaveLoad: big_text.xml holds 5001 texts; only the first 5000 are loaded"));
+  log.clear();
+  ASSERT_TRUE(save->LoadStamps("full"));
+  EXPECT_EQ(save->StampList.size(), SaveLoad::kMaxLoadedObjects);
+  EXPECT_FALSE(log.contains("only the first"));
+}
+
 class SmallSaveScene : public SaveScene {
  protected:
   void SetUp() override { build(540, 960); }
