@@ -375,7 +375,8 @@ pid_t writerOf(std::string_view name) {
   name.remove_prefix(kTempPrefix.size());
   pid_t pid = 0;
   const auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), pid);
-  return ec == std::errc() && end != name.data() && *end == '-' ? pid : 0;
+  const bool numbered = ec == std::errc() && end != name.data() && end != name.data() + name.size();
+  return numbered && *end == '-' ? pid : 0;
 }
 }  // namespace
 
