@@ -1,7 +1,7 @@
 // Costs of saving and reopening a drawing at 1080 × 1920 with 20 stamps and 5 texts on heart1:
 // the part of a save the main thread does (the frame the user waits on) and the whole save
 // until its files are written, in the picture form and in the raw form, next to a memcpy of the
-// canvas's pixels; and the reopening of the saved drawing.
+// canvas's pixels; and the reopening of the saved drawing, also with thousands of stamps.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -20,6 +20,7 @@
 #include "objects/text_object.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/formats/xml_records.h"
 #include "platform/io/file_writer.h"
 #include "platform/io/files.h"
 #include "platform/io/preferences.h"
@@ -164,6 +165,36 @@ void BM_Reopen(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Reopen)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// Reopening a drawing whose record file holds n identical stamps, until they are back: the
+// cost grows with n, not with its square.
+void BM_ReopenManyStamps(benchmark::State& state) {
+  Drawing d(true);
+  d.saveNow();
+  d.save->FinishSaving();
+  const std::string name = d.savedName();
+  if (name.empty()) {
+    state.SkipWithError("no drawing was saved");
+    return;
+  }
+  const StampSaveObject one(540, 900, 150, 150, 0, 1, 1, "General stamps_hearts_1", 3);
+  const auto xml = xml::writeStampRecords(
+      std::vector<StampSaveRecord>(static_cast<size_t>(state.range(0)), one));
+  if (!xml || !writeFileAtomic(d.dir + "/" + name + ".xml", *xml)) {
+    state.SkipWithError("the record file cannot be written");
+    return;
+  }
+  for (auto _ : state) {
+    d.save->OpenSavedDrawing(name);
+    d.steps(3);
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ReopenManyStamps)
+    ->RangeMultiplier(2)
+    ->Range(500, 4000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace cb

@@ -27,6 +27,7 @@
 #include "shell/widget_gallery.h"
 #include "shell/window_manager.h"
 #include "storage/day_tool.h"
+#include "storage/drawing_file_set.h"
 #include "storage/gallery_thumbnail_loader.h"
 #include "storage/init_coloringpage_index.h"
 #include "storage/save_load.h"
@@ -62,6 +63,8 @@ void followScreen(World& world, const Screen& before) {
 
 // The facts the rest of the run reads fixed: today's day number and the saving path.
 void startStores(World& world) {
+  // A run that ended in the middle of a write left its temporary files behind.
+  DrawingFileSet::TidyAtStart(processStartTime());
   DayTool::Instance();
   Node* paths = world.createNode("ZeroriPath");
   paths->setPersistent(true);

@@ -123,6 +123,19 @@ StampObject* StampManager::InstantiateStamp(const StampSaveObject& pStamp) {
 }
 
 SpritePtr StampManager::GetSprite(const std::string& pSpriteName) const {
+  const int64_t frame = world().time().frameCount;
+  if (frame != spritesFrame_) {
+    spritesOfFrame_.clear();
+    spritesFrame_ = frame;
+  }
+  const auto known = spritesOfFrame_.find(pSpriteName);
+  if (known != spritesOfFrame_.end()) return known->second;
+  SpritePtr sprite = findSprite(pSpriteName);
+  spritesOfFrame_.emplace(pSpriteName, sprite);
+  return sprite;
+}
+
+SpritePtr StampManager::findSprite(const std::string& pSpriteName) const {
   if (Node* button = world().find(pSpriteName, false))
     for (Node* child : button->children())
       if (const Image* image = child->getComponent<Image>()) {

@@ -2,6 +2,7 @@
 // saved ones, and owns the edit mode (at most one stamp) with its undo steps.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -96,7 +97,12 @@ class StampManager : public Singleton<StampManager>, public ICanvasObjectManager
 
  private:
   StampObject* makeStamp();
+  SpritePtr findSprite(const std::string& pSpriteName) const;
   bool spawnGridPrepared_ = false;
+  // The pictures looked up in one frame: a reopened drawing's stamps are made in one frame,
+  // and each search walks every node, the stamps made so far among them.
+  mutable std::map<std::string, SpritePtr> spritesOfFrame_;
+  mutable int64_t spritesFrame_ = -1;
 };
 
 }  // namespace cb

@@ -234,6 +234,20 @@ void DrawingFileSet::Recover(std::string_view folder) {
   }
 }
 
+void DrawingFileSet::TidyAtStart(FileTime started) {
+  int removed = 0;
+  for (std::string_view folder :
+       {"", "clear", "mystery", "coloredMandala", "createdMandala", "myPages", "tempshare"}) {
+    if (!folder.empty() && !VeltroIO::DirectoryExists(folder)) continue;
+    // The temporary files an interrupted save names are its new files: they go in place first.
+    Recover(folder);
+    removed += removeStaleTemporaryFiles(
+        folder.empty() ? VeltroIO::AppRootDevicePath() : VeltroIO::fullPath(folder), started);
+  }
+  if (removed > 0)
+    log("SaveLoad: removed " + std::to_string(removed) + " unfinished files of earlier runs");
+}
+
 void DrawingFileSet::Discard() {
   std::lock_guard guard(shared_->lock);
   shared_->failed = true;

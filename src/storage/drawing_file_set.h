@@ -15,6 +15,7 @@
 
 #include "platform/core/mailbox.h"
 #include "platform/io/file_writer.h"
+#include "platform/io/files.h"
 #include "platform/render/texture.h"
 
 namespace cb {
@@ -58,6 +59,10 @@ class DrawingFileSet {
   // Finishes the saves in this folder that a process ended in the middle of putting their
   // files in place (their list of moves is still there).
   static void Recover(std::string_view folder);
+  // At the start of a run, in the data directory and each folder below it that holds
+  // drawings or pictures: finishes interrupted saves, then deletes the temporary files that
+  // earlier runs left (written before `started` by a process that is gone).
+  static void TidyAtStart(FileTime started);
   static constexpr std::string_view kJournalSuffix = ".saving";
 
  private:

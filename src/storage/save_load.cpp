@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 #include <future>
+#include <iterator>
 #include <random>
 #include <string>
 
@@ -312,6 +313,47 @@ std::string SaveLoad::NameForSave(ColoringPageTypes kind, const std::string& cur
   }
 }
 
+namespace {
+// Any file of a drawing of that name, its interrupted put-in-place included.
+bool drawingExists(const std::string& name) {
+  static constexpr std::string_view kSuffixes[] = {
+      "_clean.png", "_clean.raw", "_share.jpg", "_share.png", "_share.raw", "_total.jpg",
+      "_total.png", "_total.raw", ".xml",       ".csl",       "_text.xml",  ".saving"};
+  return std::any_of(std::begin(kSuffixes), std::end(kSuffixes),
+                     [&](std::string_view s) { return VeltroIO::Exists(name + std::string(s)); });
+}
+}  // namespace
+
+std::string SaveLoad::ClaimNameForSave(ColoringPageTypes kind, const std::string& current,
+                                       SystemTime now, const std::string& createdMandala,
+                                       bool* claimed) {
+  *claimed = false;
+  std::string name = NameForSave(kind, current, now, createdMandala);
+  if (name == current) return name;  // saved before: it keeps its name
+  // An hour of seconds taken is no real use; past it the last one is used as it is.
+  constexpr int kSecondsTried = 3600;
+  for (int s = 1; s <= kSecondsTried; ++s) {
+    const std::string claim = VeltroIO::fullPath(name + std::string(kClaimSuffix));
+    bool taken = false;
+    std::string why;
+    // Claimed before looking: a save that put its files in place let its claim go only after.
+    if (writeNewFile(claim, {}, &why, &taken)) {
+      if (!drawingExists(name)) {
+        *claimed = true;
+        return name;
+      }
+      deleteFile(claim);
+    } else if (!taken) {
+      // The folder takes no file: the save fails by itself and says so.
+      logWarning("SaveLoad: cannot claim the name " + name + ": " + why);
+      return name;
+    }
+    if (s < kSecondsTried)
+      name = NameForSave(kind, current, now + std::chrono::seconds(s), createdMandala);
+  }
+  return name;
+}
+
 ColoringPageTypes SaveLoad::KindAfterSave(ColoringPageTypes kind) {
   using K = ColoringPageTypes;
   switch (kind) {
@@ -447,11 +489,13 @@ void SaveLoad::runSaveSteps() {
   }
   const std::string mandala =
       kind == ColoringPageTypes::CleanCreatedMandala ? getNameForCreatedMandala() : std::string();
-  const std::string name = NameForSave(kind, coloring->Name(), systemNow(), mandala);
-  coloring->Name(name);
-
   ensureFolders();
   PendingSave save;
+  save.nameBefore = coloring->Name();
+  const std::string name =
+      ClaimNameForSave(kind, save.nameBefore, systemNow(), mandala, &save.claimed);
+  coloring->Name(name);
+
   save.name = name;
   save.kind = kind;
   save.thumbnail = std::make_shared<TexturePtr>();
@@ -461,6 +505,7 @@ void SaveLoad::runSaveSteps() {
       (!mandala.empty() && !SaveCreatedMandala("createdMandala/" + mandala))) {
     savingSuccess = false;
     files.Discard();
+    unnameAfterFailure(save, coloring);
     savingFailed();
     busySaving = false;
     return;
@@ -475,7 +520,10 @@ void SaveLoad::runSaveSteps() {
   }
   // Changes from here on make the drawing worth saving again; a failure says so too.
   dm->boolSaveNecessary = false;
-  files.CommitInBackground(save_as_raw ? kLeftByPngForm : kLeftByRawForm, outcomes_);
+  std::vector<std::string> obsolete = save_as_raw ? kLeftByPngForm : kLeftByRawForm;
+  // The files in place hold the name from then on.
+  if (save.claimed) obsolete.emplace_back(kClaimSuffix);
+  files.CommitInBackground(std::move(obsolete), outcomes_);
   pending_ = std::move(save);
 }
 
@@ -501,6 +549,7 @@ void SaveLoad::saveAnswered(const DrawingFileSet::Outcome& outcome) {
   if (!outcome.ok) {
     logError("SaveLoad: the files of " + save.name + " could not be written: " + outcome.error);
     savingSuccess = false;
+    unnameAfterFailure(save, coloring);
     if (!ending_) savingFailed(sameDrawing);
     return;
   }
@@ -512,6 +561,14 @@ void SaveLoad::saveAnswered(const DrawingFileSet::Outcome& outcome) {
     const Rect whole{0, 0, static_cast<float>(thumb->width()), static_cast<float>(thumb->height())};
     OnColoringSaved(save.name, save.kind, Sprite::create(thumb, whole, Vec2{0.5f, 0.5f}, 1));
   }
+}
+
+// A drawing whose first save failed is still the fresh page it was: the next save names it
+// anew, from the page's own name.
+void SaveLoad::unnameAfterFailure(const PendingSave& save, Coloring* coloring) {
+  if (save.claimed) VeltroIO::Delete(save.name + std::string(kClaimSuffix));
+  if (coloring != nullptr && coloring->Name() == save.name && coloring->CurrentType() == save.kind)
+    coloring->Name(save.nameBefore);
 }
 
 void SaveLoad::takeOutcomes() {
@@ -838,6 +895,18 @@ void SaveLoad::LoadSavedColoringPageWithStamps(const std::string& naam) {
   DrawLoadedObjects();
 }
 
+namespace {
+// A record file far beyond any drawing made by hand (a damaged or a made-up one) opens with
+// its first objects, so the canvas does not wait minutes for the rest.
+template <class Records>
+void keepFirstObjects(Records& records, const std::string& file, const char* what) {
+  if (records.size() <= SaveLoad::kMaxLoadedObjects) return;
+  logWarning("SaveLoad: " + file + " holds " + std::to_string(records.size()) + " " + what +
+             "; only the first " + std::to_string(SaveLoad::kMaxLoadedObjects) + " are loaded");
+  records.resize(SaveLoad::kMaxLoadedObjects);
+}
+}  // namespace
+
 bool SaveLoad::LoadStamps(const std::string& filenaam) {
   log("SaveLoad:  Stamps");
   StampList.clear();
@@ -856,6 +925,8 @@ bool SaveLoad::LoadStamps(const std::string& filenaam) {
     logError("Error....: " + file + ": " + why);
     return false;
   }
+  keepFirstObjects(*records, file, "stamps");
+  StampList.reserve(records->size());
   for (const StampSaveRecord& r : *records)
     StampList.emplace_back(r);
   return true;
@@ -876,6 +947,8 @@ bool SaveLoad::LoadTexts(const std::string& filenaam) {
     logError("Error....: " + file + ": " + why);
     return false;
   }
+  keepFirstObjects(*records, file, "texts");
+  TextList.reserve(records->size());
   for (const TextSaveRecord& r : *records)
     TextList.emplace_back(r);
   return true;
@@ -893,21 +966,29 @@ std::vector<SaveLoad::DrawStep> SaveLoad::DrawOrder(const std::vector<StampSaveO
       out.push_back({false, i});
     return out;
   }
-  const int32_t n = static_cast<int32_t>(stamps.size() + texts.size());
+  const size_t n = stamps.size() + texts.size();
+  out.reserve(n);
+  // The first record of each order, found in one pass over each list.
+  constexpr size_t kNone = static_cast<size_t>(-1);
+  std::vector<size_t> stampAt(n, kNone), textAt(n, kNone);
+  const auto index = [n](std::vector<size_t>& at, size_t i, int32_t order) {
+    if (order >= 0 && static_cast<size_t>(order) < n && at[static_cast<size_t>(order)] == kNone)
+      at[static_cast<size_t>(order)] = i;
+  };
+  for (size_t i = 0; i < stamps.size(); ++i)
+    index(stampAt, i, stamps[i].sortingOrder);
+  for (size_t i = 0; i < texts.size(); ++i)
+    index(textAt, i, texts[i].sortingOrder);
   std::vector<bool> stampDrawn(stamps.size(), false), textDrawn(texts.size(), false);
-  for (int32_t k = 0; k < n; ++k) {
-    for (size_t i = 0; i < stamps.size(); ++i)
-      if (stamps[i].sortingOrder == k) {
-        out.push_back({false, i});
-        stampDrawn[i] = true;
-        break;
-      }
-    for (size_t i = 0; i < texts.size(); ++i)
-      if (texts[i].sortingOrder == k) {
-        out.push_back({true, i});
-        textDrawn[i] = true;
-        break;
-      }
+  for (size_t k = 0; k < n; ++k) {
+    if (stampAt[k] != kNone) {
+      out.push_back({false, stampAt[k]});
+      stampDrawn[stampAt[k]] = true;
+    }
+    if (textAt[k] != kNone) {
+      out.push_back({true, textAt[k]});
+      textDrawn[textAt[k]] = true;
+    }
   }
   // Records whose order is taken twice or lies beyond the count (a damaged file) are not
   // lost: they come last, in file order.

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "drawing/i_canvas_size_listener.h"
@@ -106,6 +107,8 @@ class SaveLoad : public Singleton<SaveLoad>, public ICanvasSizeListener, public 
   TexturePtr readCleanImage(const std::string& naam);
   SpritePtr backgroundImage;
 
+  // The most stamps, and the most texts, a reopened drawing gets from its record files.
+  static constexpr size_t kMaxLoadedObjects = 5000;
   bool LoadStamps(const std::string& filenaam);
   bool LoadTexts(const std::string& filenaam);
   void DrawLoadedObjects();
@@ -170,6 +173,14 @@ class SaveLoad : public Singleton<SaveLoad>, public ICanvasSizeListener, public 
   // The name a save gives the drawing: a new one for a kind not saved yet, else `current`.
   static std::string NameForSave(ColoringPageTypes kind, const std::string& current, SystemTime now,
                                  const std::string& createdMandala);
+  // NameForSave, and for a new drawing the first second from `now` on whose name no drawing
+  // has and no other save holds: the name's ".claim" file, made here, holds it (across
+  // processes too) until the save's files are in place or the save has failed. `claimed`
+  // tells whether a claim was made.
+  static std::string ClaimNameForSave(ColoringPageTypes kind, const std::string& current,
+                                      SystemTime now, const std::string& createdMandala,
+                                      bool* claimed);
+  static constexpr std::string_view kClaimSuffix = ".claim";
   // "yy_MM_dd_HH_mm_ss" of the local time.
   static std::string Timestamp(SystemTime now);
   // The kind a successful save turns `kind` into.
@@ -198,11 +209,14 @@ class SaveLoad : public Singleton<SaveLoad>, public ICanvasSizeListener, public 
   // A save whose files the writer thread is still making.
   struct PendingSave {
     std::string name;
+    std::string nameBefore;  // the page's name before this save named it
+    bool claimed = false;    // the name's claim is this save's to let go
     ColoringPageTypes kind = ColoringPageTypes::CleanColoringPage;
     std::string historyKey, historyValue;  // the colour history, stored once the files are in
     std::shared_ptr<TexturePtr> thumbnail;
   };
   void takeOutcomes();
+  void unnameAfterFailure(const PendingSave& save, Coloring* coloring);
   void saveAnswered(const DrawingFileSet::Outcome& outcome);
   std::optional<PendingSave> pending_;
   bool ending_ = false;  // the scene goes: nothing is told any more

@@ -3,7 +3,10 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <string_view>
+#include <vector>
 
 #include "app/app_runner.h"
 
@@ -177,6 +180,26 @@ TEST_F(AppRunTest, SigtermSavesTheDrawingBeforeTheAppEnds) {
   const std::string text = out ? std::string(out->begin(), out->end()) : std::string();
   EXPECT_NE(text.find("SaveLoad: SaveTotalDrawing... Go!"), std::string::npos) << text;
   EXPECT_EQ(savedDrawings(dir / "data").size(), 1u) << text;
+}
+
+// A run killed in the middle of a write leaves its temporary file; the next start removes it.
+TEST_F(AppRunTest, AStartRemovesTheUnfinishedFilesOfAnEarlierRun) {
+  fs::create_directories(dir / "data" / "clear");
+  const std::vector<fs::path> left = {dir / "data" / ".~2147483000-0.partial",
+                                      dir / "data" / "clear" / ".~2147483000-1.partial"};
+  for (const fs::path& f : left) {
+    ASSERT_TRUE(writeFileAtomic(f.string(), std::string_view("half a picture")));
+    fs::last_write_time(f, fs::file_time_type::clock::now() - std::chrono::minutes(5));
+  }
+  const std::string script = writeScript("frames 2\n");
+  const AppResult r =
+      app("--headless --screen 540x960 --page heart1 --script " + cb::quoted(script));
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  for (const fs::path& f : left)
+    EXPECT_FALSE(fs::exists(f)) << f;
+  EXPECT_NE(r.output.find("SaveLoad: removed 2 unfinished files of earlier runs"),
+            std::string::npos)
+      << r.output;
 }
 
 }  // namespace

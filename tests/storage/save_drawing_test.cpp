@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -36,6 +37,7 @@
 #include "platform/io/files.h"
 #include "platform/io/photo_gallery.h"
 #include "platform/io/preferences.h"
+#include "platform/io/resources.h"
 #include "platform/render/graphics.h"
 #include "platform/ui/native_alert.h"
 #include "platform/ui/ui_canvas.h"
@@ -641,6 +643,84 @@ TEST_F(SaveScene, AFailingSecondSaveLeavesTheFirstSaveAsItWasAndTheNextOneSuccee
   }
 }
 
+// A first save that fails leaves the page fresh: the retry names the drawing once, and the
+// name still leads to its page's lines.
+TEST_F(SaveScene, AFailedFirstSaveLeavesThePageFreshAndTheRetryNamesItOnce) {
+  resources().setRoot(CB_TEST_ASSET_DIR);
+  const std::string n = kName;
+  // A folder in the way of every file, the list of the moves included.
+  const char* suffixes[] = {".xml",       "_text.xml",  "_clean.png",
+                            "_share.jpg", "_total.jpg", ".saving"};
+  for (const char* suffix : suffixes)
+    fs::create_directories(fs::path(dir.path) / (n + suffix));
+  save->SaveTotalDrawing();
+  waitForAllWrites();
+  frames(1);
+  EXPECT_EQ(notices->shown, (std::vector<std::string>{SaveLoad::kSavingFailedText}));
+  EXPECT_EQ(coloring->name, "heart2");
+  EXPECT_EQ(coloring->currentType, ColoringPageTypes::CleanColoringPage);
+  EXPECT_TRUE(dm->boolSaveNecessary);
+  for (const char* suffix : suffixes)
+    fs::remove(fs::path(dir.path) / (n + suffix));
+
+  saveNow();
+  EXPECT_EQ(coloring->name, kName);
+  EXPECT_EQ(coloring->currentType, ColoringPageTypes::LoadedColoringPage);
+  EXPECT_EQ(files().size(), 5u);
+  EXPECT_EQ(Coloring::removeTimestampFromFilename(coloring->name), "heart2");
+  EXPECT_GT(coloring->GetTextureOfDeliveredColoringPage(coloring->name, false, true)->width(), 1);
+}
+
+// A new drawing whose name is taken takes the next free second: by a drawing saved in that
+// second (the page saved, opened fresh and saved again), or by another instance's save that
+// holds its name.
+TEST_F(SaveScene, ANewDrawingWhoseNameIsTakenTakesTheNextFreeSecond) {
+  saveNow();
+  const auto first = digest(files());
+  ASSERT_EQ(first.size(), 5u);
+  ASSERT_TRUE(writeFileAtomic(dir / "heart224_02_14_09_30_01.claim", std::string_view()));
+  coloring->name = "heart2";
+  coloring->currentType = ColoringPageTypes::CleanColoringPage;
+  stamp->node().setPosition({300, 800, -2});
+  dm->boolSaveNecessary = true;
+  saveNow();
+  EXPECT_EQ(coloring->name, "heart224_02_14_09_30_02");
+  EXPECT_EQ(Coloring::removeTimestampFromFilename(coloring->name), "heart2");
+  std::map<std::string, size_t> kept, made;
+  for (const auto& [f, hash] : digest(files()))
+    (f.starts_with(kName) ? kept : made)[f] = hash;
+  EXPECT_EQ(kept, first);
+  // The other save's claim is its own; this save's went once its files were in place.
+  EXPECT_EQ(made.size(), 6u) << ::testing::PrintToString(made);
+  EXPECT_TRUE(made.contains("heart224_02_14_09_30_01.claim"));
+  EXPECT_TRUE(made.contains("heart224_02_14_09_30_02_clean.png"));
+}
+
+// Two instances on one data folder saving the same page in the same second keep both drawings.
+TEST_F(SaveScene, TwoInstancesSavingOnePageInOneSecondKeepBothDrawings) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    saveNow();
+    waitForAllWrites();
+    _exit(coloring->currentType == ColoringPageTypes::LoadedColoringPage ? 0 : 1);
+  }
+  saveNow();
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  std::set<std::string> drawings;
+  size_t count = 0;
+  for (const auto& [f, bytes] : files()) {
+    if (isTemporaryFileName(f)) continue;
+    ++count;
+    if (f.ends_with("_clean.png")) drawings.insert(f.substr(0, f.size() - 10));
+  }
+  EXPECT_EQ(drawings,
+            (std::set<std::string>{"heart224_02_14_09_30_00", "heart224_02_14_09_30_01"}));
+  EXPECT_EQ(count, 10u);
+}
+
 TEST(SaveNames, TheGalleryNameHasTheDisplayNameAndATwelveHourClock) {
   setTimeZone("UTC");
   EXPECT_EQ(SaveLoad::GalleryFileName(*fromLocalDateTime(2026, 12, 23, 21, 30, 5)),
@@ -975,6 +1055,75 @@ TEST(DrawingFileSetRecover, AnInterruptedPutInPlaceIsFinishedAndStaysInItsFolder
   EXPECT_FALSE(fs::exists(fs::path(dir.path) / "clear/d.saving"));
   EXPECT_TRUE(fs::exists(fs::path(dir.path) / "outside.txt"));
   setDataDirectory("");
+}
+
+// What a start finds: the temporary files of runs that ended in the middle of a write go, in
+// every folder; those an interrupted save names go in place first; those written since the
+// start, or by an instance that still runs, stay.
+TEST(DrawingFileSetTidy, AStartRemovesTheTemporaryFilesThatEarlierRunsLeft) {
+  TempDir dir("cb-tidy");
+  setLogEcho(false);
+  setDataDirectory(dir.path);
+  fs::create_directories(fs::path(dir.path) / "clear");
+  fs::create_directories(fs::path(dir.path) / "tempshare");
+  const auto started = std::chrono::system_clock::now();
+  // A process id no process has.
+  const std::string gone = ".~2147483000-";
+  const std::string alive = ".~" + std::to_string(::getppid()) + "-";
+  struct File {
+    std::string path;
+    int minutes;  // written this long before the start (negative: after it)
+    bool stays;
+  };
+  const File cases[] = {
+      {gone + "1.partial", 60, false},
+      {"clear/" + gone + "2.partial", 1, false},
+      {"tempshare/" + gone + "3.partial", 600, false},
+      {gone + "4.partial", -1, true},
+      {alive + "5.partial", 60, true},
+      {"kept.partial", 60, true},  // not a name the writer gives
+  };
+  for (const File& f : cases) {
+    ASSERT_TRUE(writeFileAtomic(dir / f.path, std::string_view("x")));
+    fs::last_write_time(fs::path(dir / f.path),
+                        fs::file_time_type::clock::now() - std::chrono::minutes(f.minutes));
+  }
+  writeFileAtomic(dir / "clear/d.saving", std::string_view(gone + "9.partial\td.xml\n"));
+  writeFileAtomic(dir / ("clear/" + gone + "9.partial"), std::string_view("records"));
+  fs::last_write_time(fs::path(dir / ("clear/" + gone + "9.partial")),
+                      fs::file_time_type::clock::now() - std::chrono::hours(1));
+  LogCapture log;
+  DrawingFileSet::TidyAtStart(started);
+  for (const File& f : cases)
+    EXPECT_EQ(fs::exists(fs::path(dir / f.path)), f.stays) << f.path;
+  EXPECT_EQ(*readFile(dir / "clear/d.xml"),
+            (std::vector<uint8_t>{'r', 'e', 'c', 'o', 'r', 'd', 's'}));
+  EXPECT_TRUE(log.has("SaveLoad: removed 3 unfinished files of earlier runs"));
+  setDataDirectory("");
+}
+
+// A record file far beyond a drawing made by hand opens with its first objects and says so.
+TEST_F(SaveScene, AHugeRecordFileLoadsItsFirstObjectsAndSaysSo) {
+  const auto stampsOf = [](size_t n) {
+    return std::vector<StampSaveRecord>(n, StampSaveObject(300, 400, 150, 150, 0, 1, 1, "blue", 0));
+  };
+  const std::vector<TextSaveRecord> manyTexts(
+      SaveLoad::kMaxLoadedObjects + 1,
+      TextSaveObject(0, 0, 10, 10, 0, Color::black(), "f", "Normal", "t", false, 0));
+  writeFileAtomic(dir / "big.xml", *xml::writeStampRecords(stampsOf(20000)));
+  writeFileAtomic(dir / "big_text.xml", *xml::writeTextRecords(manyTexts));
+  writeFileAtomic(dir / "full.xml", *xml::writeStampRecords(stampsOf(SaveLoad::kMaxLoadedObjects)));
+  LogCapture log;
+  ASSERT_TRUE(save->LoadStamps("big"));
+  ASSERT_TRUE(save->LoadTexts("big"));
+  EXPECT_EQ(save->StampList.size(), SaveLoad::kMaxLoadedObjects);
+  EXPECT_EQ(save->TextList.size(), SaveLoad::kMaxLoadedObjects);
+  EXPECT_TRUE(log.has("SaveLoad: big.xml holds 20000 stamps; only the first 5000 are loaded"));
+  EXPECT_TRUE(log.has("SaveLoad: big_text.xml holds 5001 texts; only the first 5000 are loaded"));
+  log.clear();
+  ASSERT_TRUE(save->LoadStamps("full"));
+  EXPECT_EQ(save->StampList.size(), SaveLoad::kMaxLoadedObjects);
+  EXPECT_FALSE(log.contains("only the first"));
 }
 
 class SmallSaveScene : public SaveScene {

@@ -65,9 +65,11 @@ Node* World::createNode(std::string name, Node* parent) {
 }
 
 void World::registerComponent(Component& c) {
-  // Drop dead entries now and then so the list stays proportional to the live components.
-  if (components_.size() >= 64 && components_.size() % 64 == 0) {
+  // Dead entries go whenever the list has doubled since the last sweep: it stays proportional
+  // to the live components, and a sweep over thousands of stamps is not paid every 64 more.
+  if (components_.size() >= std::max<size_t>(64, 2 * componentsAfterSweep_)) {
     std::erase_if(components_, [](const std::weak_ptr<Component>& w) { return w.expired(); });
+    componentsAfterSweep_ = components_.size();
   }
   components_.push_back(c.weak_from_this());
 }

@@ -160,6 +160,7 @@ class World {
 
   std::vector<std::shared_ptr<Node>> roots_;
   std::vector<std::weak_ptr<Component>> components_;  // creation order
+  size_t componentsAfterSweep_ = 0;                   // entries left by the last sweep
   std::vector<std::shared_ptr<RoutineState>> routines_;
   RoutineState* running_ = nullptr;
   struct TickerEntry {

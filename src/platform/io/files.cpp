@@ -2,12 +2,14 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -363,6 +365,46 @@ std::optional<FileTime> lastWriteTime(const std::string& path, std::string* erro
   const auto since =
       std::chrono::seconds(st.st_mtim.tv_sec) + std::chrono::nanoseconds(st.st_mtim.tv_nsec);
   return FileTime(std::chrono::duration_cast<FileTime::duration>(since));
+}
+
+namespace {
+const FileTime kProcessStarted = std::chrono::system_clock::now();
+
+// The writer's process id in a temporary file's name (".~PID-N.partial"); 0 when there is none.
+pid_t writerOf(std::string_view name) {
+  name.remove_prefix(kTempPrefix.size());
+  pid_t pid = 0;
+  const auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), pid);
+  const bool numbered = ec == std::errc() && end != name.data() && end != name.data() + name.size();
+  return numbered && *end == '-' ? pid : 0;
+}
+}  // namespace
+
+FileTime processStartTime() {
+  return kProcessStarted;
+}
+
+int removeStaleTemporaryFiles(const std::string& folder, FileTime before) {
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec);
+  if (ec) return 0;
+  std::vector<std::string> stale;
+  for (; it != fs::directory_iterator(); it.increment(ec)) {
+    if (ec) break;
+    const std::string name = it->path().filename().string();
+    if (!isTemporaryFileName(name)) continue;
+    const std::string path = it->path().string();
+    const std::optional<FileTime> written = lastWriteTime(path);
+    if (!written || *written >= before) continue;
+    // Another instance that runs still may be writing it.
+    const pid_t pid = writerOf(name);
+    if (pid > 0 && pid != ::getpid() && (::kill(pid, 0) == 0 || errno == EPERM)) continue;
+    stale.push_back(path);
+  }
+  int removed = 0;
+  for (const std::string& path : stale)
+    removed += deleteFile(path) ? 1 : 0;
+  return removed;
 }
 
 }  // namespace cb

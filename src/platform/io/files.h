@@ -72,4 +72,11 @@ bool matchesWildcard(std::string_view name, std::string_view pattern);
 using FileTime = std::chrono::system_clock::time_point;
 std::optional<FileTime> lastWriteTime(const std::string& path, std::string* error = nullptr);
 
+// When this process started (taken as the program loads).
+FileTime processStartTime();
+// Deletes the atomic writer's temporary files in the folder that were last written before
+// `before` and whose writing process is gone or is this one: a process that ended in the
+// middle of a write leaves them. The number deleted.
+int removeStaleTemporaryFiles(const std::string& folder, FileTime before);
+
 }  // namespace cb

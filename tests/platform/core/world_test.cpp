@@ -293,6 +293,28 @@ TEST(Signal, CallsInOrderAndSurvivesChangesDuringACall) {
   EXPECT_EQ(sig.size(), 1u);
 }
 
+// Removals in any order, past the point where removed slots are dropped, keep the others in
+// the order they were added; an id removed or never given answers false.
+TEST(Signal, RemovalsKeepTheOthersInOrder) {
+  Signal<> sig;
+  std::vector<int> got;
+  std::vector<Signal<>::Id> ids;
+  for (int i = 0; i < 10; ++i)
+    ids.push_back(sig.add([&got, i] { got.push_back(i); }));
+  for (int i : {9, 0, 4, 6, 2, 7})
+    EXPECT_TRUE(sig.remove(ids[static_cast<size_t>(i)])) << i;
+  EXPECT_FALSE(sig.remove(ids[4]));
+  EXPECT_FALSE(sig.remove(12345));
+  const Signal<> copy = sig;
+  sig.add([&got] { got.push_back(10); });
+  sig();
+  EXPECT_EQ(got, (std::vector<int>{1, 3, 5, 8, 10}));
+  EXPECT_EQ(sig.size(), 5u);
+  got.clear();
+  copy();
+  EXPECT_EQ(got, (std::vector<int>{1, 3, 5, 8}));
+}
+
 struct Controller : Singleton<Controller> {};
 
 TEST(Singleton, FindsTheLiveInstanceOrMakesOne) {
