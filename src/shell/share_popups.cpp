@@ -107,6 +107,10 @@ void SharePopups::ShowNotification(const std::string& NotificationString) {
   if (PopupManager* p = PopupManager::instance()) p->ShowNotification(NotificationString);
 }
 
+void SharePopups::ShowFileNotice(const std::string& text, const std::string& folder) {
+  if (PopupManager* p = PopupManager::instance()) p->ShowFileNotice(text, folder);
+}
+
 void SharePopups::ShowWait(bool Status) {
   if (PopupManager* p = PopupManager::instance()) p->ShowWait(Status);
 }

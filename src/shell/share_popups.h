@@ -30,6 +30,7 @@ class SharePopups : public Component, public ISharePopups, public IGalleryShareP
   void ShowPuzzleAskDownload(bool show) override;
   void ShowShareChooser(bool show) override;
   void ShowNotification(const std::string& NotificationString) override;
+  void ShowFileNotice(const std::string& text, const std::string& folder) override;
   void ShowWait(bool Status) override;
   void OpenStorePage(const std::string& package) override;
   void RemoveAppSharePromotion() override;
