@@ -37,7 +37,7 @@ class SharePopups : public Component, public ISharePopups, public IGalleryShareP
 
   // "Print or PDF": a PDF of the drawing on the canvas, or of its page without colours, or of
   // the gallery's drawing whose share button was pressed, kept in the pictures folder and
-  // opened with the desktop's viewer.
+  // opened with the desktop's viewer; a notice says where it went and offers its folder.
   void PrintCanvas(bool emptyPage);
   void PrintFromGallery();
 
