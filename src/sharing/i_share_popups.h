@@ -1,5 +1,6 @@
-// What sharing asks of the popups: notices, the wait panel, the puzzle app's download offer, the
-// desktop's own chooser for a picture, and the store page in the browser.
+// What sharing asks of the popups: notices (one about a file written, with its folder), the wait
+// panel, the puzzle app's download offer, the desktop's own chooser for a picture, and the store
+// page in the browser.
 #pragma once
 
 #include <string>
@@ -10,6 +11,11 @@ class ISharePopups {
  public:
   virtual ~ISharePopups() = default;
   virtual void ShowNotification(const std::string& NotificationString) = 0;
+  // A notice that a file went into `folder`, which the notice offers to open.
+  virtual void ShowFileNotice(const std::string& text, const std::string& folder) {
+    (void)folder;
+    ShowNotification(text);
+  }
   virtual void ShowWait(bool Status) = 0;
   virtual void ShowPuzzleAskDownload(bool show) = 0;
   virtual void ShowShareChooser(bool show) = 0;

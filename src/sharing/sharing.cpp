@@ -6,7 +6,6 @@
 #include "platform/io/files.h"
 #include "platform/io/photo_gallery.h"
 #include "platform/os/os_description.h"
-#include "platform/ui/native_alert.h"
 #include "services/remote_settings.h"
 #include "sharing/sharing_legacy.h"
 #include "storage/save_load.h"
@@ -204,16 +203,19 @@ void Sharing::ChooseDesktopTarget(DesktopTarget target) {
   const std::string file = IntentService::PathForUri(intent.stream);
   const auto bytes = readFile(file);
   const TexturePtr picture = bytes ? decodeImage(*bytes, TextureFormat::RGB24) : nullptr;
-  const std::string error = picture
-                                ? PhotoGallery::SaveImage(*picture, SaveLoad::kDisplayName,
-                                                          SaveLoad::GalleryFileName(systemNow()))
-                                : std::string("the share picture cannot be read");
-  if (error.empty()) {
-    NativeAlert::Show("Successfull", "Save Image successfull in album '" +
-                                         std::string(SaveLoad::kDisplayName) + "'");
-  } else {
+  std::string path;
+  const std::string error =
+      picture ? PhotoGallery::SaveImage(*picture, SaveLoad::kDisplayName,
+                                        SaveLoad::GalleryFileName(systemNow()), &path)
+              : std::string("the share picture cannot be read");
+  if (!error.empty()) {
     logWarning("Sharing: the picture was not saved: " + error);
-    NativeAlert::Show("Error", "Error while save screenshot. Please try again later!");
+    notify(SaveLoad::kPictureNotSavedText);
+    return;
+  }
+  if (ISharePopups* p = popups.get()) {
+    p->ShowWait(false);
+    p->ShowFileNotice(PhotoGallery::SavedText("picture", path), PhotoGallery::FolderOf(path));
   }
 }
 

@@ -7,8 +7,10 @@
 #include "platform/core/singleton.h"
 #include "platform/io/preferences.h"
 #include "platform/io/resources.h"
+#include "platform/os/process_launcher.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/url_opener.h"
 #include "services/remote_settings.h"
@@ -371,10 +373,37 @@ void PopupManager::CloseAllPopups() {
 }
 
 void PopupManager::ShowNotification(const std::string& NotificationString) {
-  log("PopupManager: notice: " + NotificationString);
+  showNotice(NotificationString, "");
+}
+
+void PopupManager::ShowFileNotice(const std::string& text, const std::string& folder) {
+  showNotice(text, folder);
+}
+
+void PopupManager::showNotice(const std::string& text, const std::string& folder) {
+  log("PopupManager: notice: " + text);
   CloseAllPopups();
-  if (Label* l = NotificationText.get()) l->setText(NotificationString);
+  noticeFolder_ = folder;
+  if (Label* l = NotificationText.get()) l->setText(text);
+  // With a folder to open the two buttons stand side by side, else OK alone in the middle.
+  const bool withFolder = !folder.empty();
+  if (Node* b = NotificationFolderButton.get()) b->setActive(withFolder);
+  if (Node* ok = NotificationOkButton.get())
+    if (auto* r = ok->getComponent<RectTransform>())
+      r->setAnchoredPosition({withFolder ? kNoticeOkBesideX : kNoticeOkAloneX, kNoticeButtonY});
   OpenPopup(PopupType::Notification);
+}
+
+void PopupManager::OpenNoticeFolder() {
+  const std::string folder = noticeFolder_;
+  if (folder.empty()) return;
+  if (!ProcessLauncher::Start("xdg-open", {folder})) {
+    // The notice stays: its text still says where the file is.
+    if (Label* l = NotificationText.get())
+      l->setText("No program could open the folder " + folder + ".");
+    return;
+  }
+  ClosePopup(PopupType::Notification);
 }
 
 void PopupManager::ShowWait(bool Status) {

@@ -29,6 +29,10 @@ class PopupManager : public Component, public IPopups, public ISaveNotices, publ
   // The example video: how a mandala is drawn.
   static constexpr const char* kExampleVideoUrl =
       "https://www.youtube.com/results?search_query=how+to+draw+a+mandala";
+  // The notice's buttons in its panel's units: OK alone in the middle, or beside the folder
+  // button, which stands on the left.
+  static constexpr float kNoticeOkAloneX = 116, kNoticeOkBesideX = 208, kNoticeFolderX = 24,
+                         kNoticeButtonY = 24;
 
   PopupManager() = default;
   PopupManager(const PopupManager&) = default;
@@ -52,8 +56,9 @@ class PopupManager : public Component, public IPopups, public ISaveNotices, publ
   Ref<Label> SpecificAppText;
   // The canvas the popups offered at any screen lie on; it follows the screen's size.
   Ref<UICanvas> promoCanvas;
-  // The notice popup's text.
+  // The notice popup's text, its OK button and the button that opens a saved file's folder.
   Ref<Label> NotificationText;
+  Ref<Node> NotificationOkButton, NotificationFolderButton;
   // Shuffles the remote lists; tests seed it.
   std::mt19937 random{std::random_device{}()};
   // After any popup closed.
@@ -66,6 +71,10 @@ class PopupManager : public Component, public IPopups, public ISaveNotices, publ
   void ShowWait(bool Status) override;
   // Closes every popup and shows the text in the notification popup.
   void ShowNotification(const std::string& NotificationString) override;
+  // The same, with a button that opens `folder` in the desktop's file manager.
+  void ShowFileNotice(const std::string& text, const std::string& folder) override;
+  // The notice's folder button: the folder opens and the notice closes.
+  void OpenNoticeFolder();
   PopupType OpenPopupType() const;
   // Offers the promotion due at this moment, with the action to run when it closes; true when
   // one opened. When none is due the caller goes on at once.
@@ -129,6 +138,7 @@ class PopupManager : public Component, public IPopups, public ISaveNotices, publ
   void runAfterClose();
   void openUrl(const std::string& url);
   void shuffle(std::vector<std::string>& entries);
+  void showNotice(const std::string& text, const std::string& folder);
   // The promotion of `list` to offer now, if any.
   PromoPopupScreen* choosePromo(const std::string& list);
 
@@ -136,6 +146,7 @@ class PopupManager : public Component, public IPopups, public ISaveNotices, publ
   int firstStartSecond_ = 0;
   bool adClicked_ = false;
   int canvasWidth_ = 0, canvasHeight_ = 0;
+  std::string noticeFolder_;
 };
 
 }  // namespace cb

@@ -239,9 +239,22 @@ void PopupPanels::buildPromotions(World& world, PopupManager* popups) {
 
   // Short notices ("Saving has failed. ..."), over whichever screen is shown.
   panel(world, root, "NotificationPopup", PopupType::Notification, {400, 240}, &body);
-  popups->NotificationText = text(world, body, "", 22, kInk, {24, 104, 352, 110}).ref<Label>();
-  textButton(world, "NotificationOk", body, {116, 24, 168, 56}, "OK", kAccent, Color::white())
-      ->onClick.add(close(PopupType::Notification));
+  Label& notice = text(world, body, "", 22, kInk, {24, 92, 352, 132});
+  // A file's path can be long: the text shrinks rather than running out of the panel.
+  notice.setAutoSize(true);
+  notice.setAutoSizeRange(14, 22);
+  popups->NotificationText = notice.ref<Label>();
+  Button* ok = textButton(world, "NotificationOk", body,
+                          {PopupManager::kNoticeOkAloneX, PopupManager::kNoticeButtonY, 168, 56},
+                          "OK", kAccent, Color::white());
+  ok->onClick.add(close(PopupType::Notification));
+  popups->NotificationOkButton = ok->node().ref();
+  Button* folder = textButton(world, "NotificationOpenFolder", body,
+                              {PopupManager::kNoticeFolderX, PopupManager::kNoticeButtonY, 168, 56},
+                              "Open folder", kLit, kAccent);
+  folder->onClick.add([p] { p->OpenNoticeFolder(); });
+  folder->node().setActive(false);
+  popups->NotificationFolderButton = folder->node().ref();
 }
 
 void PopupPanels::buildExplanations(World& world, Node* root, PopupManager* popups) {

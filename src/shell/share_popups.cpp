@@ -9,6 +9,7 @@
 #include "platform/core/log.h"
 #include "platform/core/singleton.h"
 #include "platform/core/world.h"
+#include "platform/io/photo_gallery.h"
 #include "platform/os/intent_service.h"
 #include "platform/os/process_launcher.h"
 #include "platform/ui/button.h"
@@ -107,6 +108,10 @@ void SharePopups::ShowNotification(const std::string& NotificationString) {
   if (PopupManager* p = PopupManager::instance()) p->ShowNotification(NotificationString);
 }
 
+void SharePopups::ShowFileNotice(const std::string& text, const std::string& folder) {
+  if (PopupManager* p = PopupManager::instance()) p->ShowFileNotice(text, folder);
+}
+
 void SharePopups::ShowWait(bool Status) {
   if (PopupManager* p = PopupManager::instance()) p->ShowWait(Status);
 }
@@ -158,10 +163,10 @@ void SharePopups::printPicture(const TexturePtr& picture) {
     ShowNotification("The PDF could not be written. Is your storage full?");
     return;
   }
-  // The viewer prints it; without one the user still finds the file.
-  if (!ProcessLauncher::Start("xdg-open", {path}))
-    ShowNotification("Your PDF is in the folder " + std::string(SaveLoad::kDisplayName) +
-                     " of your pictures.");
+  // The viewer prints it. Whether one opens is not known here (xdg-open starts either way),
+  // so the notice always says where the file is.
+  ProcessLauncher::Start("xdg-open", {path});
+  ShowFileNotice(PhotoGallery::SavedText("PDF", path), PhotoGallery::FolderOf(path));
 }
 
 void SharePopups::buildCanvasShare(World& world, Node* root) {

@@ -30,13 +30,14 @@ class SharePopups : public Component, public ISharePopups, public IGalleryShareP
   void ShowPuzzleAskDownload(bool show) override;
   void ShowShareChooser(bool show) override;
   void ShowNotification(const std::string& NotificationString) override;
+  void ShowFileNotice(const std::string& text, const std::string& folder) override;
   void ShowWait(bool Status) override;
   void OpenStorePage(const std::string& package) override;
   void RemoveAppSharePromotion() override;
 
   // "Print or PDF": a PDF of the drawing on the canvas, or of its page without colours, or of
   // the gallery's drawing whose share button was pressed, kept in the pictures folder and
-  // opened with the desktop's viewer.
+  // opened with the desktop's viewer; a notice says where it went and offers its folder.
   void PrintCanvas(bool emptyPage);
   void PrintFromGallery();
 

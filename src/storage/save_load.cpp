@@ -27,7 +27,6 @@
 #include "platform/io/photo_gallery.h"
 #include "platform/io/preferences.h"
 #include "platform/render/graphics.h"
-#include "platform/ui/native_alert.h"
 #include "storage/i_advert_state.h"
 #include "storage/veltro_image_utils.h"
 #include "storage/veltro_io.h"
@@ -261,18 +260,21 @@ void SaveLoad::SaveImage() {
   // While the gallery has the picture, the app going to the background is not the user leaving.
   IAdvertState* ads = world().findObjectOfType<IAdvertState>(true);
   if (ads != nullptr) ads->IsShowAds(true);
-  const std::string error = sharingTexture ? PhotoGallery::SaveImage(*sharingTexture, kDisplayName,
-                                                                     GalleryFileName(systemNow()))
-                                           : std::string("there is no picture to save");
+  std::string path;
+  const std::string error = sharingTexture
+                                ? PhotoGallery::SaveImage(*sharingTexture, kDisplayName,
+                                                          GalleryFileName(systemNow()), &path)
+                                : std::string("there is no picture to save");
   if (ads != nullptr) ads->IsShowAds(false);
   log("=======> Done save screenshot");
-  if (error.empty()) {
-    NativeAlert::Show("Successfull",
-                      "Save Image successfull in album '" + std::string(kDisplayName) + "'");
-  } else {
-    logWarning("SaveLoad: the picture was not saved: " + error);
-    NativeAlert::Show("Error", "Error while save screenshot. Please try again later!");
-  }
+  if (!error.empty()) logWarning("SaveLoad: the picture was not saved: " + error);
+  ISaveNotices* n = notices.get();
+  if (n == nullptr) return;
+  // A notice inside the window: the app goes on while it is read.
+  if (error.empty())
+    n->ShowFileNotice(PhotoGallery::SavedText("picture", path), PhotoGallery::FolderOf(path));
+  else
+    n->ShowNotification(kPictureNotSavedText);
 }
 
 }  // namespace cb

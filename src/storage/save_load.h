@@ -76,7 +76,9 @@ class SaveLoad : public Singleton<SaveLoad>, public ICanvasSizeListener, public 
   static constexpr const char* kDisplayName = "Coloring Book";
   // Display name + "_" + the local time as "hh-mm-ss_dd-MM-yy" (12-hour clock) + ".png".
   static std::string GalleryFileName(SystemTime now);
-  // The picture with its stamps and texts into the photo gallery, with an alert either way.
+  static constexpr const char* kPictureNotSavedText =
+      "The picture could not be saved in your pictures folder. Please try again later.";
+  // The picture with its stamps and texts into the photo gallery, with a notice either way.
   void MakeScreenshotToGallery();
   // The whole canvas as it shows, stamps and texts included, without an edit frame; nothing
   // while there is no canvas.

@@ -1,6 +1,7 @@
 // "Print or PDF" in a whole session: the coloured drawing and its empty page from the canvas,
 // then the saved drawing from the gallery, each a one-page PDF on the locale's paper in the
-// pictures folder, holding the picture at the canvas's resolution, handed to the viewer.
+// pictures folder, holding the picture at the canvas's resolution, handed to the viewer, and a
+// notice that says where it went.
 #include <cstdio>
 #include <regex>
 
@@ -30,11 +31,14 @@ TEST_F(AppRunTest, TheDrawingItsEmptyPageAndAGalleryDrawingArePrintedToPdf) {
       "press ShareButton\n"
       "until opens ShareDrawing\n"
       "press SharePrint\n"
+      "until opens Notification\n"
+      "press NotificationOpenFolder\n"
       "until Launch: xdg-open\n"
       "press ShareButton\n"
       "until opens ShareDrawing\n"
       "press SharePrintPage\n"
-      "until Launch: xdg-open\n"
+      "until opens Notification\n"
+      "press NotificationOk\n"
       "press index\n"
       "until index screen is ready\n"
       "press selectsaveddrawingpage\n"
@@ -42,7 +46,7 @@ TEST_F(AppRunTest, TheDrawingItsEmptyPageAndAGalleryDrawingArePrintedToPdf) {
       "press share:heart1*\n"
       "until opens ShareFromGallery\n"
       "press GalleryPrint\n"
-      "until Launch: xdg-open\n");
+      "until opens Notification\n");
   const AppResult r =
       app("--headless --screen 1080x1920 --page heart1 --data " + quoted(path("data")) +
           " --pictures " + quoted(pictures) + " --script " + quoted(script));
@@ -58,8 +62,18 @@ TEST_F(AppRunTest, TheDrawingItsEmptyPageAndAGalleryDrawingArePrintedToPdf) {
   for (std::sregex_iterator it(r.output.begin(), r.output.end(), launched), end; it != end; ++it)
     pdfs.push_back((*it)[1].str());
   ASSERT_EQ(pdfs.size(), 3u) << r.output;
-  for (const std::string& pdf : pdfs)
+  for (const std::string& pdf : pdfs) {
     EXPECT_TRUE(fs::exists(pdf)) << pdf;
+    // Said inside the window too, as a viewer may not be there to show it.
+    const std::string folder = fs::path(pdf).parent_path().string();
+    EXPECT_NE(r.output.find("PopupManager: notice: Your PDF is saved in " + folder + " as " +
+                            fs::path(pdf).filename().string()),
+              std::string::npos)
+        << r.output;
+  }
+  // The first notice's folder button opened the album.
+  EXPECT_NE(r.output.find("Launch: xdg-open " + pictures + "/Coloring Book\n"), std::string::npos)
+      << r.output;
 
   const std::string paper = localePaperSize() == PaperSize::Letter ? "(letter)" : "(A4)";
   std::vector<std::string> images;

@@ -64,7 +64,8 @@ TEST_F(AppRunTest, ADrawingIsSavedToPicturesAndMailedFromTheGalleryAndTheCanvas)
       "press ShareButton\n"
       "frames 8\n"
       "press ShareSave\n"
-      "until Done save screenshot\n"
+      "until opens Notification\n"
+      "press NotificationOk\n"
       "press index\n"
       "until index screen is ready\n"
       "press selectsaveddrawingpage\n"
@@ -126,6 +127,47 @@ TEST_F(AppRunTest, ADrawingIsSavedToPicturesAndMailedFromTheGalleryAndTheCanvas)
   ASSERT_TRUE(inPictures);
   EXPECT_EQ(inPictures->width(), shared->width());
   EXPECT_EQ(inPictures->height(), shared->height());
+}
+
+// Ctrl+S says inside the window where the picture went, and the app goes on meanwhile: the
+// notice takes a click on a pencil, so the page is neither filled nor given another colour,
+// and its folder button opens the album.
+TEST_F(AppRunTest, CtrlSShowsWhereThePictureWentAndAClickMeanwhileChangesNothing) {
+  const std::string pictures = path("pictures");
+  const std::string script = writeScript(
+      "until canvas is ready\n"
+      "until scroll demonstration done\n"
+      "shot before.png\n"
+      "key ctrl+s\n"
+      "until opens Notification\n"
+      "press Pencil_Red\n"
+      "tap 270 600\n"
+      "frames 2\n"
+      "shot notice.png\n"
+      "press NotificationOpenFolder\n"
+      "until Launch: xdg-open\n"
+      "wait 0.5\n"
+      "shot after.png\n");
+  const AppResult r = app("--headless --screen 540x960 --page heart1 --pictures " +
+                          quoted(pictures) + " --script " + quoted(script));
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+
+  std::vector<fs::path> saved;
+  for (const auto& e : fs::directory_iterator(pictures + "/Coloring Book"))
+    saved.push_back(e.path());
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_NE(r.output.find("PopupManager: notice: Your picture is saved in " + pictures +
+                          "/Coloring Book as " + saved[0].filename().string()),
+            std::string::npos)
+      << r.output;
+  EXPECT_NE(r.output.find("Launch: xdg-open " + pictures + "/Coloring Book\n"), std::string::npos)
+      << r.output;
+
+  const TexturePtr before = shot("before.png"), notice = shot("notice.png"),
+                   after = shot("after.png");
+  ASSERT_TRUE(before && notice && after);
+  EXPECT_NE(notice->data(), before->data());
+  EXPECT_EQ(after->data(), before->data());
 }
 
 }  // namespace

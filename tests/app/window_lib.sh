@@ -63,16 +63,21 @@ start_app() {
   APP_PID=$!
   # A search fails outright when a window it walks goes away meanwhile (SDL makes and drops
   # helper windows as it starts): it is asked again.
+  # A window found may also go before its geometry is read: then it is looked for again.
   WID=""
+  local geometry=""
   for _ in $(seq 200); do
     WID=$(timeout 10 xdotool search --onlyvisible --name "Coloring Book" 2>/dev/null | head -n1 ||
       true)
-    [ -n "$WID" ] && break
+    if [ -n "$WID" ]; then
+      geometry=$(timeout 10 xdotool getwindowgeometry --shell "$WID" 2>/dev/null || true)
+      case "$geometry" in *X=*) break ;; esac
+    fi
     kill -0 "$APP_PID" 2>/dev/null || fail "the app exited before its window appeared"
     sleep 0.1
   done
-  [ -n "$WID" ] || fail "no window appeared"
-  eval "$(timeout 10 xdotool getwindowgeometry --shell "$WID")"  # sets X, Y, WIDTH, HEIGHT
+  case "$geometry" in *X=*) ;; *) fail "no window appeared" ;; esac
+  eval "$geometry"  # sets X, Y, WIDTH, HEIGHT
 }
 
 # Waits for the app to end by itself within 10 s, with exit code 0.

@@ -33,7 +33,12 @@ class RecordingPopups : public Component, public ISharePopups {
   std::vector<std::string> notices;
   bool waitShown = false, puzzleOffer = false, chooser = false;
   std::vector<std::string> storePages;
+  std::vector<std::string> fileFolders;
   void ShowNotification(const std::string& text) override { notices.push_back(text); }
+  void ShowFileNotice(const std::string& text, const std::string& folder) override {
+    notices.push_back(text);
+    fileFolders.push_back(folder);
+  }
   void ShowWait(bool on) override { waitShown = on; }
   void ShowPuzzleAskDownload(bool show) override { puzzleOffer = show; }
   void ShowShareChooser(bool show) override { chooser = show; }
@@ -251,6 +256,10 @@ TEST_F(SharingTest, TheChooserSavesIntoThePicturesFolderOrOpensTheViewer) {
   const auto png = readFile(pictures / ("Coloring Book/" + album[0]));
   ASSERT_TRUE(png);
   EXPECT_EQ(decodeImage(*png)->width(), 20);
+  // Said inside the window, with the album to open.
+  EXPECT_EQ(popups->fileFolders, (std::vector<std::string>{pictures / "Coloring Book"}));
+  EXPECT_EQ(popups->notices.back(),
+            PhotoGallery::SavedText("picture", pictures / ("Coloring Book/" + album[0])));
   // A choice is made once per share.
   Sharing::ChooseDesktopTarget(DesktopTarget::OpenWithViewer);
   EXPECT_TRUE(ProcessLauncher::Launched().empty());

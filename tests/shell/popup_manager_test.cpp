@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <set>
@@ -11,6 +12,7 @@
 #include "platform/io/files.h"
 #include "platform/io/preferences.h"
 #include "platform/io/resources.h"
+#include "platform/os/process_launcher.h"
 #include "platform/render/graphics.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"
@@ -141,6 +143,57 @@ TEST(PopupNotice, ShowsItsTextOverEveryScreenAndItsButtonClosesIt) {
   setDataDirectory("");
 }
 
+// A notice about a saved file offers its folder: the button opens it with xdg-open (as an
+// argument, never through a shell) and closes the notice; a program that cannot be started
+// leaves the notice open and says so; a plain notice after it has no folder button.
+TEST(PopupNotice, AFileNoticeOpensItsFolder) {
+  setLogEcho(false);
+  TempDir data{"cb-notice-folder"};
+  setDataDirectory(data.path);
+  ProcessLauncher::ClearLaunched();
+  {
+    World w;
+    w.screen() = {1080, 1920, 0};
+    auto* manager = w.createNode("PopupManager")->addComponent<PopupManager>();
+    PopupPanels::buildPromotions(w, manager);
+    w.stepFixed();
+    Node* folder = w.find("NotificationOpenFolder", true);
+    ASSERT_NE(folder, nullptr);
+    const std::string album = "/tmp/my \"pictures\"/Coloring Book";
+    const auto settle = [&w] {
+      for (int i = 0; i < 10; ++i)
+        w.stepFixed();
+    };
+    manager->ShowFileNotice("Your picture is saved in " + album + " as a.png", album);
+    settle();
+    EXPECT_TRUE(folder->activeInHierarchy());
+    folder->getComponent<Button>()->press();
+    EXPECT_EQ(ProcessLauncher::Launched(),
+              (std::vector<std::vector<std::string>>{{"xdg-open", album}}));
+    EXPECT_EQ(manager->OpenPopupType(), PopupType::none);
+
+    // Launching for real, with no xdg-open to be found.
+    const char* was = std::getenv("PATH");
+    const std::string before = was != nullptr ? was : "";
+    ::setenv("PATH", data.path.c_str(), 1);
+    ProcessLauncher::SetLaunchHeadless(true);
+    manager->ShowFileNotice("Your PDF is saved in " + album + " as a.pdf", album);
+    settle();
+    folder->getComponent<Button>()->press();
+    ProcessLauncher::SetLaunchHeadless(false);
+    ::setenv("PATH", before.c_str(), 1);
+    EXPECT_EQ(manager->OpenPopupType(), PopupType::Notification);
+    EXPECT_EQ(manager->NotificationText.get()->text(),
+              "No program could open the folder " + album + ".");
+
+    manager->ShowNotification("Saving has failed. Is your storage full?");
+    settle();
+    EXPECT_FALSE(folder->activeInHierarchy());
+  }
+  ProcessLauncher::ClearLaunched();
+  setDataDirectory("");
+}
+
 }  // namespace
 }  // namespace cb
 
@@ -247,6 +300,7 @@ TEST(AppPopups, EveryTypeHasOnePanelAndEveryButtonItsName) {
                              "UpdateLater",
                              "UpdateNow",
                              "NotificationOk",
+                             "NotificationOpenFolder",
                              "ClearYes",
                              "ClearNo",
                              "PickerOk",

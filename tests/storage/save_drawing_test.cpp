@@ -39,7 +39,6 @@
 #include "platform/io/preferences.h"
 #include "platform/io/resources.h"
 #include "platform/render/graphics.h"
-#include "platform/ui/native_alert.h"
 #include "platform/ui/ui_canvas.h"
 #include "storage/drawing_file_set.h"
 #include "storage/i_advert_state.h"
@@ -56,7 +55,12 @@ namespace fs = std::filesystem;
 struct FakeNotices : Component, ISaveNotices {
   std::vector<std::string> shown;
   int waitHidden = 0;
+  // Files noticed, as their folder then the text.
+  std::vector<std::pair<std::string, std::string>> files;
   void ShowNotification(const std::string& text) override { shown.push_back(text); }
+  void ShowFileNotice(const std::string& text, const std::string& folder) override {
+    files.emplace_back(folder, text);
+  }
   void ShowWait(bool status) override { waitHidden += status ? 0 : 1; }
 };
 
@@ -543,7 +547,6 @@ TEST_F(SaveScene, GoingToTheBackgroundUnderAnAdvertSavesNothing) {
   EXPECT_EQ(ads->seen, (std::vector<bool>{true, false}));
   EXPECT_FALSE(ads->shown);
   PhotoGallery::SetPicturesFolder("");
-  NativeAlert::ClearShown();
 }
 
 class SquareSaveScene : public SaveScene {
@@ -731,33 +734,32 @@ TEST(SaveNames, TheGalleryNameHasTheDisplayNameAndATwelveHourClock) {
 }
 
 // The export goes into the pictures folder's album with the stamp in it; at 21:30 it does not
-// replace the one made at 09:30, and a folder that cannot be made gives the error alert.
+// replace the one made at 09:30; each one's notice names its file and offers the album, and a
+// folder that cannot be made gives the error notice.
 TEST_F(SaveScene, TheGalleryExportNeverReplacesAnEarlierOne) {
   TempDir pictures("cb-gallery");
   PhotoGallery::SetPicturesFolder(pictures.path);
-  NativeAlert::ClearShown();
   save->MakeScreenshotToGallery();
   setFakeNow(fromLocalDateTime(2024, 2, 14, 21, 30, 0));
   save->MakeScreenshotToGallery();
-  const std::string album = pictures.path + "/Coloring Book/";
-  const auto first = decodeImage(*readFile(album + "Coloring Book_09-30-00_14-02-24.png"));
+  const std::string album = pictures.path + "/Coloring Book";
+  const auto first = decodeImage(*readFile(album + "/Coloring Book_09-30-00_14-02-24.png"));
   ASSERT_NE(first, nullptr);
-  EXPECT_TRUE(fileExists(album + "Coloring Book_09-30-00_14-02-24-2.png"));
+  EXPECT_TRUE(fileExists(album + "/Coloring Book_09-30-00_14-02-24-2.png"));
   EXPECT_EQ(first->getPixel32(700, first->height() - 1 - (1920 - 900)),
             (Color32{20, 40, 230, 255}));
-  ASSERT_EQ(NativeAlert::Shown().size(), 2u);
-  EXPECT_EQ(NativeAlert::Shown()[0].title, "Successfull");
-  EXPECT_EQ(NativeAlert::Shown()[0].message, "Save Image successfull in album 'Coloring Book'");
+  ASSERT_EQ(notices->files.size(), 2u);
+  EXPECT_EQ(notices->files[1].first, album);
+  EXPECT_EQ(notices->files[1].second,
+            PhotoGallery::SavedText("picture", album + "/Coloring Book_09-30-00_14-02-24-2.png"));
+  EXPECT_TRUE(notices->shown.empty());
 
   ASSERT_TRUE(writeFileAtomic(pictures.path + "/file", std::string_view("x")));
   PhotoGallery::SetPicturesFolder(pictures.path + "/file");
   save->MakeScreenshotToGallery();
-  ASSERT_EQ(NativeAlert::Shown().size(), 3u);
-  EXPECT_EQ(NativeAlert::Shown()[2].title, "Error");
-  EXPECT_EQ(NativeAlert::Shown()[2].message,
-            "Error while save screenshot. Please try again later!");
+  EXPECT_EQ(notices->files.size(), 2u);
+  EXPECT_EQ(notices->shown, (std::vector<std::string>{SaveLoad::kPictureNotSavedText}));
   PhotoGallery::SetPicturesFolder("");
-  NativeAlert::ClearShown();
 }
 
 TEST(SaveLoadReopen, RecordsAreDrawnInTheirSavedStackingOrder) {

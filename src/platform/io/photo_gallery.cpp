@@ -104,4 +104,22 @@ std::string PhotoGallery::SaveDocument(std::span<const uint8_t> bytes, std::stri
   return saveUnique(bytes, album, fileName, fileName.substr(dot), savedPath);
 }
 
+std::string PhotoGallery::FolderOf(std::string_view path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string_view::npos) return ".";
+  return slash == 0 ? std::string("/") : std::string(path.substr(0, slash));
+}
+
+std::string PhotoGallery::SavedText(std::string_view what, std::string_view path) {
+  std::string folder = FolderOf(path);
+  const std::string h = home();
+  // Only the home folder itself, not one that merely starts with its name.
+  if (h.size() > 1 && folder.rfind(h, 0) == 0 &&
+      (folder.size() == h.size() || folder[h.size()] == '/'))
+    folder = "~" + folder.substr(h.size());
+  const size_t slash = path.rfind('/');
+  const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  return "Your " + std::string(what) + " is saved in " + folder + " as " + std::string(name);
+}
+
 }  // namespace cb

@@ -10,7 +10,6 @@
 #include "platform/core/log.h"
 #include "platform/io/files.h"
 #include "platform/render/texture.h"
-#include "platform/ui/native_alert.h"
 #include "temp_dir.h"
 
 namespace cb {
@@ -87,16 +86,29 @@ TEST(PhotoGallery, AnExportNeverReplacesAFile) {
   setLogEcho(true);
 }
 
-TEST(NativeAlert, HeadlessAnAlertIsLoggedAndKept) {
-  setLogEcho(false);
-  LogCapture log;
-  NativeAlert::ClearShown();
-  NativeAlert::Show("Successfull", "Save Image successfull in album 'Coloring Book'");
-  ASSERT_EQ(NativeAlert::Shown().size(), 1u);
-  EXPECT_EQ(NativeAlert::Shown()[0].title, "Successfull");
-  EXPECT_TRUE(log.has("Alert: Successfull: Save Image successfull in album 'Coloring Book'"));
-  NativeAlert::ClearShown();
-  setLogEcho(true);
+// The notice names the folder with the home folder as "~", and only the home folder itself.
+TEST(PhotoGallery, TheSavedTextNamesTheFolderAndTheFile) {
+  const char* was = std::getenv("HOME");
+  const std::string before = was != nullptr ? was : "";
+  ::setenv("HOME", "/home/ann", 1);
+  struct Case {
+    const char* path;
+    const char* text;
+  } cases[] = {
+      {"/home/ann/Pictures/Coloring Book/a.png",
+       "Your picture is saved in ~/Pictures/Coloring Book as a.png"},
+      {"/home/anna/Pictures/a.png", "Your picture is saved in /home/anna/Pictures as a.png"},
+      {"/home/ann/a.png", "Your picture is saved in ~ as a.png"},
+      {"/a.png", "Your picture is saved in / as a.png"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(PhotoGallery::SavedText("picture", c.path), c.text) << c.path;
+  EXPECT_EQ(PhotoGallery::FolderOf("/home/ann/Pictures/Coloring Book/a.pdf"),
+            "/home/ann/Pictures/Coloring Book");
+  if (was != nullptr)
+    ::setenv("HOME", before.c_str(), 1);
+  else
+    ::unsetenv("HOME");
 }
 
 }  // namespace
