@@ -23,8 +23,8 @@ TEST_F(AppRunTest, ADrawingLeftForTheIndexIsFirstInTheGalleryAndItsTileReopensIt
       "press selectcoloringpage\nframes 20\n"
       "press heart1\nframes 30\n"
       "press Pencil_Red\npress FillButton\nframes 2\n"
-      "tap 541 1130\nframes 10\n"  // the inner heart
-      "press index\nframes 20\n"   // home: the drawing is saved
+      "tap 541 1130\nframes 10\n"                   // the inner heart
+      "press index\nuntil index screen is ready\n"  // home: the drawing is saved
       "press selectsaveddrawingpage\nframes 20\n"
       "shot gallery.png\n",
       "first.txt");
@@ -42,8 +42,8 @@ TEST_F(AppRunTest, ADrawingLeftForTheIndexIsFirstInTheGalleryAndItsTileReopensIt
   EXPECT_GT(redPixels(*gallery, 282, 1475, 60), 100);
 
   const std::string second =
-      writeScript("frames 20\npress selectsaveddrawingpage\nframes 20\npress " + name +
-                      "\nframes 40\nshot reopened.png\n",
+      writeScript("until index screen is ready\npress selectsaveddrawingpage\nframes 20\npress " +
+                      name + "\nframes 40\nshot reopened.png\n",
                   "second.txt");
   const AppResult reopened = app("--headless --screen 1080x1920 --script " + quoted(second));
   ASSERT_EQ(reopened.exitCode, 0) << reopened.output;
