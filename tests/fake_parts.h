@@ -41,7 +41,9 @@ struct FakeColorBars : Component, IColorBars, CallJournal {
   void SetExtendBarShown(bool shown) override {
     note(std::string("SetExtendBarShown ") + (shown ? "on" : "off"));
   }
+  bool IsExtendBarShown() const override { return extendBarShown; }
   void ShowSelectBar(const std::string& bar) override { note("ShowSelectBar " + bar); }
+  bool extendBarShown = false;
 };
 
 struct FakeScreenFlow : Component, IScreenFlow, CallJournal {

@@ -51,6 +51,11 @@ void MainColorBarController::SetExtendBarShown(bool shown) {
   if (ShowExtendBar* extend = ShowExtendBar::Instance()) extend->SetShown(shown);
 }
 
+bool MainColorBarController::IsExtendBarShown() const {
+  const ShowExtendBar* extend = ShowExtendBar::Instance();
+  return extend != nullptr && extend->IsShown();
+}
+
 void MainColorBarController::ShowSelectBar(const std::string& bar) {
   if (auto* select = world().findObjectOfType<cb::ShowSelectBar>(true)) select->DoShowBar(bar);
 }

@@ -21,6 +21,7 @@ class MainColorBarController : public Singleton<MainColorBarController>, public 
   void SaveColorHistory(const std::string& coloringPageName);
   void LoadColorHystory(const std::string& coloringPageName) override;
   void SetExtendBarShown(bool shown) override;
+  bool IsExtendBarShown() const override;
   void ShowSelectBar(const std::string& bar) override;
 };
 

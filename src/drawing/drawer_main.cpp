@@ -213,6 +213,10 @@ void DrawerMain::handleDrawingAction(Vec3 touchPosition, bool mouseDown, bool mo
     boolBeginOverGui = RaycastGameUI();
     if (!boolBeginOverGui) {
       if (IPopups* p = popups.get()) p->ShowColorPicker(false);
+      // A touch beside the raised extend bar only lowers it: taken as one on the interface,
+      // it paints nothing.
+      if (IColorBars* c = colorBars.get(); c != nullptr && c->IsExtendBarShown())
+        boolBeginOverGui = true;
       setExtendBarShown(false);
     }
   }

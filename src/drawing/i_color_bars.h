@@ -17,6 +17,7 @@ class IColorBars {
   virtual void LoadColorHystory(const std::string& coloringPageName) = 0;
   // The extended bar (ShowExtendBar.SetShown) and the selection bars (ShowSelectBar.DoShowBar).
   virtual void SetExtendBarShown(bool shown) = 0;
+  virtual bool IsExtendBarShown() const = 0;
   virtual void ShowSelectBar(const std::string& bar) = 0;
 };
 

@@ -155,9 +155,10 @@ struct Builder {
     Node* shadow = world.createNode("shadow", n);
     rectOf(*shadow).stretch(-1, -4, -1, 1);
     image(shadow, kShadow, radius + 1)->setRaycastTarget(false);
+    // The face takes every touch on the panel, so none reaches the canvas below.
     Node* face = world.createNode("face", n);
     rectOf(*face).stretch();
-    image(face, color, radius)->setRaycastTarget(false);
+    image(face, color, radius);
     return n;
   }
   // The white backgrounds that turn grey while white is the colour, so its badges show.

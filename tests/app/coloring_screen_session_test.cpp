@@ -67,5 +67,63 @@ TEST_F(AppRunTest, APencilAStrokeFillsThePickerATintAndAnUndo) {
   EXPECT_TRUE(near(undone->getPixel32(kInnerHeartX, kInnerHeartY), kRed));
 }
 
+// The brush styles raised over a blank page: their panel takes every touch on it, and a tap
+// beside it only lowers it. Screen pixels at 1080 × 1920.
+TEST_F(AppRunTest, TheBrushStylesPanelTakesItsTouchesAndATapBesideItOnlyLowersIt) {
+  const std::string script = writeScript(
+      "until canvas is ready\n"
+      "press BrushStylesButton\nframes 12\n"
+      "tap 1035 405\nframes 4\n"              // beside the sizes, on the panel
+      "drag 40 470 1035 470 10\nframes 4\n"   // along it, between its rows
+      "drag 40 405 40 900 10\nframes 4\n"     // from it onto the canvas
+      "where Size1\n"                         // still raised
+      "press BrushStylesButton\nframes 12\n"  // lowered
+      "shot under.png\n"
+      "press BrushStylesButton\nframes 12\n"
+      "tap 540 1200\nframes 12\n"  // beside it: lowered, nothing painted
+      "shot beside.png\n"
+      "tap 540 1000\nframes 4\n"  // and the next tap paints
+      "shot painted.png\n");
+  const AppResult r = app("--headless --screen 1080x1920 --blank --script " + quoted(script));
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const TexturePtr under = shot("under.png"), beside = shot("beside.png"),
+                   painted = shot("painted.png");
+  ASSERT_TRUE(under && beside && painted);
+  for (const auto& [x, y] : {std::pair{1035, 405}, {40, 405}, {540, 470}, {40, 700}, {40, 900}})
+    EXPECT_TRUE(white(under->getPixel32(x, y))) << x << " " << y;
+  EXPECT_TRUE(white(beside->getPixel32(540, 1200)));
+  EXPECT_TRUE(white(beside->getPixel32(936, 405))) << "the largest size's dot is down";
+  EXPECT_FALSE(white(painted->getPixel32(540, 1000)));
+}
+
+// Zoomed in, a text lies under the function bar: the bar's buttons stay on top, to the eye
+// and to the finger.
+TEST_F(AppRunTest, TheFunctionBarStaysAboveATextZoomedUnderIt) {
+  const std::string script = writeScript(
+      "until canvas is ready\n"
+      "press TextButton\n"
+      "until font bar's scroll hint is done\n"
+      "drag 185 70 540 1700 10\nframes 4\n"    // a new text from the font bar
+      "pinch 540 1400 200 500 10\nframes 4\n"  // 2.5 ×, the text moved up under the bar
+      "shot zoomed.png\n"
+      "press UndoButton\nframes 4\n"  // reached over the text: the text goes
+      "shot undone.png\n");
+  const AppResult r = app("--headless --screen 1080x1920 --blank --script " + quoted(script));
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const TexturePtr zoomed = shot("zoomed.png"), undone = shot("undone.png");
+  ASSERT_TRUE(zoomed && undone);
+  // The text's strokes cross the bar's band, and none shows on the home button's face (a
+  // circle about (82, 1834)).
+  int blue = 0;
+  for (int x = 0; x < 1080; ++x)
+    blue += near(zoomed->getPixel32(x, 1740), {0, 0, 255, 255}, 40) ? 1 : 0;
+  EXPECT_GT(blue, 20) << "no text under the bar";
+  for (int y = 1784; y <= 1884; ++y)
+    for (int x = 32; x <= 132; ++x)
+      if ((x - 82) * (x - 82) + (y - 1834) * (y - 1834) < 50 * 50) {
+        ASSERT_EQ(zoomed->getPixel32(x, y), undone->getPixel32(x, y)) << x << " " << y;
+      }
+}
+
 }  // namespace
 }  // namespace cb

@@ -206,6 +206,7 @@ TEST_F(AppRunTest, TheCreatorAsksBeforeLeavingOnlyWithLinesAndKeepsTheDesignOnly
       // Deleted from its tile: the tile and its thumbnail go, the line art stays.
       "press selectcoloringpage\nuntil selectcoloringpage screen is ready\n"
       "press delete:createdMandala*\n"
+      "until opens DeleteCreatedMandala\nframes 10\n"
       "press DeleteMandalaYes\n"
       "until RemoveCreatedMandalaFromGallery\n");
   const AppResult r = app("--headless --screen 1080x1920 --script " + quoted(script));

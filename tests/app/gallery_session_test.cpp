@@ -22,9 +22,9 @@ TEST_F(AppRunTest, ADrawingLeftForTheIndexIsFirstInTheGalleryAndItsTileReopensIt
       "frames 20\n"
       "press selectcoloringpage\nframes 20\n"
       "press heart1\nframes 30\n"
-      "press Pencil_Red\npress FillButton\nframes 2\n"
-      "tap 541 1130\nframes 10\n"  // the inner heart
-      "press index\nframes 20\n"   // home: the drawing is saved
+      "press Pencil_Red\nframes 2\n"                // the page opens with the fill tool
+      "tap 541 1130\nframes 10\n"                   // the inner heart
+      "press index\nuntil index screen is ready\n"  // home: the drawing is saved
       "press selectsaveddrawingpage\nframes 20\n"
       "shot gallery.png\n",
       "first.txt");
@@ -42,8 +42,8 @@ TEST_F(AppRunTest, ADrawingLeftForTheIndexIsFirstInTheGalleryAndItsTileReopensIt
   EXPECT_GT(redPixels(*gallery, 282, 1475, 60), 100);
 
   const std::string second =
-      writeScript("frames 20\npress selectsaveddrawingpage\nframes 20\npress " + name +
-                      "\nframes 40\nshot reopened.png\n",
+      writeScript("until index screen is ready\npress selectsaveddrawingpage\nframes 20\npress " +
+                      name + "\nframes 40\nshot reopened.png\n",
                   "second.txt");
   const AppResult reopened = app("--headless --screen 1080x1920 --script " + quoted(second));
   ASSERT_EQ(reopened.exitCode, 0) << reopened.output;
@@ -61,7 +61,8 @@ TEST_F(AppRunTest, ADrawingLeftForTheIndexIsFirstInTheGalleryAndItsTileReopensIt
           "press delete:" +
           name +
           "\nframes 10\npress DeleteDrawingYes\nframes 10\n"
-          "press selectsaveddrawingpage\nframes 10\nshot after.png\n",
+          // A finger on the dimmed gallery tab (729, 137), which takes no press now.
+          "tap 729 137\nframes 10\nshot after.png\n",
       "third.txt");
   const AppResult deleted = app("--headless --screen 1080x1920 --script " + quoted(third));
   ASSERT_EQ(deleted.exitCode, 0) << deleted.output;

@@ -27,9 +27,11 @@ TEST_F(AppRunTest, Gap8KeepsABrokenRegionFromFloodingItsNeighbourAndIsRemembered
       "tap 197 557\nframes 2\nshot leak.png\n"
       "key ctrl+z\nframes 2\n"
       // The fill tool is on: a press raises its gap sizes, in 0.25 s of headless time (a
-      // lowered bar's toggle could not be pressed), and the tap on the canvas lowers them again.
+      // lowered bar's toggle could not be pressed); a tap on the canvas lowers them again and
+      // fills nothing, the next one fills.
       "press FillButton\nframes 10\n"
       "press Gap8\nframes 2\n"
+      "tap 343 557\nframes 10\n"
       "tap 197 557\nframes 10\nshot sealed.png\n");
   const std::string page = " --page " + quoted(path("broken.png"));
   const AppResult r = app("--headless --screen 540x960" + page + " --script " + quoted(script));

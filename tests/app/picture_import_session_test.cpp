@@ -80,6 +80,7 @@ TEST_F(AppRunTest, DroppedPicturesBecomePagesThatFillSaveReopenAndStayListed) {
       "until index screen is ready\n"
       "drop notes.txt\n"
       "until notice\n"
+      "frames 10\n"
       "press NotificationOk\n"
       "frames 10\n"
       "drop Square Outline.png\n"

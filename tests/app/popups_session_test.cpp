@@ -53,6 +53,18 @@ TEST_F(AppRunTest, TheZoomExplanationComesOnceAnInstallationAndHoldsThePageWhile
   EXPECT_FALSE(white(again->getPixel32(kOutsideX, kOutsideY)));
 }
 
+// A popup that is not open keeps its buttons, faded out: there is nothing to press.
+TEST_F(AppRunTest, AClosedPopupsButtonsAreNotThereToPress) {
+  for (const std::string name : {"ZoomExplainOk", "NotificationOk"}) {
+    const std::string script =
+        writeScript("until canvas is ready\nframes 10\npress " + name + "\nshot after.png\n");
+    const AppResult r = app("--headless --screen 1080x1920 --blank --script " + quoted(script));
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("script.txt:3: press: '" + name + "' is hidden"), std::string::npos)
+        << r.output;
+  }
+}
+
 TEST_F(AppRunTest, TheIndexOpensTheMysteryQuestionTheExampleVideoTheOtherAppsAndTheRating) {
   const std::string script = writeScript(
       "until index screen is ready\n"

@@ -34,7 +34,6 @@ int differingAround(const Texture& a, const Texture& b, int cx, int cy, int half
 TEST_F(AppRunTest, RedoByKeyAndByButtonGivesBackThePixelsOfTheChanges) {
   const std::string script = writeScript(
       "until canvas is ready\n"
-      "where RedoButton\n"
       "frames 2\n"
       "shot start.png\n"
       "key f\nkey c\ntap 541 1129\n"  // the inner heart, red
@@ -45,6 +44,7 @@ TEST_F(AppRunTest, RedoByKeyAndByButtonGivesBackThePixelsOfTheChanges) {
       "shot drawn.png\n"
       "key ctrl+z\nkey ctrl+z\n"
       "frames 2\n"
+      "where RedoButton\n"  // there to press now
       "shot undone.png\n"
       "key ctrl+shift+z\n"  // the fill again
       "frames 2\n"
@@ -59,7 +59,8 @@ TEST_F(AppRunTest, RedoByKeyAndByButtonGivesBackThePixelsOfTheChanges) {
       "drag 150 1500 930 700 16\n"  // a new change: the undone stroke cannot come back
       "frames 2\n"
       "shot crossed.png\n"
-      "key ctrl+shift+z\nkey ctrl+y\npress RedoButton\n"
+      // A finger on the dimmed button, which takes no press (379, 1838).
+      "key ctrl+shift+z\nkey ctrl+y\ntap 379 1838\n"
       "frames 2\n"
       "shot still.png\n");
   const AppResult r = app("--headless --screen 1080x1920 --page heart1 --script " + quoted(script));

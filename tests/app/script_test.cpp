@@ -11,6 +11,8 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/render/graphics.h"
+#include "platform/ui/image.h"
+#include "platform/ui/ui_canvas.h"
 
 namespace cb {
 namespace {
@@ -452,6 +454,71 @@ TEST_F(ScriptPlayTest, PressFailsOnAMissingOrHiddenObject) {
     }
     EXPECT_EQ(player.error(), r.message);
     EXPECT_FALSE(world.input().anyFingerDown());
+  }
+}
+
+// A closed popup keeps its buttons active under a faded group: a finger finds nothing to
+// touch there, nor under whatever covers a button, and neither do `press` and `where`.
+TEST_F(ScriptPlayTest, PressAndWhereReachOnlyWhatAPersonCanTouch) {
+  world.screen() = {400, 300, 96};
+  Node* root = world.createNode("Canvas");
+  root->addComponent<UICanvas>();
+  auto box = [&](const char* name, Rect r, Node* parent) {
+    Node* n = world.createNode(name, parent);
+    n->addComponent<Image>();
+    rectOf(*n).set({0, 0}, {0, 0}, {0, 0}, {r.x, r.y}, {r.width, r.height});
+    return n;
+  };
+  auto grouped = [&](const char* name, float x, float alpha, bool blocks, bool interactable) {
+    Node* layer = world.createNode(std::string(name) + "Layer", root);
+    rectOf(*layer).stretch();
+    auto* g = layer->addComponent<CanvasGroup>();
+    g->alpha = alpha;
+    g->blocksRaycasts = blocks;
+    g->interactable = interactable;
+    return box(name, {x, 10, 40, 40}, layer);
+  };
+  grouped("Faded", 10, 0, false, false);
+  grouped("Fading", 60, 0.5f, true, true);  // a popup on its way in: there to touch
+  grouped("Passing", 110, 1, false, true);
+  grouped("Dead", 160, 1, true, false);
+  box("Covered", {100, 100, 40, 40}, root);
+  box("Cover", {90, 90, 80, 80}, root);
+  Node* button = box("Button", {200, 100, 60, 40}, root);
+  box("Caption", {0, 0, 60, 40}, button);  // a part of the button lies over its centre
+  Node* label = world.createNode("Label", root);
+  rectOf(*label).set({0, 0}, {0, 0}, {0, 0}, {300, 200}, {40, 40});
+  label->addComponent<Image>()->setRaycastTarget(false);
+  // A sprite-like object outside the interface, under the cover.
+  world.createNode("Loose")->addComponent<Box>()->rect = Rect{110, 110, 20, 20};
+
+  struct Run {
+    const char* script;
+    const char* message;  // empty: it plays to the end
+  };
+  const Run runs[] = {
+      {"press Faded\n", "play.txt:1: press: 'Faded' is hidden"},
+      {"where Faded\n", "play.txt:1: where: 'Faded' is hidden"},
+      {"press Passing\n", "play.txt:1: press: 'Passing' takes no touch"},
+      {"press Dead\n", "play.txt:1: press: 'Dead' takes no touch"},
+      {"press Covered\n", "play.txt:1: press: 'Covered' is under 'Cover'"},
+      {"where Covered\n", "play.txt:1: where: 'Covered' is under 'Cover'"},
+      {"press Loose\n", "play.txt:1: press: 'Loose' is under 'Cover'"},
+      {"press Label\n", "play.txt:1: press: 'Label' takes no touch"},
+      {"press Fading\npress Button\nwhere Cover\n", ""},
+  };
+  for (const Run& r : runs) {
+    ScriptParse p = parseScript(r.script, "play.txt");
+    ASSERT_TRUE(p.ok());
+    ScriptPlayer player(std::move(p.script));
+    for (int i = 0; i < 10 && !player.failed(); ++i) {
+      world.input().beginFrame();
+      player.beginFrame(world);
+      world.stepFixed();
+      player.afterRender(world);
+    }
+    EXPECT_EQ(player.error(), r.message) << r.script;
+    EXPECT_FALSE(world.input().anyFingerDown()) << r.script;
   }
 }
 
