@@ -18,6 +18,7 @@
 #include "platform/io/photo_gallery.h"
 #include "platform/io/preferences.h"
 #include "platform/io/resources.h"
+#include "platform/net/remote_config.h"
 #include "platform/os/process_launcher.h"
 #include "platform/render/graphics.h"
 #include "platform/sdl/sdl_events.h"
@@ -254,6 +255,8 @@ int runApp(const AppOptions& options) {
   // Drawings still being saved must be on disk before the process ends; the preferences go
   // last, as the objects' ends may still set some.
   waitForAllWrites();
+  // A fetch under way is cancelled here rather than in the process's own end.
+  setRemoteConfig(nullptr);
   closePreferences();
   if (stopSignal != 0) log("App: stopped in order: writes finished, preferences closed");
 

@@ -54,9 +54,11 @@ void LocalNotificationManager::update() {
 void LocalNotificationManager::onApplicationPause(bool paused) {
   if (!paused) return;
   // An advert sends the app to the background too; that is no leaving of the app.
-  if (AdvertisingManager* ads = AdvertisingManager::Instance(); ads != nullptr && ads->IsShowAds())
-    return;
-  SetLocalNotifications();
+  const AdvertisingManager* ads = AdvertisingManager::Instance();
+  if (ads == nullptr || !ads->IsShowAds()) SetLocalNotifications();
+  // Whatever the pause scheduled, what the app set so far goes to disk: the app may not come
+  // back. A store held by another process keeps it pending for the next chance.
+  if (!preferences().save()) logWarning("LocalNotifications: the preferences are not stored yet");
 }
 
 void LocalNotificationManager::OnNotificationOpened(const std::string& body,

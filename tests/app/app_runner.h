@@ -75,10 +75,12 @@ class AppRunTest : public ::testing::Test {
     return path(name);
   }
 
-  AppResult app(const std::string& args) {
+  // `launcher` goes before the program (a `timeout` for a run that might hang, say).
+  AppResult app(const std::string& args, const std::string& launcher = "") {
     // Runs in the test's folder, so shots land there.
-    const std::string cmd = "cd " + quoted(dir.string()) + " && " + quoted(CB_APP_BINARY) +
-                            " --data " + quoted(path("data")) + " " + args + " 2>&1";
+    const std::string cmd = "cd " + quoted(dir.string()) + " && " + launcher + " " +
+                            quoted(CB_APP_BINARY) + " --data " + quoted(path("data")) + " " + args +
+                            " 2>&1";
     AppResult r;
     FILE* p = popen(cmd.c_str(), "r");
     if (p == nullptr) return r;

@@ -216,6 +216,19 @@ TEST_F(LocalNotificationManagerTest, WithoutAServiceTheOldSetWaitsToBeCancelledB
   EXPECT_NE(service().pending().front().id, oldId);
 }
 
+// A pause writes what the app set even when it schedules nothing: the app may not come back.
+TEST_F(LocalNotificationManagerTest, EveryPauseWritesThePreferences) {
+  for (const bool advert : {true, false}) {
+    SCOPED_TRACE(advert ? "an advert on the screen" : "no notification service");
+    AdvertisingManager::Instance()->IsShowAds(advert);
+    service().setInitialized(advert);
+    preferences().setInt("FillGapSize", advert ? 4 : 8);
+    pauseAt(kFirstStart + 1h);
+    EXPECT_EQ(Preferences(dir_ + "/preferences.sqlite").getInt("FillGapSize"), advert ? 4 : 8);
+  }
+  service().setInitialized(true);
+}
+
 TEST_F(LocalNotificationManagerTest, OpenedNotificationsAreCountedWhileEnabled) {
   LogCapture logs;
   service().onLocalNotificationOpened("Finish it?", "FinishColoring");

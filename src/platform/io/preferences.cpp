@@ -2,12 +2,16 @@
 
 #include <sqlite3.h>
 
+#include <bit>
+#include <charconv>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/io/file_writer.h"
 #include "platform/io/files.h"
 
 namespace cb {
@@ -50,6 +54,114 @@ std::string moveAside(const std::string& path) {
   return aside;
 }
 
+// The pending file: a header line, "all" when everything was deleted first, then one line a
+// change: i (integer), f (float, its bits), s (text) or d (deleted); "=" when it was set
+// knowing the stored value, "?" when set before the store could be read; the key and a text
+// each as its length in bytes and the bytes, so any byte may be in them.
+constexpr std::string_view kPendingHeader = "coloring-book unsaved preferences 1\n";
+// Far more than any set of preferences: a larger file is not one the store wrote.
+constexpr uint64_t kLargestPendingFile = uint64_t{16} << 20;
+
+using StoredValue = std::variant<int32_t, float, std::string>;
+
+struct PendingChange {
+  std::string key;
+  std::optional<StoredValue> value;  // nothing: deleted
+  bool known = true;
+};
+
+struct PendingChanges {
+  bool all = false;
+  std::vector<PendingChange> changes;
+};
+
+std::string encodePending(const PendingChanges& p) {
+  std::string out(kPendingHeader);
+  if (p.all) out += "all\n";
+  for (const PendingChange& c : p.changes) {
+    const char op = !c.value ? 'd' : "ifs"[c.value->index()];
+    out += op;
+    out += c.known ? '=' : '?';
+    out += ' ' + std::to_string(c.key.size()) + ' ' + c.key;
+    if (c.value) {
+      if (const auto* i = std::get_if<int32_t>(&*c.value))
+        out += ' ' + std::to_string(*i);
+      else if (const auto* f = std::get_if<float>(&*c.value))
+        out += ' ' + std::to_string(std::bit_cast<uint32_t>(*f));
+      else {
+        const auto& text = std::get<std::string>(*c.value);
+        out += ' ' + std::to_string(text.size()) + ' ' + text;
+      }
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+class PendingReader {
+ public:
+  explicit PendingReader(std::string_view text) : rest_(text) {}
+  bool done() const { return rest_.empty(); }
+  bool literal(std::string_view s) {
+    if (!rest_.starts_with(s)) return false;
+    rest_.remove_prefix(s.size());
+    return true;
+  }
+  bool anyOf(std::string_view choices, char* out) {
+    if (rest_.empty() || choices.find(rest_.front()) == std::string_view::npos) return false;
+    *out = rest_.front();
+    rest_.remove_prefix(1);
+    return true;
+  }
+  template <class T>
+  bool number(T* out) {
+    const auto [end, ec] = std::from_chars(rest_.data(), rest_.data() + rest_.size(), *out);
+    if (ec != std::errc() || end == rest_.data()) return false;
+    rest_.remove_prefix(static_cast<size_t>(end - rest_.data()));
+    return true;
+  }
+  // " <length> <bytes>"
+  bool sized(std::string* out) {
+    size_t n = 0;
+    if (!literal(" ") || !number(&n) || !literal(" ") || n > rest_.size()) return false;
+    out->assign(rest_.substr(0, n));
+    rest_.remove_prefix(n);
+    return true;
+  }
+
+ private:
+  std::string_view rest_;
+};
+
+std::optional<PendingChanges> decodePending(std::string_view text) {
+  PendingReader in(text);
+  PendingChanges out;
+  if (!in.literal(kPendingHeader)) return std::nullopt;
+  out.all = in.literal("all\n");
+  while (!in.done()) {
+    PendingChange c;
+    char op = 0, mark = 0;
+    if (!in.anyOf("ifsd", &op) || !in.anyOf("=?", &mark) || !in.sized(&c.key)) return std::nullopt;
+    c.known = mark == '=';
+    if (op == 'i') {
+      int32_t i = 0;
+      if (!in.literal(" ") || !in.number(&i)) return std::nullopt;
+      c.value = i;
+    } else if (op == 'f') {
+      uint32_t bits = 0;
+      if (!in.literal(" ") || !in.number(&bits)) return std::nullopt;
+      c.value = std::bit_cast<float>(bits);
+    } else if (op == 's') {
+      std::string v;
+      if (!in.sized(&v)) return std::nullopt;
+      c.value = std::move(v);
+    }
+    if (!in.literal("\n")) return std::nullopt;
+    out.changes.push_back(std::move(c));
+  }
+  return out;
+}
+
 bool exec(sqlite3* db, const char* sql, std::string* error) {
   char* msg = nullptr;
   if (sqlite3_exec(db, sql, nullptr, nullptr, &msg) == SQLITE_OK) return true;
@@ -66,7 +178,7 @@ Preferences::Preferences(std::string path) : path_(std::move(path)) {
 
 Preferences::~Preferences() {
   std::lock_guard guard(lock_);
-  saveLocked();
+  saveOrSetAsideLocked();
   closeDb();
 }
 
@@ -79,6 +191,11 @@ bool Preferences::isDamage(int code) {
 
 void Preferences::open() {
   std::lock_guard guard(lock_);
+  openFile();
+  takeInPending();
+}
+
+void Preferences::openFile() {
   std::string error;
   const int rc = connect(&error);
   if (rc == SQLITE_OK) return;
@@ -228,7 +345,7 @@ int Preferences::load(std::string* error) {
     for (auto& [key, value] : read) {
       // Set before the store could be read, a value was chosen without knowing the stored one
       // (a first start's install day, say): the stored value stands.
-      if (!read_) dirty_.erase(key);
+      if (!read_ && !known_.contains(key)) dirty_.erase(key);
       if (!dirty_.contains(key)) values_.insert_or_assign(key, std::move(value));
     }
   }
@@ -305,12 +422,93 @@ void Preferences::deleteAll() {
   std::lock_guard guard(lock_);
   values_.clear();
   dirty_.clear();
+  known_.clear();
   clearAll_ = true;
 }
 
 bool Preferences::save() {
   std::lock_guard guard(lock_);
   return saveLocked();
+}
+
+bool Preferences::saveOrSetAside() {
+  std::lock_guard guard(lock_);
+  return saveOrSetAsideLocked();
+}
+
+bool Preferences::saveOrSetAsideLocked() {
+  // The save waits for a lock up to the busy timeout: the bounded wait of the app's end.
+  if (saveLocked()) return true;
+  const std::string pending = pendingPathFor(path_);
+  std::string error;
+  if (!writePending(&error)) {
+    logError("Preferences: cannot keep the unsaved changes of " + path_ + " in " + pending + ": " +
+             error);
+    return false;
+  }
+  pendingFile_ = true;
+  logWarning("Preferences: " + path_ + " is still unavailable; the unsaved changes wait in " +
+             pending + " for the next start");
+  return true;
+}
+
+bool Preferences::writePending(std::string* error) const {
+  PendingChanges p;
+  p.all = clearAll_;
+  for (const std::string& key : dirty_) {
+    PendingChange c;
+    c.key = key;
+    if (auto it = values_.find(key); it != values_.end()) c.value = it->second;
+    c.known = read_ || clearAll_ || known_.contains(key);
+    p.changes.push_back(std::move(c));
+  }
+  return writeFileAtomic(pendingPathFor(path_), std::string_view(encodePending(p)), error);
+}
+
+void Preferences::takeInPending() {
+  const std::string pending = pendingPathFor(path_);
+  if (!fileExists(pending)) return;
+  std::string error;
+  std::optional<PendingChanges> p;
+  auto in = FileInputStream::open(pending, &error);
+  if (in && in->size() > kLargestPendingFile) {
+    error = std::to_string(in->size()) + " bytes";
+  } else if (const auto bytes = in ? in->readAll(&error) : std::nullopt) {
+    p = decodePending(
+        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    if (!p) error = "not the store's own";
+  }
+  if (!p) {
+    const std::string aside = moveAside(pending);
+    logError("Preferences: cannot take in the unsaved changes in " + pending + " (" + error + ")" +
+             (aside.empty() ? std::string() : "; kept it as " + aside));
+    return;
+  }
+  if (p->all) {
+    values_.clear();
+    dirty_.clear();
+    known_.clear();
+    clearAll_ = true;
+  }
+  size_t taken = 0;
+  for (PendingChange& c : p->changes) {
+    // Chosen without knowing the stored value, which this run has read: the stored one stands,
+    // as it does for a value set in this run before the store could be read.
+    if (!c.known && read_ && !clearAll_ && values_.contains(c.key)) continue;
+    if (c.value)
+      values_.insert_or_assign(c.key, std::move(*c.value));
+    else
+      values_.erase(c.key);
+    dirty_.insert(c.key);
+    if (c.known) known_.insert(c.key);
+    ++taken;
+  }
+  if (taken == 0 && !p->all) {
+    deleteFile(pending);
+    return;
+  }
+  pendingFile_ = true;
+  log("Preferences: took in " + std::to_string(taken) + " unsaved changes from " + pending);
 }
 
 bool Preferences::saveLocked() {
@@ -354,8 +552,11 @@ bool Preferences::saveLocked() {
     return false;
   }
   dirty_.clear();
+  known_.clear();
   clearAll_ = false;
   warned_ = false;
+  // Everything it held is in the store now.
+  if (pendingFile_ && deleteFile(pendingPathFor(path_))) pendingFile_ = false;
   return true;
 }
 
@@ -395,7 +596,7 @@ Preferences& preferences() {
       hooked = true;
       std::atexit([] {
         std::lock_guard exitGuard(storeLock);
-        if (store) store->save();
+        if (store) store->saveOrSetAside();
       });
     }
   }

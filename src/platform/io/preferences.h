@@ -46,6 +46,11 @@ class Preferences {
 
   // Writes the pending changes; true when they are all durable on disk.
   bool save();
+  // save(), and when that fails, the pending changes into the pending file beside the store;
+  // false when they are in neither. Closing the store does this.
+  bool saveOrSetAside();
+  // The pending file of the store at this path.
+  static std::string pendingPathFor(const std::string& path) { return path + ".pending"; }
 
   const std::string& path() const { return path_; }
   // False while the store has no file open and keeps values in memory only.
@@ -54,6 +59,7 @@ class Preferences {
  private:
   using Value = std::variant<int32_t, float, std::string>;
   void open();
+  void openFile();
   // SQLite result codes (extended); SQLITE_OK when the store is open and read.
   int connect(std::string* error);
   int load(std::string* error);
@@ -64,6 +70,10 @@ class Preferences {
   void closeDb();
   void set(std::string_view key, Value v);
   bool saveLocked();
+  bool saveOrSetAsideLocked();
+  // Takes in the changes a run before this one could not write.
+  void takeInPending();
+  bool writePending(std::string* error) const;
 
   std::string path_;
   mutable std::mutex lock_;
@@ -72,6 +82,10 @@ class Preferences {
   bool clearAll_ = false;                     // deleteAll() since the last save
   bool warned_ = false;                       // one log line per run of failed saves
   bool read_ = false;                         // the file's values have been read in
+  // Keys a run before this one set knowing the stored value, taken in from its pending file:
+  // they win over the file even when this run could not read it yet.
+  std::set<std::string, std::less<>> known_;
+  bool pendingFile_ = false;  // a pending file waits for its changes to be saved
   sqlite3* db_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* erase_ = nullptr;

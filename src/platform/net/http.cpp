@@ -1,20 +1,28 @@
 #include "platform/net/http.h"
 
 #include <curl/curl.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <string_view>
 #include <thread>
+
+#include "platform/io/files.h"
 
 namespace cb {
 namespace {
 
 constexpr long kConnectTimeoutSeconds = 10;
 constexpr long kTotalTimeoutSeconds = 30;
+// The longest the client's end waits for a transfer to notice it is cancelled.
+constexpr std::chrono::seconds kLongestShutdownWait{1};
 
 struct Transfer {
   std::string body;
@@ -79,11 +87,105 @@ HttpResponse cancelledResponse() {
 struct WorkerState {
   std::mutex lock;
   std::condition_variable wake;
+  std::condition_variable ended;
   std::deque<Request> queue;
   std::atomic<bool> stop{false};
+  bool workerEnded = false;
 };
 
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char c) {
+      return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+bool isFileUrl(std::string_view url) {
+  return url.size() >= 5 && equalsIgnoringCase(url.substr(0, 5), "file:");
+}
+
+// The local path a file:// URL names; nothing, and why, when it names none.
+std::optional<std::string> filePathOf(const std::string& url, std::string* error) {
+  CURLU* h = curl_url();
+  if (h == nullptr) {
+    *error = "out of memory";
+    return std::nullopt;
+  }
+  std::optional<std::string> out;
+  char* host = nullptr;
+  char* path = nullptr;
+  if (curl_url_set(h, CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
+    *error = "malformed file URL";
+  } else if (curl_url_get(h, CURLUPART_HOST, &host, 0) == CURLUE_OK && host != nullptr &&
+             *host != '\0' && !equalsIgnoringCase(host, "localhost")) {
+    *error = std::string("a file URL on another host: ") + host;
+  } else if (curl_url_get(h, CURLUPART_PATH, &path, CURLU_URLDECODE) != CURLUE_OK ||
+             path == nullptr || *path == '\0') {
+    *error = "no file path in the URL";
+  } else {
+    out = path;
+  }
+  curl_free(host);
+  curl_free(path);
+  curl_url_cleanup(h);
+  return out;
+}
+
+// A file:// answer, read here rather than by curl: only a regular file is opened, checked
+// without blocking, so a named pipe or a device never holds up the worker (and so the app's end).
+HttpResponse readFileUrl(const std::optional<std::string>& path, const std::string& problem) {
+  HttpResponse out;
+  if (!path) {
+    out.error = problem;
+    return out;
+  }
+  uint64_t size = 0;
+  const int fd = openRegularFile(*path, &out.error, &size);
+  if (fd < 0) return out;
+  const std::string tooLarge =
+      "answer larger than " + std::to_string(kMaxHttpAnswerBytes) + " bytes";
+  if (size > kMaxHttpAnswerBytes) {
+    ::close(fd);
+    out.error = tooLarge;
+    return out;
+  }
+  std::string body;
+  char buf[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      out.error = "cannot read " + *path + ": " + std::strerror(errno);
+      ::close(fd);
+      return out;
+    }
+    if (n == 0) break;
+    // The file may have grown since it was measured.
+    if (body.size() + static_cast<size_t>(n) > kMaxHttpAnswerBytes) {
+      ::close(fd);
+      out.error = tooLarge;
+      return out;
+    }
+    body.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  out.completed = true;
+  out.status = 200;
+  out.body = std::move(body);
+  return out;
+}
+
 HttpResponse fetch(const std::string& url, const std::atomic<bool>& stop) {
+  if (isFileUrl(url)) {
+    std::string problem;
+    const std::optional<std::string> path = filePathOf(url, &problem);
+    return readFileUrl(path, problem);
+  }
+
   HttpResponse out;
   CURL* curl = curl_easy_init();
   if (curl == nullptr) {
@@ -94,7 +196,7 @@ HttpResponse fetch(const std::string& url, const std::atomic<bool>& stop) {
   t.stop = &stop;
   char errorText[CURL_ERROR_SIZE] = {};
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,file");
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
@@ -112,14 +214,11 @@ HttpResponse fetch(const std::string& url, const std::atomic<bool>& stop) {
   const CURLcode code = curl_easy_perform(curl);
   long status = 0;
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-  const char* scheme = nullptr;
-  curl_easy_getinfo(curl, CURLINFO_SCHEME, &scheme);
-  const bool isFile = scheme != nullptr && std::string_view(scheme) == "FILE";
   curl_easy_cleanup(curl);
 
   if (code == CURLE_OK) {
     out.completed = true;
-    out.status = isFile ? 200 : status;
+    out.status = status;
     out.body = std::move(t.body);
     out.retryAfterSeconds = t.retryAfter;
   } else if (stop) {
@@ -138,7 +237,11 @@ void runWorker(std::shared_ptr<WorkerState> state) {
     {
       std::unique_lock guard(state->lock);
       state->wake.wait(guard, [&] { return state->stop.load() || !state->queue.empty(); });
-      if (state->stop) return;
+      if (state->stop) {
+        state->workerEnded = true;
+        state->ended.notify_all();
+        return;
+      }
       r = std::move(state->queue.front());
       state->queue.pop_front();
     }
@@ -162,11 +265,18 @@ class CurlHttpClient final : public HttpClient {
     }
     state_->wake.notify_all();
     if (worker_.joinable()) {
-      if (worker_.get_id() == std::this_thread::get_id()) {
-        worker_.detach();
-      } else {
-        worker_.join();
+      bool ended = false;
+      if (worker_.get_id() != std::this_thread::get_id()) {
+        std::unique_lock guard(state_->lock);
+        ended = state_->ended.wait_for(guard, kLongestShutdownWait,
+                                       [&] { return state_->workerEnded; });
       }
+      // A transfer stuck where cancelling cannot reach it (a name lookup, say) keeps its
+      // thread and the shared state; the owner goes on without it.
+      if (ended)
+        worker_.join();
+      else
+        worker_.detach();
     }
     for (auto& r : left)
       r.done(cancelledResponse());

@@ -1,5 +1,5 @@
 // HTTP GET on a worker thread (libcurl). file:// URLs work the same, so tests and offline
-// set-ups can serve answers from a folder.
+// set-ups can serve answers from a folder; they are read only when they name a regular file.
 #pragma once
 
 #include <cstddef>
@@ -31,7 +31,8 @@ class HttpClient {
 };
 
 // The libcurl client: one worker thread, requests served in order. Answers above 1 MiB, and
-// schemes other than http, https and file, are refused. Destroying it cancels what is open.
+// schemes other than http, https and file, are refused. Destroying it cancels what is open and
+// waits at most a second for the transfer under way to end.
 std::shared_ptr<HttpClient> makeHttpClient();
 
 }  // namespace cb

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <filesystem>
 #include <random>
+#include <set>
 
 #include "platform/core/log.h"
 #include "platform/io/files.h"
@@ -168,6 +169,45 @@ void expectSomeValues(Preferences& p) {
   EXPECT_EQ(p.getInt("InstallDay"), 3000);
   EXPECT_EQ(p.getFloat("avgFPS"), 58.5f);
   EXPECT_EQ(p.getString("history_page1"), "#ff0000,#00ff00");
+}
+
+// Another process holding the store: with `readersToo` it is held in exclusive locking mode, so
+// that not even a read gets in; otherwise only writes wait, as while another writer is busy.
+class OtherProcessLock {
+ public:
+  OtherProcessLock(const std::string& path, bool readersToo) {
+    EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK);
+    const char* sql = readersToo ? "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;"
+                                 : "BEGIN EXCLUSIVE; DELETE FROM prefs WHERE key = 'none';";
+    EXPECT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+  }
+  ~OtherProcessLock() { release(); }
+  void release() {
+    if (db_ == nullptr) return;
+    sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db_);
+    db_ = nullptr;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+// The keys the file itself holds, read past the store.
+std::set<std::string> keysOnDisk(const std::string& path) {
+  std::set<std::string> out;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_exec(
+        db, "SELECT key FROM prefs",
+        [](void* keys, int, char** row, char**) {
+          static_cast<std::set<std::string>*>(keys)->insert(row[0]);
+          return 0;
+        },
+        &out, nullptr);
+  }
+  sqlite3_close(db);
+  return out;
 }
 
 }  // namespace
@@ -368,6 +408,142 @@ TEST(Preferences, StoreLockedByAnotherConnectionKeepsEveryValue) {
   expectSomeValues(p);
   EXPECT_EQ(p.getInt("SessionNr"), 7);
   EXPECT_TRUE(brokenCopies(d.path).empty());
+}
+
+// Changes made while another process holds the store locked are kept: the next save that gets
+// the lock writes them all.
+TEST(Preferences, ChangesMadeWhileWritesAreLockedArriveWithTheNextSave) {
+  PrefsDir d;
+  storeSomeValues(d.store());
+  OtherProcessLock other(d.store(), false);
+  Preferences p(d.store());
+  expectSomeValues(p);
+  p.setInt("FillGapSize", 4);
+  EXPECT_FALSE(p.save());
+  other.release();
+  p.setInt("SessionNr", 2);
+  EXPECT_TRUE(p.save());
+  EXPECT_EQ(keysOnDisk(d.store()).count("FillGapSize"), 1u);
+  EXPECT_EQ(keysOnDisk(d.store()).count("SessionNr"), 1u);
+}
+
+// Closed while the lock is still held, the store keeps its unsaved changes in the pending file
+// beside it; the next store opened there takes them in first and writes them when it can.
+TEST(Preferences, ChangesStillLockedOutAtTheEndWaitBesideTheStoreForTheNextStart) {
+  PrefsDir d;
+  storeSomeValues(d.store());
+  const std::string pending = Preferences::pendingPathFor(d.store());
+  using namespace std::string_literals;
+  const std::string odd = "line\nbreak 12 spaces \0 and a zero"s;
+  OtherProcessLock other(d.store(), false);
+  {
+    LogCapture logs;
+    {
+      Preferences p(d.store());
+      p.setInt("FillGapSize", 4);
+      p.setInt("SessionNr", -2147483647 - 1);
+      p.setFloat("avgFPS", 12.25f);
+      p.setString("history_page2", odd);
+      p.deleteKey("history_page1");
+    }
+    EXPECT_TRUE(logs.contains("the unsaved changes wait in " + pending));
+  }
+  ASSERT_TRUE(fileExists(pending));
+  const auto expectChanges = [&](Preferences& p) {
+    EXPECT_EQ(p.getInt("FillGapSize"), 4);
+    EXPECT_EQ(p.getFloat("avgFPS"), 12.25f);
+    EXPECT_EQ(p.getString("history_page2"), odd);
+    EXPECT_FALSE(p.hasKey("history_page1"));
+    EXPECT_EQ(p.getInt("InstallDay"), 3000);
+  };
+  {
+    // Still locked at the next start: taken in, and kept aside again at its end with its own.
+    LogCapture logs;
+    Preferences p(d.store());
+    expectChanges(p);
+    EXPECT_EQ(p.getInt("SessionNr"), -2147483647 - 1);
+    p.setInt("SessionNr", 3);
+  }
+  other.release();
+  EXPECT_EQ(keysOnDisk(d.store()).count("FillGapSize"), 0u);  // only in the pending file
+  {
+    Preferences p(d.store());
+    expectChanges(p);
+    EXPECT_EQ(p.getInt("SessionNr"), 3);
+    EXPECT_TRUE(fileExists(pending));
+    EXPECT_TRUE(p.save());
+    EXPECT_FALSE(fileExists(pending));
+  }
+  Preferences p(d.store());
+  expectChanges(p);
+  EXPECT_EQ(p.getInt("SessionNr"), 3);
+  EXPECT_EQ(keysOnDisk(d.store()), (std::set<std::string>{"FillGapSize", "InstallDay", "SessionNr",
+                                                          "avgFPS", "history_page2"}));
+}
+
+// A pending file keeps how its changes were made: values chosen before the store could be read
+// (a first start's install day) give way to the stored ones, as they would have in their own
+// run, and everything deleted stays deleted.
+TEST(Preferences, PendingChangesKeepHowTheyWereMade) {
+  PrefsDir d;
+  storeSomeValues(d.store());
+  {
+    OtherProcessLock other(d.store(), true);
+    LogCapture logs;
+    Preferences p(d.store());
+    ASSERT_FALSE(p.isPersistent());
+    p.setInt("InstallDay", 1);
+    p.setInt("FillGapSize", 8);
+  }
+  {
+    Preferences p(d.store());
+    EXPECT_EQ(p.getInt("InstallDay"), 3000);
+    EXPECT_EQ(p.getInt("FillGapSize"), 8);
+    ASSERT_TRUE(p.save());
+  }
+  {
+    OtherProcessLock other(d.store(), false);
+    LogCapture logs;
+    Preferences p(d.store());
+    p.deleteAll();
+    p.setInt("after", 5);
+  }
+  {
+    // Taken in while the store is unreadable, and still applied once it is read.
+    OtherProcessLock other(d.store(), true);
+    LogCapture logs;
+    Preferences p(d.store());
+    EXPECT_EQ(p.getInt("after"), 5);
+    EXPECT_FALSE(p.hasKey("FillGapSize"));
+    other.release();
+    EXPECT_TRUE(p.save());
+  }
+  EXPECT_EQ(keysOnDisk(d.store()), std::set<std::string>{"after"});
+}
+
+// A pending file the store cannot read is kept aside, and the store opens as it is.
+TEST(Preferences, APendingFileThatIsNotTheStoresOwnIsKeptAside) {
+  PrefsDir d;
+  storeSomeValues(d.store());
+  const std::string pending = Preferences::pendingPathFor(d.store());
+  for (const std::string& text :
+       {std::string(), std::string("not ours"),
+        std::string("coloring-book unsaved preferences 1\ni= 11 FillGapSize 4"),
+        std::string("coloring-book unsaved preferences 1\ns= 3 key 99 short\n"),
+        std::string("coloring-book unsaved preferences 1\ni= 3 key 99999999999\n")}) {
+    SCOPED_TRACE(text);
+    ASSERT_TRUE(writeFileAtomic(pending, std::string_view(text)));
+    LogCapture logs;
+    Preferences p(d.store());
+    EXPECT_TRUE(logs.contains("cannot take in the unsaved changes in " + pending)) << text;
+    expectSomeValues(p);
+    EXPECT_FALSE(p.hasKey("FillGapSize"));
+    EXPECT_FALSE(fileExists(pending));
+  }
+  size_t aside = 0;
+  for (const auto& e : fs::directory_iterator(d.path))
+    aside += e.path().filename().string().starts_with("preferences.sqlite.pending.broken-");
+  EXPECT_EQ(aside, 5u);
 }
 
 // A full disk fails the writes only: the store keeps its file and its values, runs from memory,
