@@ -417,9 +417,22 @@ const std::array kCommands = {
     CommandDef{"quit", Op::Quit, Takes::Words, 0, 0, "no arguments", 0, false,
                [](const Args&, ScriptCommand&) {},
                [](Play& p, const ScriptCommand&) { p.endSession = true; }},
-    CommandDef{"wheel", Op::Wheel, Takes::Words, 1, 1, "DELTA", 1, false,
-               [](const Args& a, ScriptCommand& c) { c.d1 = a.number(1); },
-               [](Play& p, const ScriptCommand& c) { p.in.wheel(c.d1); }},
+    // The wheel turns where the mouse is, which it moves there first: at (X, Y), or at the
+    // screen's centre (as it is when the command plays).
+    CommandDef{"wheel", Op::Wheel, Takes::Words, 1, 3, "DELTA [X Y]", 1, false,
+               [](const Args& a, ScriptCommand& c) {
+                 c.d1 = a.number(1);
+                 if (a.w.size() == 3) throw LineError{std::string(a.w[0]) + " expects DELTA [X Y]"};
+                 c.hasPoint = a.w.size() == 4;
+                 if (c.hasPoint) c.from = a.point(2);
+               },
+               [](Play& p, const ScriptCommand& c) {
+                 const Screen& s = p.world.screen();
+                 p.in.mouseMove(c.hasPoint ? c.from
+                                           : Vec2{static_cast<float>(s.width) / 2,
+                                                  static_cast<float>(s.height) / 2});
+                 p.in.wheel(c.d1);
+               }},
     CommandDef{"focus", Op::Focus, Takes::Words, 1, 1, "on or off", 1, false,
                [](const Args& a, ScriptCommand& c) {
                  c.on = a.onOff("on or off");

@@ -61,6 +61,7 @@ struct ScriptCommand {
   int finger = 0;             // down, move, up
   Vec2 from, to;              // down/move/tap: from; drag: from → to; pinch: from is the centre
   float d1 = 0, d2 = 0;       // pinch distances; wheel: d1 is the delta
+  bool hasPoint = false;      // wheel: turned at `from` rather than the screen's centre
   int frames = 0;             // drag, pinch: the moving frames; frames, wait: the count
   bool on = false;            // focus, pause
   int width = 0, height = 0;  // resize

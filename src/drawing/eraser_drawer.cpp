@@ -6,6 +6,24 @@
 
 namespace cb {
 
+namespace {
+
+// A window's renderer filters the stroke's texture linearly: at the band's edge it mixes in the
+// transparent texels, which a PNG stores black, and white paper gets a grey rim. The brush
+// textures are white wherever they show, so the transparent ones are made white as well.
+void whitenUnderAlpha(Texture& t) {
+  std::vector<Color32> px = t.getPixels32();
+  bool changed = false;
+  for (Color32& c : px)
+    if (c.r != 255 || c.g != 255 || c.b != 255) {
+      c = {255, 255, 255, c.a};
+      changed = true;
+    }
+  if (changed) t.setPixels32(px);
+}
+
+}  // namespace
+
 void EraserDrawer::awake() {
   // Fixed at creation: the brush-size control does not change the eraser.
   lineThickness = 0.02f * static_cast<float>(world().drawingScreen().height);
@@ -23,6 +41,8 @@ void EraserDrawer::AppStart() {
     lineTexture->fill({255, 255, 255, 255});
   }
   if (!lineCap) lineCap = lineTexture;
+  whitenUnderAlpha(*lineTexture);
+  whitenUnderAlpha(*lineCap);
   lineTexture->setWrapMode(WrapMode::Repeat);
   VectorLine::setEndCap("RoundedEnd_Eraser", EndCap::Mirror, lineTexture, lineCap);
   currentEndCap = "RoundedEnd_Eraser";

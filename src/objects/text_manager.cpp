@@ -97,17 +97,36 @@ TextObject* TextManager::makeText() {
   return text;
 }
 
+Vec3 TextManager::FreeDefaultPlace(const TextObject& pNew) const {
+  const Screen& screen = world().drawingScreen();
+  const Vec3 place{static_cast<float>(screen.width / 2),
+                   static_cast<float>(2 * (screen.height / 3)), 0};
+  // Each text made by a tap would cover the one before: the next goes a line down and a little
+  // to the right of any text there, and after a few steps the walk starts over, inside the page.
+  const float line = 0.07f * static_cast<float>(screen.height);
+  const Vec3 step{line / 2, -line, 0};
+  constexpr int kSteps = 5;
+  std::vector<Vec2> taken;
+  if (Node* layer = textContainerParent.get())
+    for (const TextObject* t : layer->getComponentsInChildren<TextObject>())
+      if (t != &pNew) taken.push_back(t->node().position().xy());
+  for (int k = 0; k < kSteps; ++k) {
+    const Vec3 p = place + step * static_cast<float>(k);
+    const bool free = std::none_of(taken.begin(), taken.end(), [&](Vec2 q) {
+      return std::abs(q.x - p.x) < line / 4 && std::abs(q.y - p.y) < line / 2;
+    });
+    if (free) return p;
+  }
+  return place;
+}
+
 TextObject* TextManager::InstantiateText(Vec3 pPosition, Color pColor,
                                          Node* pFontMotherBackground) {
   TextObject* text = makeText();
   if (text == nullptr) return nullptr;
   // A text made under the finger follows it; one from a tap goes to the default place.
   const bool underFinger = !isZero(pPosition);
-  if (!underFinger) {
-    const Screen& screen = world().drawingScreen();
-    pPosition = {static_cast<float>(screen.width / 2), static_cast<float>(2 * (screen.height / 3)),
-                 0};
-  }
+  if (!underFinger) pPosition = FreeDefaultPlace(*text);
   text->SetDefaultValues(pPosition, pColor, pFontMotherBackground);
   text->IsDragable(underFinger);
   if (DrawerMain* dm = DrawerMain::Instance())
@@ -167,6 +186,7 @@ void TextManager::DeactivateTextEditMode(bool pTappedGreenButtonInToolset) {
   if (!pTappedGreenButtonInToolset) LogUsage("TextAction", "Action", "DeactivatedEditMode");
   textInEditMode.reset();
   isTextInEditMode = false;
+  ToggleFontPanelContent();
 }
 
 void TextManager::DeactivateEditModeIfClickedOnNonUIObject() {
@@ -401,8 +421,9 @@ Node* TextManager::GetFontTemplateBackground(const std::string& pPreviousFontNam
 
 void TextManager::ToggleFontPanelContent() {
   const TextObject* text = textInEditMode.get();
-  if (text == nullptr || !text->DoneInitializing()) return;
-  const bool nonLatin = text->IsNonLatin();
+  if (text != nullptr && !text->DoneInitializing()) return;
+  // With no text chosen the bar offers the Latin faces a new text starts with.
+  const bool nonLatin = text != nullptr && text->IsNonLatin();
   if (Node* n = fontPanelContentNonLatin.get()) n->setActive(nonLatin);
   if (Node* l = fontPanelContentLatin.get()) l->setActive(!nonLatin);
 }

@@ -83,6 +83,8 @@ class TextManager : public Singleton<TextManager>, public ICanvasObjectManager {
   TextObject* InstantiateText(Vec3 pPosition, Color pColor, Node* pFontMotherBackground);
   // A saved text, without undo step or edit mode.
   TextObject* InstantiateText(const TextSaveObject& pText);
+  // The default place, or the first step from it that no text other than pNew covers.
+  Vec3 FreeDefaultPlace(const TextObject& pNew) const;
   void ActivateTextEditMode(TextObject* pText, bool pInstantiating);
   void DeactivateTextEditMode(bool pTappedGreenButtonInToolset);
   void ToggleTextDragable(bool pBool);

@@ -336,7 +336,11 @@ Routine TextObject::InitializeTextObject() {
   TextManager* m = manager();
   if (ZoomContainer* zoom = ZoomContainer::Instance())
     zoomListener_ = zoom->OnZoomChanged.add([this] { OnZoomContainerChanged(); });
-  if (!loadedFromSave_) SetFontMode(m == nullptr || !m->IsLastTextNonLatin());
+  // A new text is in the script of the faces the bar showed when it was made.
+  if (!loadedFromSave_) {
+    const Node* nonLatinFaces = m != nullptr ? m->FontPanelContentNonLatin() : nullptr;
+    SetFontMode(nonLatinFaces == nullptr || !nonLatinFaces->activeSelf());
+  }
   previousLatinFontName = m != nullptr && !m->latinFonts.empty() ? m->latinFonts.front() : "";
   const float w = screenW(), h = screenH();
   minSize = {minSize.x * w, minSize.y * h};

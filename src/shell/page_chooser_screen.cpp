@@ -119,6 +119,8 @@ Node* scrollingGrid(World& world, const std::string& name, Node* parent,
   auto* scroll = scrollNode->addComponent<ScrollView>();
   scroll->setHorizontal(false);
   scroll->setMovementType(MovementType::Elastic);
+  // A row of tiles every three notches of the wheel, as desktop lists go.
+  scroll->setScrollSensitivity((kTile + kGap) / 3);
   Node* view = world.createNode("viewport", scrollNode);
   rectOf(*view).stretch();
   view->addComponent<RectMask>();

@@ -8,6 +8,7 @@
 
 #include "platform/core/world.h"
 #include "platform/render/graphics.h"
+#include "platform/ui/keyboard.h"
 
 namespace cb {
 namespace {
@@ -312,6 +313,47 @@ TEST_F(EventPumpTest, KeysTextWheelAndQuit) {
   q.kind = K::Quit;
   send(q);
   EXPECT_TRUE(world.quitRequested());
+}
+
+// Typing faster than the frames: every text SDL hands over in one frame reaches the open
+// keyboard, in order, and input-method editing between them takes none of it.
+TEST_F(EventPumpTest, EveryTextOfAFrameReachesTheKeyboardInOrder) {
+  auto kb = OnScreenKeyboard::open(world, "");
+  world.stepFixed();  // text of the frame the keyboard opens in is not its own
+  world.input().beginFrame();
+  const auto text = [&](const char* t) {
+    PumpEvent e;
+    e.kind = K::Text;
+    e.text = t;
+    send(e);
+  };
+  const auto editing = [&](const char* t) {
+    PumpEvent e;
+    e.kind = K::Editing;
+    e.text = t;
+    e.cursor = e.text.size();
+    send(e);
+  };
+  text("П");
+  text("р");
+  editing("и");
+  editing("");
+  text("и");
+  editing("в");
+  text("в");
+  text("ет мир");
+  world.stepFixed();
+  EXPECT_EQ(kb->text(), "Привет мир");
+  EXPECT_TRUE(kb->composition().empty());
+  // A composition left open at the end of the frame shows after the text, and is typed later.
+  world.input().beginFrame();
+  editing("!");
+  world.stepFixed();
+  EXPECT_EQ(kb->shownText(), "Привет мир!");
+  world.input().beginFrame();
+  text("!");
+  world.stepFixed();
+  EXPECT_EQ(kb->text(), "Привет мир!");
 }
 
 }  // namespace

@@ -42,13 +42,14 @@ TEST(ScriptParseTest, ReadsEveryCommand) {
       "press Main Camera\n"
       "shot out dir/a.PNG\n"
       "wheel -2\n"
+      "wheel 1.5 300 400\n"
       "focus off\n"
       "pause ON\n"
       "  QUIT\n",
       "s.txt");
   ASSERT_TRUE(p.ok()) << p.errors.front();
   const auto& c = p.script.commands;
-  ASSERT_EQ(c.size(), 22u);
+  ASSERT_EQ(c.size(), 23u);
   EXPECT_EQ(c[0].op, Op::Down);
   EXPECT_EQ(c[0].line, 3);
   EXPECT_EQ(c[0].from, (Vec2{10, 20}));
@@ -78,9 +79,13 @@ TEST(ScriptParseTest, ReadsEveryCommand) {
   EXPECT_EQ(c[17].text, "out dir/a.PNG");
   EXPECT_EQ(c[17].frameCount(), 0);
   EXPECT_EQ(c[18].d1, -2);
-  EXPECT_FALSE(c[19].on);
-  EXPECT_TRUE(c[20].on);
-  EXPECT_EQ(c[21].op, Op::Quit);
+  EXPECT_FALSE(c[18].hasPoint);  // the screen's centre, when it plays
+  EXPECT_EQ(c[19].d1, 1.5f);
+  EXPECT_TRUE(c[19].hasPoint);
+  EXPECT_EQ(c[19].from, (Vec2{300, 400}));
+  EXPECT_FALSE(c[20].on);
+  EXPECT_TRUE(c[21].on);
+  EXPECT_EQ(c[22].op, Op::Quit);
 }
 
 TEST(ScriptParseTest, BadLinesNameTheirLineAndTheFault) {
@@ -112,6 +117,10 @@ TEST(ScriptParseTest, BadLinesNameTheirLineAndTheFault) {
       {"shot", "shot expects FILE.png"},
       {"shot out.jpg", "must end in .png, not 'out.jpg'"},
       {"quit now", "quit expects no arguments"},
+      {"wheel", "wheel expects DELTA [X Y]"},
+      {"wheel 1 200", "wheel expects DELTA [X Y]"},
+      {"wheel 1 200 300 4", "wheel expects DELTA [X Y]"},
+      {"wheel 1 200 y", "'y' is not a number"},
       {"focus maybe", "focus expects on or off"},
       {"resize 400", "resize expects W H"},
       {"resize 0 300", "W must be a whole number from 1 to 8192, not '0'"},

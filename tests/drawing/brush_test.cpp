@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "drawing/canvas_background.h"
@@ -7,6 +8,7 @@
 #include "drawing/eraser_drawer.h"
 #include "drawing/line_drawer.h"
 #include "drawing/zoom_container.h"
+#include "platform/io/resources.h"
 #include "platform/render/vector_line.h"
 
 namespace cb {
@@ -179,6 +181,27 @@ TEST_F(BrushFixture, EraserOnADragTargetPaintsOnceHeldLonger) {
   const auto r = line->screenRect();
   ASSERT_TRUE(r.has_value());
   EXPECT_GE(r->x, 300 - eraser->lineThickness);  // starts where the finger was at 0.2 s
+}
+
+// A window's renderer samples the eraser's textures linearly, mixing each texel with its
+// neighbours: across the band's soft edge every sample that shows at all must be paper white,
+// or the stroke leaves a grey rim on white paper.
+TEST_F(BrushFixture, TheEraserIsWhiteToTheLastSampleOfItsSoftEdge) {
+  resources().setRoot(CB_TEST_ASSET_DIR);
+  eraser->AppStart();
+  for (const TexturePtr& t : {eraser->lineTexture, eraser->lineCap}) {
+    ASSERT_GT(t->height(), 1);  // the brush's own picture, not the stand-in
+    int seen = 0;
+    for (int i = 0; i < 4 * t->height(); ++i)
+      for (const float u : {0.3f, 0.9f, 0.99f}) {
+        const float v = (static_cast<float>(i) + 0.5f) / static_cast<float>(4 * t->height());
+        const Color c = t->getPixelBilinear(u, v);
+        if (c.a < 1.0f / 255) continue;
+        ++seen;
+        EXPECT_GE(std::min({c.r, c.g, c.b}), 254.5f / 255) << t->name() << " " << u << "," << v;
+      }
+    EXPECT_GT(seen, 0);
+  }
 }
 
 }  // namespace

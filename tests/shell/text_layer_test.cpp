@@ -233,20 +233,61 @@ TEST_F(TextLayer, TypingAnotherScriptSwitchesTheFontAndALatinLetterSwitchesBack)
   EXPECT_TRUE(texts->FontPanelContentLatin()->activeSelf());
   EXPECT_EQ(text->FontMotherBackgroundImage()->parent()->name(), "Lobster Two");
 
-  // The next new text starts in the mode of the text edited last.
+  // Done on a text in another script: with nothing chosen the bar offers the Latin faces
+  // again, and a new text from one of them is Latin in that face.
   key("backspace");
   frames(2);
   EXPECT_TRUE(text->IsNonLatin());
   key("return");
-  texts->DeactivateTextEditMode(false);
-  // The bar still shows the non-Latin face, and the new text takes it.
-  press(texts->NonLatinFont());
+  texts->DeactivateTextEditMode(true);
+  EXPECT_TRUE(texts->FontPanelContentLatin()->activeSelf());
+  EXPECT_FALSE(texts->FontPanelContentNonLatin()->activeSelf());
+  press("Quicksand");
   frames(3);
   TextObject* next = texts->TextInEditMode();
   ASSERT_NE(next, nullptr);
   EXPECT_NE(next, text);
-  EXPECT_TRUE(next->IsNonLatin());
-  EXPECT_EQ(next->Font(), texts->NonLatinFont());
+  EXPECT_FALSE(next->IsNonLatin());
+  EXPECT_EQ(next->Font(), "Quicksand");
+  EXPECT_TRUE(texts->FontPanelContentLatin()->activeSelf());
+  // Selecting the other text again shows its face.
+  texts->ActivateTextEditMode(text, false);
+  frames(2);
+  EXPECT_TRUE(texts->FontPanelContentNonLatin()->activeSelf());
+  EXPECT_FALSE(texts->FontPanelContentLatin()->activeSelf());
+}
+
+// Texts made by taps one after another do not cover each other: each goes a line down and to
+// the right of one already at the default place, and one dragged away frees its place.
+TEST_F(TextLayer, ATextMadeByATapStepsAsideFromOneAtTheDefaultPlace) {
+  std::vector<Vec2> places;
+  for (const char* typed : {"one", "two", "three"}) {
+    TextObject* text = newText(typed);
+    ASSERT_NE(text, nullptr);
+    texts->DeactivateTextEditMode(true);
+    frames(2);
+    places.push_back({text->ContainerRectPositionX(), text->ContainerRectPositionY()});
+  }
+  const Screen& drawing = w.drawingScreen();
+  const Vec2 place{static_cast<float>(drawing.width / 2),
+                   static_cast<float>(2 * (drawing.height / 3))};
+  const float line = 0.07f * static_cast<float>(drawing.height);
+  EXPECT_EQ(places[0], place);
+  for (size_t i = 1; i < places.size(); ++i) {
+    EXPECT_NEAR(places[i].x - places[i - 1].x, line / 2, 0.5f) << i;
+    EXPECT_NEAR(places[i].y - places[i - 1].y, -line, 0.5f) << i;
+  }
+  // The first moved away: the next takes the default place again.
+  Node* first = nullptr;
+  for (Node* c : texts->TextContainerParent()->children())
+    if (auto* t = c->getComponent<TextObject>(); t != nullptr && t->ParsedText() == "one")
+      first = c;
+  ASSERT_NE(first, nullptr);
+  first->setPosition({200, 300, first->position().z});
+  TextObject* again = newText("four");
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->ContainerRectPositionX(), place.x);
+  EXPECT_EQ(again->ContainerRectPositionY(), place.y);
 }
 
 // Two presses at most 0.3 s apart open the keyboard; 0.31 s apart the second is a new first.

@@ -221,7 +221,9 @@ void ScrollView::onEndDrag(PointerEvent&) {
 void ScrollView::onScroll(PointerEvent& e) {
   RectTransform* c = content_.get();
   if (c == nullptr) return;
-  Vec2 d{0, e.scrollDelta};
+  // The wheel turned towards the user shows what lies below (content up, y is up) or, on a
+  // sideways strip, what lies to the right.
+  Vec2 d{0, -e.scrollDelta};
   if (!vertical_ && horizontal_) d = {e.scrollDelta, 0};
   Vec2 pos = c->anchoredPosition() + d * sensitivity_;
   if (movement_ == MovementType::Clamped) pos += calculateOffset(pos - c->anchoredPosition());

@@ -89,6 +89,34 @@ TEST_F(ScrollViewTest, NormalizedPositionMapsZeroAndOneToTheEnds) {
   EXPECT_NEAR(seen.x, 0.5f, 1e-5);
 }
 
+TEST_F(ScrollViewTest, TheWheelTowardsTheUserShowsWhatFollows) {
+  // Sideways: what lies to the right comes in.
+  world.input().beginFrame();
+  world.input().mouseMove({300, 100});
+  world.input().wheel(-1);
+  world.stepFixed();
+  EXPECT_EQ(x(), -30);
+
+  // A list from the top down, its first row showing: the content goes up, a step a notch.
+  Node* list = box("list", {0, 300, 600, 400});
+  list->addComponent<RectMask>();
+  auto* down = list->addComponent<ScrollView>();
+  down->setHorizontal(false);
+  down->setScrollSensitivity(50);
+  Node* rows = box("rows", {0, -1200, 600, 1600}, list);
+  down->setContent(&rectOf(*rows));
+  const auto y = [&] { return rectOf(*rows).anchoredPosition().y; };
+  for (const float notches : {-1.0f, -2.0f, 1.0f}) {
+    const float before = y();
+    world.input().beginFrame();
+    world.input().mouseMove({300, 500});
+    world.input().wheel(notches);
+    world.stepFixed();
+    EXPECT_EQ(y(), before - 50 * notches) << notches;
+  }
+  EXPECT_EQ(y(), -1200 + 100);
+}
+
 TEST(SmoothDamp, ReachesTheTargetWithoutOvershoot) {
   float v = 0, x = 0;
   for (int i = 0; i < 60; ++i) {
