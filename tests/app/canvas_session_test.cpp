@@ -87,12 +87,14 @@ int paintedRows(const Texture& t, int x, int y) {
 
 TEST_F(AppRunTest, TheSizeButtonsGoFromAFineLineToABroadOne) {
   const std::string script = writeScript(
-      "frames 3\n"
+      "until canvas is ready\nframes 10\n"
       "press BrushStylesButton\nframes 8\n"
       "press Brush_ThickLine\npress Size1\nframes 8\n"
+      "tap 540 700\nframes 8\n"  // beside the raised panel: only lowers it
       "drag 100 1500 900 1500 20\nframes 1\n"
       "press BrushStylesButton\nframes 8\n"
       "press Size5\nframes 8\n"
+      "tap 540 700\nframes 8\n"
       "drag 100 1100 900 1100 20\nframes 2\n"
       "shot sizes.png\n");
   const AppResult r = app("--headless --screen 1080x1920 --blank --script " + quoted(script));

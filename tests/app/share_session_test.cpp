@@ -65,6 +65,7 @@ TEST_F(AppRunTest, ADrawingIsSavedToPicturesAndMailedFromTheGalleryAndTheCanvas)
       "frames 8\n"
       "press ShareSave\n"
       "until opens Notification\n"
+      "frames 10\n"
       "press NotificationOk\n"
       "press index\n"
       "until index screen is ready\n"
@@ -140,7 +141,8 @@ TEST_F(AppRunTest, CtrlSShowsWhereThePictureWentAndAClickMeanwhileChangesNothing
       "shot before.png\n"
       "key ctrl+s\n"
       "until opens Notification\n"
-      "press Pencil_Red\n"
+      "frames 10\n"
+      "tap 110 12\n"  // where the red pencil shows, under the notice's dim backdrop
       "tap 270 600\n"
       "frames 2\n"
       "shot notice.png\n"

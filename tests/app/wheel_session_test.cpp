@@ -22,13 +22,13 @@ TEST_F(AppRunTest, TheWheelTowardsTheUserMovesThePagesUpARowEveryThreeNotches) {
   const std::string script = writeScript(
       "until index screen is ready\n"
       "press selectcoloringpage\nuntil selectcoloringpage screen is ready\n"
-      "where heart1\n"
+      "where fish\n"
       "wheel -3\nframes 10\n"  // at the screen's centre, over the tiles
-      "where heart1\n"
+      "where fish\n"
       "wheel -1 540 700\nwheel -2 540 700\nframes 10\n"
-      "where heart1\n"
+      "where fish\n"
       "wheel 3 300 1200\nframes 10\n"
-      "where heart1\n");
+      "where fish\n");
   const AppResult r = app("--headless --screen 1080x1920 --script " + quoted(script));
   ASSERT_EQ(r.exitCode, 0) << r.output;
   const std::vector<int> y = whereYs(r.output);

@@ -90,7 +90,8 @@ TEST(CreatedMandalaPage, ThePictureOnDiskIsPlacedAndScanned) {
     const SpritePtr& sprite = s.coloring->kleurplaatRenderer->sprite();
     ASSERT_TRUE(sprite) << c.name;
     EXPECT_EQ(sprite->texture->width(), 120) << c.name;
-    EXPECT_EQ(sprite->texture->format(), TextureFormat::ARGB32) << c.name;
+    // Lines in the alpha, as the shipped pages hold theirs.
+    EXPECT_EQ(sprite->texture->format(), TextureFormat::Alpha8) << c.name;
     // The ring's lines reach the boundary map once the scan has run.
     for (int i = 0; i < 6; ++i)
       s.world.stepFixed();

@@ -1237,15 +1237,16 @@ TEST_F(SaveScene, ACreatedMandalaIsItsLinesAloneAndAFailedEncodingLeavesTheCamer
     EXPECT_EQ(fs::exists(dir / (std::string(c.name) + "_thumb.jpg")), c.encodes);
     EXPECT_EQ(notices->shown.size(), c.encodes ? 0u : 1u);
   }
-  // The stored picture: the line black, the red square of the page not there.
+  // The stored picture holds the line in its alpha, as a shipped page does; the red square of
+  // the page is not there.
   const TexturePtr png =
       VeltroIO::ImportImageToTexture("createdMandala/mandala_2.png", VeltroIO::ImageEncoding::Any);
   ASSERT_TRUE(png);
   const int minY = save->canvasMinY;
   const Color32 onLine = png->getPixel32(520, 1020 - minY);
   const Color32 onFill = png->getPixel32(200, 600 - minY);
-  EXPECT_LT(onLine.r, 60);
-  EXPECT_GT(onFill.g, 240);
+  EXPECT_GT(onLine.a, 200);
+  EXPECT_LT(onFill.a, 40);
 }
 
 }  // namespace
