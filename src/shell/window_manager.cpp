@@ -282,6 +282,8 @@ void WindowManager::MakeGalleryButtonActive(bool isActive) {
     if (auto* t = n->getComponent<Toggle>()) t->setInteractable(isActive);
   }
   isGalleryButtonActive = isActive;
+  // Those who drive the app from outside wait for the tab before they press it.
+  log(std::string("WindowManager: the gallery tab is ") + (isActive ? "on" : "dimmed"));
 }
 
 void WindowManager::SetDesignButtonOnIndex() {

@@ -31,6 +31,7 @@ press Pencil_Red
 tap $HX $((${SIZE#*x} - 1 - HY))
 key escape
 until index screen is ready
+until the gallery tab is on
 where selectsaveddrawingpage
 press selectsaveddrawingpage
 until selectsaveddrawingpage screen is ready
@@ -79,6 +80,8 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 ls "$WORK/data"/heart1*_clean.png >/dev/null 2>&1 || fail "Escape did not save the drawing"
+# The gallery tab takes presses once the saved drawing is in the gallery.
+wait_for_log "WindowManager: the gallery tab is on"
 
 press selectsaveddrawingpage
 wait_for_log "App: the selectsaveddrawingpage screen is ready"
