@@ -49,6 +49,17 @@ inline Texture squareOutline() {
   return art;
 }
 
+// The name of the one saved drawing of a data folder (its files without "_clean.png"); empty
+// when there is none.
+inline std::string savedDrawingName(const fs::path& data) {
+  for (const auto& e : fs::directory_iterator(data)) {
+    const std::string f = e.path().filename().string();
+    const size_t at = f.rfind("_clean.png");
+    if (at != std::string::npos && at + 10 == f.size()) return f.substr(0, at);
+  }
+  return {};
+}
+
 inline void freshDataDirectory(const fs::path& data) {
   fs::remove_all(data);
   fs::create_directories(data);

@@ -70,16 +70,6 @@ int unmatchedLines(const Texture& a, const Texture& b, Rect inside, const std::v
   return n;
 }
 
-// The one saved drawing of the data folder, by its name.
-std::string savedName(const fs::path& data) {
-  for (const auto& e : fs::directory_iterator(data)) {
-    const std::string f = e.path().filename().string();
-    const size_t at = f.rfind("_clean.png");
-    if (at != std::string::npos && at + 10 == f.size()) return f.substr(0, at);
-  }
-  return {};
-}
-
 std::string fileText(const fs::path& p) {
   const auto bytes = readFile(p.string());
   return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
@@ -134,7 +124,7 @@ TEST_P(DrawingSizeTest, ADrawingReopensInAnotherWindowAsItWasMade) {
                   "make.txt");
   AppResult r = app(screenArg(s.saveW, s.saveH) + "--page heart1 --script " + quoted(make));
   ASSERT_EQ(r.exitCode, 0) << r.output;
-  const std::string name = savedName(dir / "data");
+  const std::string name = savedDrawingName(dir / "data");
   ASSERT_FALSE(name.empty()) << r.output;
   // The picture is the drawing's, whatever the window.
   const TexturePtr clean = shot("data/" + name + "_clean.png");

@@ -45,15 +45,6 @@ std::string session(const int (&sizes)[3][2]) {
          "press index\nuntil index screen is ready\n";
 }
 
-std::string savedName(const fs::path& data) {
-  for (const auto& e : fs::directory_iterator(data)) {
-    const std::string f = e.path().filename().string();
-    const size_t at = f.rfind("_clean.png");
-    if (at != std::string::npos && at + 10 == f.size()) return f.substr(0, at);
-  }
-  return {};
-}
-
 int channelDifference(Color32 a, Color32 b) {
   return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
 }
@@ -63,7 +54,7 @@ TEST_F(AppRunTest, ResizingWhileDrawingChangesTheViewAndNeverTheDrawing) {
   AppResult r = app("--headless --screen 540x960 --page heart1 --script " +
                     quoted(writeScript(session(resized), "resized.txt")));
   ASSERT_EQ(r.exitCode, 0) << r.output;
-  const std::string resizedName = savedName(dir / "data");
+  const std::string resizedName = savedDrawingName(dir / "data");
   ASSERT_FALSE(resizedName.empty()) << r.output;
   const TexturePtr last = shot("last.png");
   ASSERT_TRUE(last);
@@ -78,7 +69,7 @@ TEST_F(AppRunTest, ResizingWhileDrawingChangesTheViewAndNeverTheDrawing) {
   r = app("--headless --screen 1080x1920 --page heart1 --script " +
           quoted(writeScript(session(fixed), "fixed.txt")));
   ASSERT_EQ(r.exitCode, 0) << r.output;
-  const TexturePtr b = shot("data/" + savedName(dir / "data") + "_clean.png");
+  const TexturePtr b = shot("data/" + savedDrawingName(dir / "data") + "_clean.png");
   ASSERT_TRUE(b);
   ASSERT_EQ(a->width(), b->width());
   ASSERT_EQ(a->height(), b->height());
