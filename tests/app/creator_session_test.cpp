@@ -219,6 +219,73 @@ TEST_F(AppRunTest, TheCreatorAsksBeforeLeavingOnlyWithLinesAndKeepsTheDesignOnly
   EXPECT_TRUE(filesIn(dir / "data" / "createdMandala", "_thumb.jpg").empty());
 }
 
+// The stored design holds the drawn lines and nothing else: no guide spokes, ticks or dots
+// from taps, even with the guides lit by the segment steps just before it is kept.
+TEST_F(AppRunTest, AKeptDesignHoldsOnlyItsLinesWithoutGuidesOrSpecks) {
+  const std::string script = writeScript(
+      "until index screen is ready\n"
+      "press MandalCreator\nuntil MandalCreator screen is ready\n"
+      "press Segments-\npress Segments-\npress Segments-\npress Segments-\n"
+      "press EllipseButton\ndrag 540 1070 620 1150 10\n"
+      "press Segments+\npress Segments-\n"
+      "press CreatorHome\nuntil asks SaveMandalaGoingHome\n"
+      "press SaveMandalaYes\nuntil index screen is ready\n");
+  const AppResult r = app("--headless --screen 1080x1920 --script " + quoted(script));
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const std::vector<std::string> designs = filesIn(dir / "data" / "createdMandala", ".png");
+  ASSERT_EQ(designs.size(), 1u) << r.output;
+  const auto bytes = readFile(dir / "data" / "createdMandala" / designs[0]);
+  ASSERT_TRUE(bytes);
+  const TexturePtr design = decodeImage(*bytes);
+  ASSERT_TRUE(design);
+  const int w = design->width(), h = design->height();
+  std::vector<uint8_t> line(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+  double cx = 0, cy = 0;
+  size_t total = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (design->getPixel32(x, y).a > 128) {
+        line[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = 1;
+        cx += x;
+        cy += y;
+        ++total;
+      }
+  ASSERT_GT(total, 500u);
+  cx /= static_cast<double>(total);
+  cy /= static_cast<double>(total);
+  // Every connected piece of line is a stroke, not a speck, and lies near the design.
+  std::vector<size_t> stack;
+  size_t smallest = total;
+  double farthest = 0;
+  for (size_t start = 0; start < line.size(); ++start) {
+    if (line[start] != 1) continue;
+    size_t size = 0;
+    line[start] = 2;
+    stack.push_back(start);
+    while (!stack.empty()) {
+      const size_t at = stack.back();
+      stack.pop_back();
+      ++size;
+      const int x = static_cast<int>(at % static_cast<size_t>(w));
+      const int y = static_cast<int>(at / static_cast<size_t>(w));
+      farthest = std::max(farthest, std::hypot(x - cx, y - cy));
+      for (int oy = -1; oy <= 1; ++oy)
+        for (int ox = -1; ox <= 1; ++ox) {
+          const int nx = x + ox, ny = y + oy;
+          if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+          const size_t next = static_cast<size_t>(ny) * static_cast<size_t>(w) +
+                              static_cast<size_t>(nx);
+          if (line[next] != 1) continue;
+          line[next] = 2;
+          stack.push_back(next);
+        }
+    }
+    smallest = std::min(smallest, size);
+  }
+  EXPECT_GE(smallest, 100u) << "a speck in the stored design";
+  EXPECT_LT(farthest, 300) << "lines far from the drawn shapes (guides?)";
+}
+
 // A design kept before its lines went into the alpha: opaque, dark lines on white paper. It
 // opens with its lines on white, and a fill stays within them.
 TEST_F(AppRunTest, AnOlderOpaqueDesignOpensWithItsLinesOnWhiteAndFillsWithinThem) {
