@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -32,9 +33,6 @@ inline std::string quoted(const std::string& s) {
   return out + "'";
 }
 
-// A data directory as a new installation finds it, except that the zoom explanation counts as
-// seen: it opens over the first page loaded, and would take the presses that the sessions mean
-// for the page. Its own test starts from an empty folder.
 // Dark lines on white: a square outline, 6 pixels thick, in the middle of a 200 × 200 picture.
 inline Texture squareOutline() {
   Texture art(200, 200, TextureFormat::RGBA32);
@@ -60,6 +58,9 @@ inline std::string savedDrawingName(const fs::path& data) {
   return {};
 }
 
+// A data directory as a new installation finds it, except that the zoom explanation counts as
+// seen: it opens over the first page loaded, and would take the presses that the sessions mean
+// for the page. Its own test starts from an empty folder.
 inline void freshDataDirectory(const fs::path& data) {
   fs::remove_all(data);
   fs::create_directories(data);
@@ -72,8 +73,10 @@ class AppRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = fs::temp_directory_path() /
-          (std::string("cb-app-") + info->name() + "-" + std::to_string(::getpid()));
+    // A parameterised test's name holds a '/'.
+    std::string name = info->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    dir = fs::temp_directory_path() / ("cb-app-" + name + "-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     freshDataDirectory(dir / "data");
   }

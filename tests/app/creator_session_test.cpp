@@ -273,8 +273,8 @@ TEST_F(AppRunTest, AKeptDesignHoldsOnlyItsLinesWithoutGuidesOrSpecks) {
         for (int ox = -1; ox <= 1; ++ox) {
           const int nx = x + ox, ny = y + oy;
           if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
-          const size_t next = static_cast<size_t>(ny) * static_cast<size_t>(w) +
-                              static_cast<size_t>(nx);
+          const size_t next =
+              static_cast<size_t>(ny) * static_cast<size_t>(w) + static_cast<size_t>(nx);
           if (line[next] != 1) continue;
           line[next] = 2;
           stack.push_back(next);
