@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: all deps build run test bench screenshots fuzz format format-check tidy clean install package
+.PHONY: all deps build run test bench screenshots fuzz format format-check tidy clean install package pot
 
 all: build
 
@@ -53,6 +53,12 @@ fuzz: deps
 	    -print_final_stats=1 -artifact_prefix=build/fuzz/artifacts/$$t- $$dict \
 	    build/fuzz/corpus/$$t $$seeds; \
 	done
+
+# The catalogue's template from the texts the sources mark; then each po/LL.po gains the new
+# texts (untranslated) and loses the gone ones.
+pot:
+	@bash scripts/update-pot.sh
+	@for po in po/*.po; do msgmerge --quiet --update --backup=none --no-fuzzy-matching "$$po" po/coloring-book.pot; done
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

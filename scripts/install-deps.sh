@@ -16,7 +16,7 @@ PACKAGES=(
   fonts-wqy-zenhei fonts-material-design-icons-iconfont
   xvfb xdotool imagemagick xauth sqlite3
   desktop-file-utils appstream dpkg-dev poppler-utils
-  xdg-utils
+  xdg-utils gettext
 )
 
 missing=()

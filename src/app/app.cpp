@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 
@@ -22,6 +23,7 @@
 #include "platform/os/process_launcher.h"
 #include "platform/render/graphics.h"
 #include "platform/sdl/sdl_events.h"
+#include "platform/text/translate.h"
 #include "shell/canvas_scene.h"
 #include "shell/set_performance.h"
 #include "shell/start_page.h"
@@ -142,7 +144,9 @@ int runApp(const AppOptions& options) {
 
   World world;
   world.device() = queryDeviceInfo();
-  if (!options.language.empty()) world.device().language = languageFromName(options.language);
+  world.device().language = options.language.empty() ? chooseLanguage(desktopLanguages(std::getenv))
+                                                     : languageFromName(options.language);
+  useLanguage(world.device().language, findLocaleDirectory(resources().root()));
 
   std::unique_ptr<GraphicsDevice> device;
   if (options.headless) {
@@ -151,6 +155,7 @@ int runApp(const AppOptions& options) {
                                             options.height > 0 ? options.height : defaults.height);
   } else {
     WindowOptions w;
+    w.title = tr("Coloring Book");
     if (options.width > 0) w.width = options.width;
     if (options.height > 0) w.height = options.height;
     device = GraphicsDevice::createWindow(w);

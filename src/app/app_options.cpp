@@ -39,7 +39,7 @@ std::string appUsage() {
          "  --data DIR          the data directory (default: the XDG data directory)\n"
          "  --assets DIR        the resource folder\n"
          "  --dpi N             the screen density headless (default 0: unknown)\n"
-         "  --language NAME     the device language, such as Dutch\n"
+         "  --language NAME     the language, such as Dutch (default: the desktop's)\n"
          "  --page NAME|FILE    open a shipped page (heart1, mandala3, ...) or a PNG of line art\n"
          "  --blank             open a blank page\n"
          "  --mystery           open a mystery page\n"

@@ -276,7 +276,7 @@ void TextManager::OpenKeyBoard() {
   if (inputKeyboard && inputKeyboard->active()) return;
   // The placeholder is a hint, not something to type after.
   std::string start = text->ParsedText();
-  if (start == TextObject::kPlaceholder) start.clear();
+  if (start == TextObject::placeholder()) start.clear();
   inputKeyboard = OnScreenKeyboard::open(world(), start);
   // The text shows in its own box, where an input method's window then opens too.
   inputKeyboard->setShowsTextItself(true);
@@ -305,7 +305,7 @@ void TextManager::HandleKeyboardInput() {
     inputKeyboard->setInputArea(rectOf(text->node()).screenBounds());
     if (field != nullptr) {
       // The placeholder shows until the first key, with the caret before it.
-      const bool placeholder = text->ParsedText() == TextObject::kPlaceholder && shown.empty();
+      const bool placeholder = text->ParsedText() == TextObject::placeholder() && shown.empty();
       field->setCaret(placeholder ? size_t{0} : inputKeyboard->shownCaret());
       if (inputKeyboard->composition().empty()) {
         field->setUnderlined(std::nullopt);
@@ -322,7 +322,7 @@ void TextManager::HandleKeyboardInput() {
   if (inputKeyboard->done() && inputKeyboard->text() != text->ParsedText())
     text->Text(inputKeyboard->text());
   inputKeyboard.reset();
-  if (ContainsOnlySpaceCharacter()) text->Text(TextObject::kPlaceholder);
+  if (ContainsOnlySpaceCharacter()) text->Text(TextObject::placeholder());
   text->startRoutine(text->OnTypeText());
 }
 

@@ -86,7 +86,7 @@ TextObject* TextObject::Create(World& world, Node* parent) {
   label->setAlignment(TextAnchor::MiddleCenter);
   label->setFontSize(60);
   label->setAutoSizeRange(8, 400);
-  label->setText(kPlaceholder);
+  label->setText(placeholder());
   text->textField = label->ref<Label>();
 
   // The touch area follows the rendered text; it is what the text raycast looks for.

@@ -10,6 +10,7 @@
 #include "objects/text_save_object.h"
 #include "platform/core/node.h"
 #include "platform/core/routine.h"
+#include "platform/text/translate.h"
 
 namespace cb {
 
@@ -29,7 +30,9 @@ class TextObject : public Component {
   static constexpr float doubleClickLimitToOpenKeyboard = 0.3f;  // seconds of real time
   static constexpr float kButtonBarFlipDuration = 0.25f;
   // What an empty text shows once the keyboard has closed.
-  static constexpr const char* kPlaceholder = "..start typing..";
+  static constexpr const char* kPlaceholder = N_("..start typing..");
+  // The placeholder as shown, in the user's language.
+  static std::string placeholder() { return tr(kPlaceholder); }
 
   float ToolsetScaleDownValue = 1;
   Ref<Node> fontMotherBackgroundImage;

@@ -6,6 +6,7 @@
 #include "platform/io/files.h"
 #include "platform/io/photo_gallery.h"
 #include "platform/os/os_description.h"
+#include "platform/text/translate.h"
 #include "services/remote_settings.h"
 #include "sharing/sharing_legacy.h"
 #include "storage/save_load.h"
@@ -215,7 +216,8 @@ void Sharing::ChooseDesktopTarget(DesktopTarget target) {
   }
   if (ISharePopups* p = popups.get()) {
     p->ShowWait(false);
-    p->ShowFileNotice(PhotoGallery::SavedText("picture", path), PhotoGallery::FolderOf(path));
+    p->ShowFileNotice(PhotoGallery::SavedText(tr("Your picture is saved in {0} as {1}"), path),
+                      PhotoGallery::FolderOf(path));
   }
 }
 

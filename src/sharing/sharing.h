@@ -13,6 +13,7 @@
 
 #include "platform/core/interface_ref.h"
 #include "platform/os/intent_service.h"
+#include "platform/text/translate.h"
 #include "sharing/i_share_popups.h"
 #include "storage/i_artwork_sharing.h"
 
@@ -22,7 +23,7 @@ class Texture;
 
 class Sharing {
  public:
-  static constexpr const char* kShareFailedText = "Sharing your artwork failed. ";
+  static constexpr const char* kShareFailedText = N_("Sharing your artwork failed. ");
   static constexpr const char* kTempShareFolder = "tempshare";
   static constexpr int kDefaultJpegQuality = 75;
   static constexpr int kFirstFileProviderLevel = 19;

@@ -8,14 +8,16 @@
 #include "platform/render/texture.h"
 #include "storage/i_artwork_sharing.h"
 
+#include "platform/text/translate.h"
+
 namespace cb {
 
 class SharingLegacy {
  public:
   static constexpr const char* kShareFileName = "ShareImage.jpg";
   static constexpr const char* kPermissionNeededText =
-      "Sharing failed. \r\n \r\n For sharing your artwork we need permission to access your "
-      "files.";
+      N_("Sharing failed.\n\nFor sharing your artwork we need permission to access your "
+         "files.");
 
   static void ShareImageTextureOnAndroidWithMethod(const std::string& message,
                                                    const Texture& imageTexture,

@@ -21,6 +21,7 @@
 #include "objects/text_manager.h"
 #include "objects/text_selection_button.h"
 #include "platform/core/world.h"
+#include "platform/text/translate.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"
 #include "platform/ui/color_picker.h"
@@ -842,7 +843,7 @@ struct Builder {
     bin->setTag(RemovePencil::kBinTag);
     Node* i = node("glyph", bin, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-110, 0}, {48, 48});
     icon(i, "delete", 36, Color::white());
-    text(bin, "Drop here to remove", 18, Color::white(), {0, 0, 1, 1});
+    text(bin, tr("Drop here to remove"), 18, Color::white(), {0, 0, 1, 1});
     Node* caption = bin->find("text");
     rectOf(*caption).set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {24, 0}, {240, 48});
     bin->setActive(false);
@@ -866,7 +867,7 @@ struct Builder {
     Node* body = nullptr;
     // The colour picker.
     popupPanel("ColorPickerPopup", PopupType::ColorPicker, {400, 470}, &body);
-    text(body, "Pick a colour", 24, kInk, {0, 420, 400, 40});
+    text(body, tr("Pick a color"), 24, kInk, {0, 420, 400, 40});
     Node* pk = node("PickerSquare", body, {0, 0}, {0, 0}, {0, 0}, {24, 140}, {352, 272});
     auto* picker = pk->addComponent<ColorPicker>();
     Node* oldC = node("old", body, {0, 0}, {0, 0}, {0, 0}, {24, 84}, {170, 44});
@@ -876,10 +877,11 @@ struct Builder {
     Node* newC = node("new", body, {0, 0}, {0, 0}, {0, 0}, {206, 84}, {170, 44});
     Image* newImage = image(newC, Color::white(), 22);
     picker->setPreviewImage(newImage);
-    textButton("PickerCancel", body, {24, 20, 170, 50}, "Cancel", kLit, kAccent)->onClick.add([] {
-      if (ColorPickerManager* m = ColorPickerManager::Instance()) m->CloseColorPicker();
-    });
-    textButton("PickerOk", body, {206, 20, 170, 50}, "Use colour", kAccent, Color::white())
+    textButton("PickerCancel", body, {24, 20, 170, 50}, tr("Cancel"), kLit, kAccent)
+        ->onClick.add([] {
+          if (ColorPickerManager* m = ColorPickerManager::Instance()) m->CloseColorPicker();
+        });
+    textButton("PickerOk", body, {206, 20, 170, 50}, tr("Use color"), kAccent, Color::white())
         ->onClick.add([] {
           if (ColorPickerManager* m = ColorPickerManager::Instance()) m->SelectNewColor();
         });
@@ -893,13 +895,13 @@ struct Builder {
 
     // Clearing the page.
     popupPanel("ClearPopup", PopupType::ClearDrawing, {380, 220}, &body);
-    text(body, "Start this page again? Everything on it goes.", 22, kInk, {24, 100, 332, 100});
+    text(body, tr("Start this page again? Everything on it goes."), 22, kInk, {24, 100, 332, 100});
     PopupManager* p = popups;
-    textButton("ClearNo", body, {24, 24, 158, 56}, "Keep", kLit, kAccent)->onClick.add([p] {
+    textButton("ClearNo", body, {24, 24, 158, 56}, tr("Keep"), kLit, kAccent)->onClick.add([p] {
       p->ShowClearPopup(false);
     });
     DrawerMain* d = dm;
-    textButton("ClearYes", body, {198, 24, 158, 56}, "Clear", kDanger, Color::white())
+    textButton("ClearYes", body, {198, 24, 158, 56}, tr("Clear"), kDanger, Color::white())
         ->onClick.add([p, d] {
           p->ShowClearPopup(false);
           // A cleared page starts over: no history, the start colour.

@@ -13,6 +13,7 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/render/render.h"
+#include "platform/text/translate.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
@@ -224,23 +225,25 @@ struct Builder {
     MandalaCreator* c = creator;
     PopupPanels::panel(world, root, "SaveMandalaPopup", PopupType::SaveMandalaGoingHome, {380, 220},
                        &body);
-    PopupPanels::text(world, body, "Keep this mandala? It joins your colouring pages.", 22, kInk,
+    PopupPanels::text(world, body, tr("Keep this mandala? It joins your coloring pages."), 22, kInk,
                       {24, 100, 332, 100});
-    PopupPanels::textButton(world, "SaveMandalaNo", body, {24, 24, 158, 56}, "No", kLit, kAccent)
+    PopupPanels::textButton(world, "SaveMandalaNo", body, {24, 24, 158, 56}, tr("No"), kLit,
+                            kAccent)
         ->onClick.add([c] { c->handleNoButtonOnSavePopup(); });
-    PopupPanels::textButton(world, "SaveMandalaYes", body, {198, 24, 158, 56}, "Keep it", kAccent,
-                            Color::white())
+    PopupPanels::textButton(world, "SaveMandalaYes", body, {198, 24, 158, 56}, tr("Keep it"),
+                            kAccent, Color::white())
         ->onClick.add([c] { c->handleYesButtonOnSavePopup(); });
 
     PopupPanels::panel(world, root, "MakePagePopup", PopupType::MakeColoringpageOfMandala,
                        {380, 220}, &body);
-    PopupPanels::text(world, body, "Colour this mandala now?", 22, kInk, {24, 100, 332, 100});
-    PopupPanels::textButton(world, "MakePageNo", body, {24, 24, 158, 56}, "Not yet", kLit, kAccent)
+    PopupPanels::text(world, body, tr("Color this mandala now?"), 22, kInk, {24, 100, 332, 100});
+    PopupPanels::textButton(world, "MakePageNo", body, {24, 24, 158, 56}, tr("Not yet"), kLit,
+                            kAccent)
         ->onClick.add([] {
           if (PopupManager* p = PopupManager::instance())
             p->ClosePopup(PopupType::MakeColoringpageOfMandala);
         });
-    PopupPanels::textButton(world, "MakePageYes", body, {198, 24, 158, 56}, "Colour it", kAccent,
+    PopupPanels::textButton(world, "MakePageYes", body, {198, 24, 158, 56}, tr("Color it"), kAccent,
                             Color::white())
         ->onClick.add([c] {
           if (PopupManager* p = PopupManager::instance())

@@ -4,6 +4,7 @@
 
 #include "page/coloring.h"
 #include "platform/core/world.h"
+#include "platform/text/translate.h"
 #include "platform/ui/button.h"
 #include "platform/ui/toggle.h"
 #include "platform/ui/ui_canvas.h"
@@ -107,18 +108,18 @@ struct IndexBuilder {
     // The entries, top down.
     const float top = -120;
     Button* pages = card("selectcoloringpage", column, {0, top}, {kColumnW, 200}, kAccent,
-                         Color::white(), "palette", 88, "Colouring pages", true);
+                         Color::white(), "palette", 88, tr("Coloring pages"), true);
     pages->onClick.add([] {
       if (WindowManager* w = WindowManager::instance()) w->SwitchToPage("selectcoloringpage");
     });
     const float half = (kColumnW - 16) / 2;
     Button* blank = card("BlankPage", column, {-(half + 16) / 2, top - 220}, {half, 160}, kPanel,
-                         kAccent, "edit", 64, "Blank page", true);
+                         kAccent, "edit", 64, tr("Blank page"), true);
     blank->onClick.add([] {
       if (Coloring* c = Coloring::Instance()) c->ShowClearCanvas();
     });
     Button* mystery = card("MysteryPage", column, {(half + 16) / 2, top - 220}, {half, 160}, kPanel,
-                           kAccent, "auto_fix_normal", 64, "Mystery page", true);
+                           kAccent, "auto_fix_normal", 64, tr("Mystery page"), true);
     mystery->onClick.add([] {
       if (Coloring* c = Coloring::Instance()) c->ShowMysteryCanvas();
     });
@@ -128,7 +129,7 @@ struct IndexBuilder {
           if (PopupManager* p = PopupManager::instance()) p->ShowMysteryPopup(true);
         });
     Button* design = card("MandalCreator", column, {0, top - 400}, {kColumnW, 96}, kPanel, kAccent,
-                          "local_florist", 52, "Mandala creator", false);
+                          "local_florist", 52, tr("Mandala creator"), false);
     design->onClick.add([] {
       if (Coloring* c = Coloring::Instance()) c->ShowCreatorCanvas();
     });
@@ -141,12 +142,12 @@ struct IndexBuilder {
 
     // The maker's other apps and the rating, side by side below the entries.
     Button* more = pill("MoreAppsButton", column, {-(half + 16) / 2, top - 514}, {half, 52}, "apps",
-                        "More apps");
+                        tr("More apps"));
     more->onClick.add([] {
       if (PopupManager* p = PopupManager::instance()) p->ShowMorePopup(true);
     });
     Button* rate =
-        pill("RateButton", column, {(half + 16) / 2, top - 514}, {half, 52}, "star", "Rate us");
+        pill("RateButton", column, {(half + 16) / 2, top - 514}, {half, 52}, "star", tr("Rate us"));
     rate->onClick.add([] {
       if (PopupManager* p = PopupManager::instance()) p->ShowReviewClean();
     });
@@ -159,8 +160,8 @@ struct IndexBuilder {
     rectOf(*row).stretch(8, 8, 8, 8);
     auto* group = row->addComponent<ToggleGroup>();
     group->setAllowSwitchOff(true);
-    Toggle* home = tab("index", row, group, "home", "Home");
-    Toggle* gallery = tab("selectsaveddrawingpage", row, group, "photo_library", "Gallery");
+    Toggle* home = tab("index", row, group, "home", tr("Home"));
+    Toggle* gallery = tab("selectsaveddrawingpage", row, group, "photo_library", tr("Gallery"));
     rectOf(home->node()).set({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {150, kTabBarH - 16});
     rectOf(gallery->node()).set({1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {0, 0}, {150, kTabBarH - 16});
     home->setIsOnWithoutNotify(true);

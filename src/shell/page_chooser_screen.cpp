@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/world.h"
+#include "platform/text/translate.h"
 #include "platform/ui/button.h"
 #include "platform/ui/layout_group.h"
 #include "platform/ui/scroll_view.h"
@@ -54,12 +55,12 @@ Node* tileTemplate(World& world, Node* root) {
   Image* bg = tile->getComponent<Image>();
   Node* mark = ui_parts::node(world, "new", tile, {1, 1}, {1, 1}, {1, 1}, {-8, -8}, {64, 30});
   image(mark, {0.96f, 0.45f, 0.55f, 1}, 15)->setRaycastTarget(false);
-  caption(world, mark, "New", "Quicksand", 18, Color::white());
+  caption(world, mark, tr("New"), "Quicksand", 18, Color::white());
   mark->setActive(false);
   // On the user's own pictures, the mark of "My pages".
   Node* mine = ui_parts::node(world, "mine", tile, {0, 0}, {0, 0}, {0, 0}, {10, 10}, {96, 30});
   image(mine, kAccent, 15)->setRaycastTarget(false);
-  caption(world, mine, "My page", "Quicksand", 17, Color::white());
+  caption(world, mine, tr("My page"), "Quicksand", 17, Color::white());
   mine->setActive(false);
   auto* b = tile->addComponent<Button>();
   b->setTargetGraphic(bg);
@@ -80,7 +81,7 @@ Node* galleryTileTemplate(World& world, Node* root) {
   icon(world, sign, "image", 56, {0.7f, 0.68f, 0.8f, 1});
   Node* words =
       ui_parts::node(world, "words", damaged, {0, 0}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {-16, 0});
-  caption(world, words, "This drawing cannot be shown", "Quicksand", 18, kInk);
+  caption(world, words, tr("This drawing cannot be shown"), "Quicksand", 18, kInk);
   damaged->setActive(false);
   Node* removeShadow = ui_parts::node(world, "deleteShadow", tile, {1, 1}, {1, 1}, {1, 1}, {-6, -8},
                                       {kDeleteButton, kDeleteButton});
@@ -166,7 +167,7 @@ void PageChooserScreen::update() {
   // The header names what is shown.
   if (Label* t = title.get()) {
     const Node* g = gallery.get();
-    t->setText(g != nullptr && g->activeSelf() ? "Your drawings" : "Pick a page");
+    t->setText(g != nullptr && g->activeSelf() ? tr("Your drawings") : tr("Pick a page"));
   }
   // Every grid (the single list, the overview, each category) fills its viewport's width.
   Node* r = root.get();
@@ -251,7 +252,7 @@ PageChooserScreen* PageChooserScreen::build(World& world) {
   back->setActive(false);
   Node* title = ui_parts::node(world, "ColoringPagesTitle", header, {0, 0}, {1, 1}, {0.5f, 0.5f},
                                {0, 0}, {-2 * (kButton + 24), 0});
-  screen->title = caption(world, title, "Pick a page", "Quicksand", 30, kInk).ref<Label>();
+  screen->title = caption(world, title, tr("Pick a page"), "Quicksand", 30, kInk).ref<Label>();
 
   // The catalogue fills the grid from the theme's lists once the splash hides.
   if (InitColoringpageIndex* catalogue = InitColoringpageIndex::instance()) {

@@ -13,6 +13,7 @@
 #include "platform/core/world.h"
 #include "platform/formats/image_codec.h"
 #include "platform/io/files.h"
+#include "platform/text/translate.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/ui_canvas.h"
 #include "shell/coloring_screen.h"
@@ -122,7 +123,7 @@ PictureImportScreen* PictureImportScreen::build(World& world) {
   screen->panel = body->ref();
   Node* title =
       ui_parts::node(world, "title", body, {0, 1}, {1, 1}, {0.5f, 1}, {0, -16}, {-48, 48});
-  caption(world, title, "Your picture as a page", "Comic Neue", 26, kAccent);
+  caption(world, title, tr("Your picture as a page"), "Comic Neue", 26, kAccent);
   Node* frame = world.createNode("PictureFrame", body);
   rectOf(*frame).stretch(24, 168, 24, 72);
   image(frame, {0.96f, 0.95f, 1.0f, 1}, 16)->setRaycastTarget(false);
@@ -134,14 +135,14 @@ PictureImportScreen* PictureImportScreen::build(World& world) {
   screen->preview = shown->ref<Image>();
   Node* row = ui_parts::node(world, "PictureDetailRow", body, {0, 0}, {1, 0}, {0.5f, 0}, {0, 96},
                              {-32, 56});
-  sliderEnd(world, row, "Fewer lines", 0);
-  sliderEnd(world, row, "More lines", 1);
+  sliderEnd(world, row, tr("Fewer lines"), 0);
+  sliderEnd(world, row, tr("More lines"), 1);
   screen->detailSlider = makeDetailSlider(world, row)->ref<Slider>();
-  PopupPanels::textButton(world, "PictureCancel", body, {24, 24, 150, 56}, "Cancel",
+  PopupPanels::textButton(world, "PictureCancel", body, {24, 24, 150, 56}, tr("Cancel"),
                           PopupPanels::kLit, PopupPanels::kAccent)
       ->onClick.add([s] { s->Cancel(); });
   Button* accept = PopupPanels::textButton(world, "PictureAccept", body, {0, 24, 200, 56},
-                                           "Colour it", PopupPanels::kAccent, Color::white());
+                                           tr("Color it"), PopupPanels::kAccent, Color::white());
   rectOf(accept->node()).set({1, 0}, {1, 0}, {1, 0}, {-24, 24}, {200, 56});
   accept->onClick.add([s] { s->Accept(); });
 
@@ -149,14 +150,14 @@ PictureImportScreen* PictureImportScreen::build(World& world) {
   Node* question = nullptr;
   PopupPanels::panel(world, root, "DeleteMyPagePopup", PopupType::DeleteMyPage, {380, 220},
                      &question);
-  PopupPanels::text(world, question, "Delete this page? Drawings coloured on it stay.", 22,
+  PopupPanels::text(world, question, tr("Delete this page? Drawings colored on it stay."), 22,
                     PopupPanels::kInk, {24, 100, 332, 100});
-  PopupPanels::textButton(world, "DeleteMyPageNo", question, {24, 24, 158, 56}, "Keep",
+  PopupPanels::textButton(world, "DeleteMyPageNo", question, {24, 24, 158, 56}, tr("Keep"),
                           PopupPanels::kLit, PopupPanels::kAccent)
       ->onClick.add([popups] {
         if (popups != nullptr) popups->ClosePopup(PopupType::DeleteMyPage);
       });
-  PopupPanels::textButton(world, "DeleteMyPageYes", question, {198, 24, 158, 56}, "Delete",
+  PopupPanels::textButton(world, "DeleteMyPageYes", question, {198, 24, 158, 56}, tr("Delete"),
                           PopupPanels::kDanger, Color::white())
       ->onClick.add([popups] {
         if (popups != nullptr) popups->ClosePopup(PopupType::DeleteMyPage);

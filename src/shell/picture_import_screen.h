@@ -12,6 +12,7 @@
 #include "page/coloring.h"
 #include "platform/core/node.h"
 #include "platform/render/texture.h"
+#include "platform/text/translate.h"
 
 namespace cb {
 
@@ -47,11 +48,11 @@ class PictureImportScreen : public Component {
   Ref<Slider> detailSlider;
 
   static constexpr const char* kNotAPictureText =
-      "This file is not a picture. Drop a PNG or JPEG picture to make it a page.";
+      N_("This file is not a picture. Drop a PNG or JPEG picture to make it a page.");
   static constexpr const char* kNotStoredText =
-      "The picture could not be stored as a page. Is your storage full?";
+      N_("The picture could not be stored as a page. Is your storage full?");
   static constexpr const char* kStoredText =
-      "Your picture is one of My pages now: find it first in the page chooser.";
+      N_("Your picture is one of My pages now: find it first in the page chooser.");
 
   void update() override;
 

@@ -8,6 +8,7 @@
 #include "platform/io/preferences.h"
 #include "platform/io/resources.h"
 #include "platform/os/process_launcher.h"
+#include "platform/text/translate.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
@@ -384,7 +385,8 @@ void PopupManager::showNotice(const std::string& text, const std::string& folder
   log("PopupManager: notice: " + text);
   CloseAllPopups();
   noticeFolder_ = folder;
-  if (Label* l = NotificationText.get()) l->setText(text);
+  // Notices come in English from below and are shown in the user's language.
+  if (Label* l = NotificationText.get()) l->setText(tr(text.c_str()));
   // With a folder to open the two buttons stand side by side, else OK alone in the middle.
   const bool withFolder = !folder.empty();
   if (Node* b = NotificationFolderButton.get()) b->setActive(withFolder);
@@ -400,7 +402,7 @@ void PopupManager::OpenNoticeFolder() {
   if (!ProcessLauncher::Start("xdg-open", {folder})) {
     // The notice stays: its text still says where the file is.
     if (Label* l = NotificationText.get())
-      l->setText("No program could open the folder " + folder + ".");
+      l->setText(fill(tr("No program could open the folder {0}."), {folder}));
     return;
   }
   ClosePopup(PopupType::Notification);

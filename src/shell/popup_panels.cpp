@@ -5,6 +5,7 @@
 #include "page/coloring.h"
 #include "platform/core/world.h"
 #include "platform/io/resources.h"
+#include "platform/text/translate.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -42,10 +43,10 @@ void confirmation(World& world, Node* root, PopupManager* popups, const std::str
   Node* body = nullptr;
   PopupPanels::panel(world, root, name, type, {380, 220}, &body);
   PopupPanels::text(world, body, question, 22, PopupPanels::kInk, {24, 100, 332, 100});
-  PopupPanels::textButton(world, no, body, {24, 24, 158, 56}, "Keep", PopupPanels::kLit,
+  PopupPanels::textButton(world, no, body, {24, 24, 158, 56}, tr("Keep"), PopupPanels::kLit,
                           PopupPanels::kAccent)
       ->onClick.add([popups, type] { popups->ClosePopup(type); });
-  PopupPanels::textButton(world, yes, body, {198, 24, 158, 56}, "Delete", PopupPanels::kDanger,
+  PopupPanels::textButton(world, yes, body, {198, 24, 158, 56}, tr("Delete"), PopupPanels::kDanger,
                           Color::white())
       ->onClick.add([popups, type, confirm = std::move(confirm)] {
         popups->ClosePopup(type);
@@ -121,12 +122,12 @@ void PopupPanels::buildGalleryDeletes(World& world, Node* root, PopupManager* po
   if (popups == nullptr || catalogue == nullptr) return;
   const Ref<InitColoringpageIndex> c = catalogue->ref<InitColoringpageIndex>();
   confirmation(world, root, popups, "DeleteDrawingPopup", PopupType::DeleteDrawingFromGallery,
-               "Delete this drawing? It cannot be brought back.", "DeleteDrawingNo",
+               tr("Delete this drawing? It cannot be brought back."), "DeleteDrawingNo",
                "DeleteDrawingYes", [c] {
                  if (InitColoringpageIndex* index = c.get()) index->DeleteSavedDrawingFromGallery();
                });
   confirmation(world, root, popups, "DeleteMandalaPopup", PopupType::DeleteCreatedMandala,
-               "Delete this design? Drawings coloured from it stay.", "DeleteMandalaNo",
+               tr("Delete this design? Drawings colored from it stay."), "DeleteMandalaNo",
                "DeleteMandalaYes", [c] {
                  if (InitColoringpageIndex* index = c.get())
                    index->RemoveCreatedMandalaFromGallery();
@@ -146,23 +147,24 @@ void PopupPanels::buildPromotions(World& world, PopupManager* popups) {
 
   // The rating request: three answers.
   panel(world, root, "ReviewPopup", PopupType::Review, {440, 300}, &body, true);
-  Label& askRate = text(world, body, "Do you like this app?", 28, kAccent, {24, 210, 392, 60});
-  text(world, body, "A few stars in the store help us draw more pages for you.", 20, kInk,
+  Label& askRate = text(world, body, tr("Do you like this app?"), 28, kAccent, {24, 210, 392, 60});
+  text(world, body, tr("A few stars in the store help us draw more pages for you."), 20, kInk,
        {32, 104, 376, 100});
-  textButton(world, "ReviewNever", body, {24, 24, 128, 56}, "No, thanks", kLit, kAccent)
+  textButton(world, "ReviewNever", body, {24, 24, 128, 56}, tr("No, thanks"), kLit, kAccent)
       ->onClick.add([p] { p->DontAskReviewPopup(); });
-  textButton(world, "ReviewLater", body, {156, 24, 128, 56}, "Later", kLit, kAccent)
+  textButton(world, "ReviewLater", body, {156, 24, 128, 56}, tr("Later"), kLit, kAccent)
       ->onClick.add(close(PopupType::Review));
-  textButton(world, "ReviewYes", body, {288, 24, 128, 56}, "Rate", kAccent, Color::white())
+  textButton(world, "ReviewYes", body, {288, 24, 128, 56}, tr("Rate"), kAccent, Color::white())
       ->onClick.add([p] { p->AcceptReviewPopup(); });
 
   // The plain one: straight to the store page.
   panel(world, root, "ReviewCleanPopup", PopupType::ReviewClean, {400, 240}, &body, true);
   Label& askRateIndex =
-      text(world, body, "Would you rate this app in the store?", 22, kInk, {24, 104, 352, 110});
-  textButton(world, "ReviewCleanClose", body, {24, 24, 168, 56}, "Not now", kLit, kAccent)
+      text(world, body, tr("Would you rate this app in the store?"), 22, kInk, {24, 104, 352, 110});
+  textButton(world, "ReviewCleanClose", body, {24, 24, 168, 56}, tr("Not now"), kLit, kAccent)
       ->onClick.add(close(PopupType::ReviewClean));
-  textButton(world, "ReviewCleanRate", body, {208, 24, 168, 56}, "Rate", kAccent, Color::white())
+  textButton(world, "ReviewCleanRate", body, {208, 24, 168, 56}, tr("Rate"), kAccent,
+             Color::white())
       ->onClick.add([p] { p->DoRate(); });
 
   // One companion app: its icon and text are set at start, from the remote list.
@@ -171,19 +173,19 @@ void PopupPanels::buildPromotions(World& world, PopupManager* popups) {
   Image* iconImage = image(icon, Color::white(), 24);
   iconImage->setPreserveAspect(true);
   iconImage->setRaycastTarget(false);
-  Label& appText = text(world, body, "Another colouring app of ours that you may like.", 20, kInk,
-                        {28, 124, 364, 96});
+  Label& appText = text(world, body, tr("Another coloring app of ours that you may like."), 20,
+                        kInk, {28, 124, 364, 96});
   popups->SpecificAppIcon = iconImage->ref<Image>();
   popups->SpecificAppText = appText.ref<Label>();
-  textButton(world, "SpecificAppClose", body, {24, 24, 178, 56}, "Not now", kLit, kAccent)
+  textButton(world, "SpecificAppClose", body, {24, 24, 178, 56}, tr("Not now"), kLit, kAccent)
       ->onClick.add(close(PopupType::SpecificApp));
-  textButton(world, "SpecificAppOpen", body, {218, 24, 178, 56}, "Have a look", kAccent,
+  textButton(world, "SpecificAppOpen", body, {218, 24, 178, 56}, tr("Have a look"), kAccent,
              Color::white())
       ->onClick.add([p] { p->OpenSpecificAppUrl(); });
 
   // The maker's other apps, one icon each.
   panel(world, root, "OtherAppsPopup", PopupType::OtherApps, {420, 350}, &body, true);
-  text(world, body, "More apps from us", 26, kAccent, {24, 270, 372, 56});
+  text(world, body, tr("More apps from us"), 26, kAccent, {24, 270, 372, 56});
   const float step = 140;
   float x = 210 - step * static_cast<float>(kCompanionAppPackageNames.size() - 1) / 2 - 56;
   for (std::string_view package : kCompanionAppPackageNames) {
@@ -197,26 +199,26 @@ void PopupPanels::buildPromotions(World& world, PopupManager* popups) {
     b->onClick.add([p, id] { p->OpenOtherAppUrl(id); });
     x += step;
   }
-  textButton(world, "OtherAppsClose", body, {120, 24, 180, 56}, "Close", kLit, kAccent)
+  textButton(world, "OtherAppsClose", body, {120, 24, 180, 56}, tr("Close"), kLit, kAccent)
       ->onClick.add(close(PopupType::OtherApps));
 
   // The invitation to share the app on a social network.
   panel(world, root, "FacebookSharePopup", PopupType::FacebookShareApp, {400, 240}, &body, true);
-  Label& askFacebook = text(world, body, "Tell your friends about this colouring book?", 22, kInk,
-                            {24, 104, 352, 110});
-  textButton(world, "FacebookNever", body, {24, 24, 168, 56}, "Don't ask again", kLit, kAccent)
+  Label& askFacebook = text(world, body, tr("Tell your friends about this coloring book?"), 22,
+                            kInk, {24, 104, 352, 110});
+  textButton(world, "FacebookNever", body, {24, 24, 168, 56}, tr("Don't ask again"), kLit, kAccent)
       ->onClick.add([p] { p->DontAskFacebook(); });
-  textButton(world, "FacebookLater", body, {208, 24, 168, 56}, "Later", kAccent, Color::white())
+  textButton(world, "FacebookLater", body, {208, 24, 168, 56}, tr("Later"), kAccent, Color::white())
       ->onClick.add(close(PopupType::FacebookShareApp));
 
   // A new version in the store.
   panel(world, root, "UpdateNotificationPopup", PopupType::UpdateNotification, {400, 240}, &body,
         true);
-  Label& update = text(world, body, "A new version of the app is ready in the store.", 22, kInk,
+  Label& update = text(world, body, tr("A new version of the app is ready in the store."), 22, kInk,
                        {24, 104, 352, 110});
-  textButton(world, "UpdateLater", body, {24, 24, 168, 56}, "Later", kLit, kAccent)
+  textButton(world, "UpdateLater", body, {24, 24, 168, 56}, tr("Later"), kLit, kAccent)
       ->onClick.add(close(PopupType::UpdateNotification));
-  textButton(world, "UpdateNow", body, {208, 24, 168, 56}, "Update", kAccent, Color::white())
+  textButton(world, "UpdateNow", body, {208, 24, 168, 56}, tr("Update"), kAccent, Color::white())
       ->onClick.add([] {
         if (WindowManager* wm = WindowManager::instance())
           wm->OpenUrl(SettingsTheme::AppMarketUrl());
@@ -246,12 +248,12 @@ void PopupPanels::buildPromotions(World& world, PopupManager* popups) {
   popups->NotificationText = notice.ref<Label>();
   Button* ok = textButton(world, "NotificationOk", body,
                           {PopupManager::kNoticeOkAloneX, PopupManager::kNoticeButtonY, 168, 56},
-                          "OK", kAccent, Color::white());
+                          tr("OK"), kAccent, Color::white());
   ok->onClick.add(close(PopupType::Notification));
   popups->NotificationOkButton = ok->node().ref();
   Button* folder = textButton(world, "NotificationOpenFolder", body,
                               {PopupManager::kNoticeFolderX, PopupManager::kNoticeButtonY, 168, 56},
-                              "Open folder", kLit, kAccent);
+                              tr("Open folder"), kLit, kAccent);
   folder->onClick.add([p] { p->OpenNoticeFolder(); });
   folder->node().setActive(false);
   popups->NotificationFolderButton = folder->node().ref();
@@ -263,7 +265,7 @@ void PopupPanels::buildExplanations(World& world, Node* root, PopupManager* popu
 
   // How to zoom: with two fingers, or the mouse wheel on the desktop.
   panel(world, root, "ZoomExplainPopup", PopupType::ZoomExplain, {420, 420}, &body);
-  text(world, body, "Zoom in on the small parts", 26, kAccent, {24, 344, 372, 52});
+  text(world, body, tr("Zoom in on the small parts"), 26, kAccent, {24, 344, 372, 52});
   const auto way = [&](const std::string& name, float x, const char* glyph,
                        const std::string& caption) {
     Node* tile = placed(world, name, body, {0, 0}, {0, 0}, {x, 132}, {168, 196});
@@ -272,11 +274,12 @@ void PopupPanels::buildExplanations(World& world, Node* root, PopupManager* popu
     ui_parts::icon(world, art, glyph, 84, kAccent);
     text(world, tile, caption, 18, kInk, {8, 10, 152, 64}).setRaycastTarget(false);
   };
-  way("ZoomByFingers", 32, "pinch", "Spread two fingers on the page");
-  way("ZoomByWheel", 220, "mouse", "Or turn the mouse wheel");
-  text(world, body, "Pinch, or turn the wheel back, to see the whole page again.", 17, kInk,
+  way("ZoomByFingers", 32, "pinch", tr("Spread two fingers on the page"));
+  way("ZoomByWheel", 220, "mouse", tr("Or turn the mouse wheel"));
+  text(world, body, tr("Pinch, or turn the wheel back, to see the whole page again."), 17, kInk,
        {32, 84, 356, 44});
-  textButton(world, "ZoomExplainOk", body, {120, 24, 180, 56}, "Got it", kAccent, Color::white())
+  textButton(world, "ZoomExplainOk", body, {120, 24, 180, 56}, tr("Got it"), kAccent,
+             Color::white())
       ->onClick.add([p] { p->ShowZoomExplain(false); });
 
   // What a mystery page is; it can start one at once.
@@ -284,12 +287,12 @@ void PopupPanels::buildExplanations(World& world, Node* root, PopupManager* popu
   Node* mark = placed(world, "art", body, {0.5f, 1}, {0.5f, 1}, {0, -20}, {96, 96});
   image(mark, kLit, 48)->setRaycastTarget(false);
   ui_parts::icon(world, mark, "auto_fix_normal", 56, kAccent);
-  text(world, body, "Mystery page", 26, kAccent, {24, 196, 372, 48});
-  text(world, body, "A surprise page whose lines stay hidden. Fill it and find out what it is!", 20,
-       kInk, {32, 96, 356, 96});
-  textButton(world, "MysteryQuestionClose", body, {24, 24, 178, 56}, "Close", kLit, kAccent)
+  text(world, body, tr("Mystery page"), 26, kAccent, {24, 196, 372, 48});
+  text(world, body, tr("A surprise page whose lines stay hidden. Fill it and find out what it is!"),
+       20, kInk, {32, 96, 356, 96});
+  textButton(world, "MysteryQuestionClose", body, {24, 24, 178, 56}, tr("Close"), kLit, kAccent)
       ->onClick.add([p] { p->ShowMysteryPopup(false); });
-  textButton(world, "MysteryQuestionStart", body, {218, 24, 178, 56}, "Try one", kAccent,
+  textButton(world, "MysteryQuestionStart", body, {218, 24, 178, 56}, tr("Try one"), kAccent,
              Color::white())
       ->onClick.add([p] {
         p->ShowMysteryPopup(false);
@@ -301,12 +304,12 @@ void PopupPanels::buildExplanations(World& world, Node* root, PopupManager* popu
   Node* screenArt = placed(world, "art", body, {0.5f, 1}, {0.5f, 1}, {0, -20}, {96, 96});
   image(screenArt, kLit, 48)->setRaycastTarget(false);
   ui_parts::icon(world, screenArt, "smart_display", 56, kAccent);
-  text(world, body, "See how it is done", 26, kAccent, {24, 196, 372, 48});
-  text(world, body, "Watch a video of a mandala being drawn, in your browser.", 20, kInk,
+  text(world, body, tr("See how it is done"), 26, kAccent, {24, 196, 372, 48});
+  text(world, body, tr("Watch a video of a mandala being drawn, in your browser."), 20, kInk,
        {32, 96, 356, 96});
-  textButton(world, "ExampleYoutubeClose", body, {24, 24, 178, 56}, "Not now", kLit, kAccent)
+  textButton(world, "ExampleYoutubeClose", body, {24, 24, 178, 56}, tr("Not now"), kLit, kAccent)
       ->onClick.add([p] { p->ShowExampleYoutubePopup(false); });
-  textButton(world, "ExampleYoutubeWatch", body, {218, 24, 178, 56}, "Watch", kAccent,
+  textButton(world, "ExampleYoutubeWatch", body, {218, 24, 178, 56}, tr("Watch"), kAccent,
              Color::white())
       ->onClick.add([p] { p->OpenExampleYoutube(); });
 }

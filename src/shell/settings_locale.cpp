@@ -6,114 +6,48 @@
 #include "platform/core/singleton.h"
 #include "platform/core/world.h"
 #include "platform/io/resources.h"
+#include "platform/text/translate.h"
 #include "services/companion_apps.h"
 
 namespace cb {
 
 namespace {
 
-struct LocaleTexts {
-  std::string_view code;
-  std::string_view askRate;
-  std::string_view shareMessage;
-  std::string_view loading;
-  std::string_view saving;
-  std::string_view update;
-  std::string_view pushText1;
-  std::string_view pushTextNew;
-  std::string_view askFacebook;
-  std::string_view puzzleTitle;
-  std::string_view puzzleQuestion;
-  std::string_view puzzlePromo;
-};
-
+// The nine languages told apart, with the code the share links and picture sheets use;
 // English first: it serves every language without its own texts.
-const std::array<std::pair<SystemLanguage, LocaleTexts>, 9> kTexts = {{
-    {SystemLanguage::English,
-     {"en", "Do you like this app?", "Like to draw too? Create your own: ", "Loading..",
-      "..Saving..", " We completely redesigned this app. Discover all the new features. Enjoy it!",
-      "Do you want to finish your drawing?", "We added new coloring pages. Enjoy Coloring!",
-      "Please share this app on Facebook", "Create Jigsaw Puzzle",
-      "Install our puzzle app to create a puzzle of your coloring page?",
-      "Want to relax? Try our new Jigsaw Puzzle app!"}},
-    {SystemLanguage::Chinese,
-     {"cn", "评价我们?", "也喜欢画画吗？创作你自己的：", "载入中…", "保存中",
-      "我们完全重新设计了该app，请体验所有的新功能。祝你玩开心！", "你要完成你的圖紙？",
-      "新的着色页可用", "Please share this app on Facebook", "创造难题",
-      "安装我们的谜题应用程序来创建一个拼图的着色页",
-      "Want to relax? Try our new Jigsaw Puzzle app!"}},
-    {SystemLanguage::Dutch,
-     {"nl", "Vind je dit een Leuke app?", "Ook zin om te tekenen? Maak je eigen: ", "Laden",
-      "Opslaan..",
-      "We hebben deze app volledig opnieuw ontworpen. Ontdek alle nieuwe mogelijkheden! Veel "
-      "plezier!",
-      "Zin om je kleurplaat af te maken?", "Nieuwe kleurplaten beschikbaar!",
-      "Wil je vrienden mee laten genieten? Deel deze app op Facebook.", "Puzzel maken?",
-      "Installeer onze puzzel app en maak een puzzel van je kleurplaat?",
-      "Probeer onze legpuzzel app!"}},
-    {SystemLanguage::French,
-     {"fr", "Tu aimes cette app?", "Tu veux dessiner ? Creer ton dessin: ", "Chargement..",
-      "..Enregistrement..",
-      "Nous avons actualise cette app. Decouvre les nouvelles fonctions. Amuse-toi bien !",
-      "Vous voulez terminer votre dessin?", "Nouveaux dessins disponibles!",
-      "Partagez cette app sur Facebook..", "Créer un puzzle?",
-      "Installez notre app de puzzle pour faire un puzzle de votre coloration?",
-      "Essayez notre nouvelle app de puzzle!"}},
-    {SystemLanguage::German,
-     {"de", "Nette app?", "Lust zu malen? Erstelle deine eigenen Entwürfe: ", "Wird geladen",
-      "..Speichern..",
-      "Wir haben diese App neu gestaltet. Entdecke alle neuen Funktionen. Viel Spaß!",
-      "Möchten Sie Ihre Zeichnung fortsetzen?", "Neue Malvorlagen verfügbar!",
-      "Bitte teilen Sie diese App auf Facebook..", "Puzzle erstellen?",
-      "Installiere unsere Puzzle App um ein Puzzle deiner Malvorlage zu erstellen?",
-      "Versuche unsere neue Puzzle App!"}},
-    {SystemLanguage::Italian,
-     {"it", "Ti piace questa app? ",
-      "Anche a te piace disegnare? Prova anche tu: ", "Caricamento..", "..Salvataggio..",
-      "Questa app è stata completamente ridisegnata! Scopri tutte le nuove funzionalità! Buon "
-      "divertimento!",
-      "Vuoi finire il disegno?", "Nuove pagine da colorare disponibili!",
-      "Condividi questa app su Facebook..", "Creare di puzzle?",
-      "Installare nostro puzzle app per fare un puzzle di vostra colorazione?",
-      "Prova il nostro nuovo puzzle app!"}},
-    {SystemLanguage::Portuguese,
-     {"pt", "Voce gosta deste aplicativo?",
-      "Também gosta de desenhar? Crie o seu proprio:", "Carregando..", "..Salvando..",
-      "O nosso aplicativo foi completamente remodelado. Descubra todas as novas funcionalidades. "
-      "Divirta-se!",
-      "Você quer terminar o seu desenho?", "Novas páginas para colorir disponível!",
-      "Compartilhe este app no Facebook..", "Crie quebra-cabecas?",
-      "Instale nosso application de quebra-cabeça para criar um quebra-cabeca da sua pagina de "
-      "colorir",
-      "Experimente o nosso novo app de quebra-cabeça!"}},
-    {SystemLanguage::Russian,
-     {"ru", "Понравилось приложение?", "Нравится рисунок? Создай свой:  ", "Загрузка…",
-      "Сохранение", "Мы изменили дизайн. Раскрой новые возможности игры!",
-      "Вы хотите, чтобы закончить свой рисунок?", "Новые раскраски доступны!",
-      "Please share this app on Facebook", "Создать пазл",
-      "Установите наше приложение головоломки, чтобы сделать головоломку вашей раскраски",
-      "Want to relax? Try our new Jigsaw Puzzle app!"}},
-    {SystemLanguage::Spanish,
-     {"es", "¿Te gusta esta app?",
-      "¿Quieres dibujar también? Crea tu propio dibujo: ", "Cargando..", "..Guardando..",
-      "Hemos redisenado por completo esta app. Descubre todas las nuevas posibilidades. ¡Disfruta!",
-      "Usted quiere terminar su dibujo?", "Nuevas páginas para colorear disponible!",
-      "Compartir esta app en Facebook..", "Crear rompecabezas?",
-      "Instalar nuestra aplicacion de rompecabezas para crear un rompecabezas de tu pagina para "
-      "colorear?",
-      "Prueba nuestra nueva app de rompecabezas!"}},
+const std::array<std::pair<SystemLanguage, std::string_view>, 9> kCodes = {{
+    {SystemLanguage::English, "en"},
+    {SystemLanguage::Chinese, "cn"},
+    {SystemLanguage::Dutch, "nl"},
+    {SystemLanguage::French, "fr"},
+    {SystemLanguage::German, "de"},
+    {SystemLanguage::Italian, "it"},
+    {SystemLanguage::Portuguese, "pt"},
+    {SystemLanguage::Russian, "ru"},
+    {SystemLanguage::Spanish, "es"},
 }};
 
-const LocaleTexts& textsFor(SystemLanguage language) {
-  for (const auto& [lang, texts] : kTexts)
-    if (lang == language) return texts;
-  return kTexts[0].second;
-}
+// The texts in English; each language's own are the catalogue's (po/LL.po).
+struct LocaleTexts {
+  std::string askRate = tr("Do you like this app?");
+  std::string shareMessage = tr("Like to draw too? Create your own: ");
+  std::string loading = tr("Loading..");
+  std::string saving = tr("..Saving..");
+  std::string update =
+      tr(" We completely redesigned this app. Discover all the new features. Enjoy it!");
+  std::string pushText1 = tr("Do you want to finish your drawing?");
+  std::string pushTextNew = tr("We added new coloring pages. Enjoy Coloring!");
+  std::string askFacebook = tr("Please share this app on Facebook");
+  std::string puzzleTitle = tr("Create Jigsaw Puzzle");
+  std::string puzzleQuestion =
+      tr("Install our puzzle app to create a puzzle of your coloring page?");
+  std::string puzzlePromo = tr("Want to relax? Try our new Jigsaw Puzzle app!");
+};
 
 struct LocaleState {
   bool chosen = false;
   SystemLanguage language = SystemLanguage::English;
-  const LocaleTexts* texts = &kTexts[0].second;
+  LocaleTexts texts;
   std::string pathToLocaleFile;
   std::string languageCode;
   std::string pushText1;
@@ -131,15 +65,19 @@ LocaleState& state() {
 void choose(SystemLanguage device) {
   LocaleState& s = state();
   s.chosen = true;
-  s.texts = &textsFor(device);
   s.language = SystemLanguage::English;
-  for (const auto& [lang, texts] : kTexts)
-    if (&texts == s.texts) s.language = lang;
-  s.languageCode = std::string(s.texts->code);
+  std::string_view code = kCodes[0].second;
+  for (const auto& [lang, c] : kCodes)
+    if (lang == device) {
+      s.language = lang;
+      code = c;
+    }
+  s.texts = LocaleTexts{};
+  s.languageCode = std::string(code);
   s.pathToLocaleFile = "Translate/translatesheet_" + s.languageCode;
-  s.pushText1 = std::string(s.texts->pushText1);
-  s.pushTextNew = std::string(s.texts->pushTextNew);
-  s.shareMessage = std::string(s.texts->shareMessage);
+  s.pushText1 = s.texts.pushText1;
+  s.pushTextNew = s.texts.pushTextNew;
+  s.shareMessage = s.texts.shareMessage;
 }
 
 SystemLanguage deviceLanguage() {
@@ -192,7 +130,7 @@ SystemLanguage SettingsLocale::language() {
 
 std::string SettingsLocale::GetOtherAppPromoText(std::string_view packageName) {
   if (packageName.find(kPuzzleAppIdentifyingWord) != std::string_view::npos)
-    return std::string(chosen().texts->puzzlePromo);
+    return chosen().texts.puzzlePromo;
   const LocaleState& s = state();
   const auto title = s.otherAppTitles.find(std::string(packageName));
   const std::string name = title != s.otherAppTitles.end() ? title->second : std::string();
@@ -212,7 +150,7 @@ void SettingsLocale::start() {
 
 void SettingsLocale::fillElements() {
   const LocaleState& s = chosen();
-  const LocaleTexts& t = *s.texts;
+  const LocaleTexts& t = s.texts;
   setText(AskRateText, t.askRate);
   setText(AskRateTextIndex, t.askRate);
   setText(LoadingText, t.loading);

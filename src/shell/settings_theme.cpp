@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/core/world.h"
+#include "platform/text/translate.h"
 
 namespace cb {
 
@@ -17,10 +18,6 @@ std::optional<std::string>& appNameSlot() {
   return World::currentState<AppNameSlot>().name;
 }
 
-SystemLanguage deviceLanguage() {
-  return World::exists() ? World::current().device().language : SystemLanguage::English;
-}
-
 }  // namespace
 
 std::string SettingsTheme::appDetailsUrl(std::string_view package) {
@@ -28,32 +25,10 @@ std::string SettingsTheme::appDetailsUrl(std::string_view package) {
   return "https://play.google.com/store/apps/details?id=" + std::string(package);
 }
 
-std::string_view SettingsTheme::appTitleFor(SystemLanguage language) {
-  switch (language) {
-    case SystemLanguage::Chinese:
-      return "涂色书";
-    case SystemLanguage::Dutch:
-      return "Kleurboek";
-    case SystemLanguage::French:
-      return "Livre de coloriage";
-    case SystemLanguage::German:
-      return "Malbuch";
-    case SystemLanguage::Italian:
-      return "Libro da colorare";
-    case SystemLanguage::Portuguese:
-      return "Livro de colorir";
-    case SystemLanguage::Russian:
-      return "Раскраска";
-    case SystemLanguage::Spanish:
-      return "Libro para colorear";
-    default:
-      return "Coloring Book";
-  }
-}
-
 const std::string& SettingsTheme::AppName() {
   std::optional<std::string>& name = appNameSlot();
-  if (!name) name = std::string(appTitleFor(deviceLanguage()));
+  // The title in the user's language is the catalogue's.
+  if (!name) name = std::string(tr("Coloring Book"));
   return *name;
 }
 

@@ -54,9 +54,6 @@ class SettingsTheme {
   static bool UseCategories(int screenHeight, bool themeSwitch) {
     return screenHeight > smallScreenHeight && themeSwitch;
   }
-
-  // The title for a device language; English for a language without its own.
-  static std::string_view appTitleFor(SystemLanguage language);
 };
 
 }  // namespace cb

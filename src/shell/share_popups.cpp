@@ -12,6 +12,7 @@
 #include "platform/io/photo_gallery.h"
 #include "platform/os/intent_service.h"
 #include "platform/os/process_launcher.h"
+#include "platform/text/translate.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
@@ -61,7 +62,7 @@ Vec2 cell(int i, float bodyWidth, float height, float top) {
 
 void closeButton(World& world, const std::string& name, Node* body, float bodyWidth,
                  std::function<void()> close) {
-  PopupPanels::textButton(world, name, body, {(bodyWidth - 180) / 2, 22, 180, 54}, "Close",
+  PopupPanels::textButton(world, name, body, {(bodyWidth - 180) / 2, 22, 180, 54}, tr("Close"),
                           PopupPanels::kLit, PopupPanels::kAccent)
       ->onClick.add(std::move(close));
 }
@@ -137,7 +138,8 @@ void SharePopups::PrintCanvas(bool emptyPage) {
   else
     picture = store != nullptr ? DrawingPrinter::CanvasPicture(*store) : nullptr;
   if (!picture) {
-    ShowNotification(emptyPage ? "This page has no lines to print." : "There is nothing to print.");
+    ShowNotification(emptyPage ? tr("This page has no lines to print.")
+                               : tr("There is nothing to print."));
     return;
   }
   printPicture(picture);
@@ -149,7 +151,7 @@ void SharePopups::PrintFromGallery() {
   TexturePtr picture =
       tile != nullptr ? DrawingPrinter::SavedDrawingPicture(tile->pageName) : nullptr;
   if (!picture) {
-    ShowNotification("This drawing could not be read for printing.");
+    ShowNotification(tr("This drawing could not be read for printing."));
     return;
   }
   printPicture(picture);
@@ -160,13 +162,14 @@ void SharePopups::printPicture(const TexturePtr& picture) {
   const std::string error = DrawingPrinter::SavePdf(*picture, systemNow(), &path);
   if (!error.empty()) {
     logWarning("SharePopups: no PDF: " + error);
-    ShowNotification("The PDF could not be written. Is your storage full?");
+    ShowNotification(tr("The PDF could not be written. Is your storage full?"));
     return;
   }
   // The viewer prints it. Whether one opens is not known here (xdg-open starts either way),
   // so the notice always says where the file is.
   ProcessLauncher::Start("xdg-open", {path});
-  ShowFileNotice(PhotoGallery::SavedText("PDF", path), PhotoGallery::FolderOf(path));
+  ShowFileNotice(PhotoGallery::SavedText(tr("Your PDF is saved in {0} as {1}"), path),
+                 PhotoGallery::FolderOf(path));
 }
 
 void SharePopups::buildCanvasShare(World& world, Node* root) {
@@ -174,7 +177,7 @@ void SharePopups::buildCanvasShare(World& world, Node* root) {
   Node* body = nullptr;
   PopupPanels::panel(world, root, "ShareDrawingPopup", PopupType::ShareDrawing, {kWidth, kHeight},
                      &body);
-  PopupPanels::text(world, body, "Share your drawing", 26, PopupPanels::kAccent,
+  PopupPanels::text(world, body, tr("Share your drawing"), 26, PopupPanels::kAccent,
                     {24, kHeight - 70, kWidth - 48, 50});
   const auto share = [](const char* mode) {
     return [m = std::string(mode)] {
@@ -182,25 +185,25 @@ void SharePopups::buildCanvasShare(World& world, Node* root) {
     };
   };
   constexpr float kTop = 84;
-  onPress(choice(world, "ShareAll", body, cell(0, kWidth, kHeight, kTop), "share", "Share..."),
+  onPress(choice(world, "ShareAll", body, cell(0, kWidth, kHeight, kTop), "share", tr("Share...")),
           share("all"));
-  onPress(choice(world, "ShareMail", body, cell(1, kWidth, kHeight, kTop), "mail", "E-mail"),
+  onPress(choice(world, "ShareMail", body, cell(1, kWidth, kHeight, kTop), "mail", tr("E-mail")),
           share("mail"));
   onPress(choice(world, "ShareSave", body, cell(2, kWidth, kHeight, kTop), "photo_library",
-                 "Save to Pictures"),
+                 tr("Save to Pictures")),
           share("save"));
   onPress(choice(world, "SharePuzzle", body, cell(3, kWidth, kHeight, kTop), "extension",
-                 "Make a puzzle"),
+                 tr("Make a puzzle")),
           [] {
             if (Puzzle* puzzle = Puzzle::instance()) puzzle->puzzleFromCanvas();
           });
-  onPress(
-      choice(world, "SharePrint", body, cell(4, kWidth, kHeight, kTop), "print", "Print or PDF"),
-      [] {
-        if (SharePopups* s = instance()) s->PrintCanvas(false);
-      });
+  onPress(choice(world, "SharePrint", body, cell(4, kWidth, kHeight, kTop), "print",
+                 tr("Print or PDF")),
+          [] {
+            if (SharePopups* s = instance()) s->PrintCanvas(false);
+          });
   onPress(choice(world, "SharePrintPage", body, cell(5, kWidth, kHeight, kTop), "description",
-                 "Print empty page"),
+                 tr("Print empty page")),
           [] {
             if (SharePopups* s = instance()) s->PrintCanvas(true);
           });
@@ -214,7 +217,7 @@ void SharePopups::buildGalleryShare(World& world, Node* root) {
   Node* body = nullptr;
   PopupPanels::panel(world, root, "ShareFromGalleryPopup", PopupType::ShareFromGallery,
                      {kWidth, kHeight}, &body);
-  PopupPanels::text(world, body, "Share this drawing", 26, PopupPanels::kAccent,
+  PopupPanels::text(world, body, tr("Share this drawing"), 26, PopupPanels::kAccent,
                     {24, kHeight - 70, kWidth - 48, 50});
   const auto share = [](const char* mode) {
     return [m = std::string(mode)] {
@@ -223,23 +226,24 @@ void SharePopups::buildGalleryShare(World& world, Node* root) {
     };
   };
   constexpr float kTop = 84;
+  onPress(choice(world, "GalleryShareAll", body, cell(0, kWidth, kHeight, kTop), "share",
+                 tr("Share...")),
+          share("all"));
   onPress(
-      choice(world, "GalleryShareAll", body, cell(0, kWidth, kHeight, kTop), "share", "Share..."),
-      share("all"));
-  onPress(choice(world, "GalleryShareMail", body, cell(1, kWidth, kHeight, kTop), "mail", "E-mail"),
-          share("mail"));
+      choice(world, "GalleryShareMail", body, cell(1, kWidth, kHeight, kTop), "mail", tr("E-mail")),
+      share("mail"));
   onPress(choice(world, "GallerySharePuzzle", body, cell(2, kWidth, kHeight, kTop), "extension",
-                 "Make a puzzle"),
+                 tr("Make a puzzle")),
           [] {
             if (SharePopups* s = instance()) s->ShowShareFromGallery(false);
             if (Puzzle* puzzle = Puzzle::instance())
               puzzle->puzzleFromGallery(ColoringPageThumbnail::activeThumbnail());
           });
-  onPress(
-      choice(world, "GalleryPrint", body, cell(3, kWidth, kHeight, kTop), "print", "Print or PDF"),
-      [] {
-        if (SharePopups* s = instance()) s->PrintFromGallery();
-      });
+  onPress(choice(world, "GalleryPrint", body, cell(3, kWidth, kHeight, kTop), "print",
+                 tr("Print or PDF")),
+          [] {
+            if (SharePopups* s = instance()) s->PrintFromGallery();
+          });
   closeButton(world, "GalleryShareClose", body, kWidth, [] {
     if (SharePopups* s = instance()) s->ShowShareFromGallery(false);
   });
@@ -250,22 +254,22 @@ void SharePopups::buildOverScreens(World& world, Node* root) {
   // The puzzle app's offer; its texts follow the language.
   PopupPanels::panel(world, root, "PuzzleAskDownloadPopup", PopupType::PuzzleAskDownload,
                      {420, 300}, &body);
-  Label& title =
-      PopupPanels::text(world, body, "Make a puzzle", 26, PopupPanels::kAccent, {24, 220, 372, 56});
+  Label& title = PopupPanels::text(world, body, tr("Make a puzzle"), 26, PopupPanels::kAccent,
+                                   {24, 220, 372, 56});
   Label& question = PopupPanels::text(
-      world, body, "Turn your drawing into a puzzle with our free puzzle app. Get it now?", 20,
+      world, body, tr("Turn your drawing into a puzzle with our free puzzle app. Get it now?"), 20,
       PopupPanels::kInk, {28, 100, 364, 110});
   if (SettingsLocale* locale = SettingsLocale::instance()) {
     locale->PuzzleTitleText = title.ref<Label>();
     locale->PuzzleQuestionText = question.ref<Label>();
     locale->fillElements();
   }
-  PopupPanels::textButton(world, "PuzzleNo", body, {24, 24, 178, 56}, "Not now", PopupPanels::kLit,
-                          PopupPanels::kAccent)
+  PopupPanels::textButton(world, "PuzzleNo", body, {24, 24, 178, 56}, tr("Not now"),
+                          PopupPanels::kLit, PopupPanels::kAccent)
       ->onClick.add([] {
         if (SharePopups* s = instance()) s->ShowPuzzleAskDownload(false);
       });
-  PopupPanels::textButton(world, "PuzzleDownload", body, {218, 24, 178, 56}, "Get the app",
+  PopupPanels::textButton(world, "PuzzleDownload", body, {218, 24, 178, 56}, tr("Get the app"),
                           PopupPanels::kAccent, Color::white())
       ->onClick.add([] {
         if (Puzzle* puzzle = Puzzle::instance()) puzzle->GoToPuzzleAppDownloadPage();
@@ -275,22 +279,22 @@ void SharePopups::buildOverScreens(World& world, Node* root) {
   constexpr float kWidth = 400, kHeight = 420;
   PopupPanels::panel(world, root, "ShareChooserPopup", PopupType::ShareChooser, {kWidth, kHeight},
                      &body);
-  PopupPanels::text(world, body, "Share with", 26, PopupPanels::kAccent,
+  PopupPanels::text(world, body, tr("Share with"), 26, PopupPanels::kAccent,
                     {24, kHeight - 70, kWidth - 48, 50});
   const auto pick = [](DesktopTarget target) {
     return [target] { Sharing::ChooseDesktopTarget(target); };
   };
   constexpr float kTop = 84;
-  onPress(choice(world, "ChooseMail", body, cell(0, kWidth, kHeight, kTop), "mail", "E-mail"),
+  onPress(choice(world, "ChooseMail", body, cell(0, kWidth, kHeight, kTop), "mail", tr("E-mail")),
           pick(DesktopTarget::Email));
   onPress(choice(world, "ChooseSave", body, cell(1, kWidth, kHeight, kTop), "photo_library",
-                 "Save to Pictures"),
+                 tr("Save to Pictures")),
           pick(DesktopTarget::SaveToPictures));
   onPress(choice(world, "ChooseViewer", body, cell(2, kWidth, kHeight, kTop), "image",
-                 "Open in viewer"),
+                 tr("Open in viewer")),
           pick(DesktopTarget::OpenWithViewer));
   onPress(choice(world, "ChooseFolder", body, cell(3, kWidth, kHeight, kTop), "folder_open",
-                 "Show in folder"),
+                 tr("Show in folder")),
           pick(DesktopTarget::ShowInFolder));
   closeButton(world, "ChooseClose", body, kWidth, [] {
     Sharing::pendingChoice.reset();

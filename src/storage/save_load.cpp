@@ -27,6 +27,7 @@
 #include "platform/io/photo_gallery.h"
 #include "platform/io/preferences.h"
 #include "platform/render/graphics.h"
+#include "platform/text/translate.h"
 #include "storage/i_advert_state.h"
 #include "storage/veltro_image_utils.h"
 #include "storage/veltro_io.h"
@@ -272,7 +273,8 @@ void SaveLoad::SaveImage() {
   if (n == nullptr) return;
   // A notice inside the window: the app goes on while it is read.
   if (error.empty())
-    n->ShowFileNotice(PhotoGallery::SavedText("picture", path), PhotoGallery::FolderOf(path));
+    n->ShowFileNotice(PhotoGallery::SavedText(tr("Your picture is saved in {0} as {1}"), path),
+                      PhotoGallery::FolderOf(path));
   else
     n->ShowNotification(kPictureNotSavedText);
 }

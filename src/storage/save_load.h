@@ -29,6 +29,7 @@
 #include "platform/render/camera_view.h"
 #include "platform/render/render.h"
 #include "platform/render/texture.h"
+#include "platform/text/translate.h"
 #include "storage/drawing_file_set.h"
 #include "storage/i_artwork_sharing.h"
 #include "storage/i_save_notices.h"
@@ -77,7 +78,7 @@ class SaveLoad : public Singleton<SaveLoad>, public ICanvasSizeListener, public 
   // Display name + "_" + the local time as "hh-mm-ss_dd-MM-yy" (12-hour clock) + ".png".
   static std::string GalleryFileName(SystemTime now);
   static constexpr const char* kPictureNotSavedText =
-      "The picture could not be saved in your pictures folder. Please try again later.";
+      N_("The picture could not be saved in your pictures folder. Please try again later.");
   // The picture with its stamps and texts into the photo gallery, with a notice either way.
   void MakeScreenshotToGallery();
   // The whole canvas as it shows, stamps and texts included, without an edit frame; nothing
@@ -130,7 +131,7 @@ class SaveLoad : public Singleton<SaveLoad>, public ICanvasSizeListener, public 
   bool OpenSavedDrawing(const std::string& naam);
 
   // ---- saving ----
-  static constexpr const char* kSavingFailedText = "Saving has failed. Is your storage full?";
+  static constexpr const char* kSavingFailedText = N_("Saving has failed. Is your storage full?");
 
   bool busySaving = false;
   bool savingSuccess = true;

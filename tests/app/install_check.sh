@@ -49,4 +49,18 @@ printf 'until the index screen is ready\nquit\n' >"$root/session"
   --script "$root/session" >"$root/run.log" 2>&1) || { tail -20 "$root/run.log"; fail "headless run"; }
 grep -q "resources in $usr/share/coloring-book/assets" "$root/run.log" ||
   fail "the installed program took its resources from elsewhere: $(grep -m1 'resources in' "$root/run.log")"
+
+# The catalogues land in share/locale, the menu entry and the AppStream file carry their texts,
+# and the installed program speaks the desktop's language from them.
+for lang in $(grep -v '^#' "$(dirname "$0")/../../po/LINGUAS"); do
+  [ -f "$usr/share/locale/$lang/LC_MESSAGES/coloring-book.mo" ] || fail "no $lang catalogue"
+done
+grep -q '^Name\[ru\]=' "$usr/share/applications/$id.desktop" || fail "no Russian name in the menu entry"
+grep -q '<summary xml:lang="de">' "$usr/share/metainfo/$id.metainfo.xml" ||
+  fail "no German summary in the AppStream file"
+(cd "$root" && LANGUAGE=ru LANG=ru_RU.UTF-8 "$usr/bin/coloring-book" --headless --screen 360x640 \
+  --data "$root/data" --script "$root/session" >"$root/run-ru.log" 2>&1) ||
+  { tail -20 "$root/run-ru.log"; fail "headless run in Russian"; }
+grep -q "Translate: ru from $usr/share/locale" "$root/run-ru.log" ||
+  fail "the installed program did not take the Russian catalogue"
 echo "install check passed"

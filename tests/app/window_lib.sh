@@ -101,8 +101,13 @@ pixel() {
 # Waits up to 10 s for the pixel to be white, painted (not white), red, not red or lit (a
 # toggle on).
 wait_for() {
-  local want=$1 x=$2 y=$3 c=""
-  for _ in $(seq 50); do
+  poll_for "$@" 50 || fail "pixel ($2,$3) is '$(pixel "$2" "$3" || true)', not $1"
+}
+
+# As wait_for, for TRIES looks 0.2 s apart; false when the pixel never turns so.
+poll_for() {
+  local want=$1 x=$2 y=$3 tries=$4 c=""
+  for _ in $(seq "$tries"); do
     c=$(pixel "$x" "$y" || true)
     case "$want:$c" in
       white:255,255,255) return 0 ;;
@@ -123,7 +128,7 @@ wait_for() {
     kill -0 "$APP_PID" 2>/dev/null || fail "the app exited"
     sleep 0.2
   done
-  fail "pixel ($x,$y) is '$c', not $want"
+  return 1
 }
 
 # Waits (up to 60 s, for a loaded machine) until the log holds the line at least N times

@@ -28,7 +28,12 @@ grep -qF "PopupManager: notice: Your picture is saved in $WORK/pictures/Coloring
   "$WORK/app.log" || fail "the notice does not say where the picture went"
 click "$RED_X" "$RED_Y"
 key Escape
-click "$HX" "$HY"
+# The notice fades out over a few frames, and a slow machine may draw few of them: a click
+# that still lands on it is taken by it, so the page is clicked until it shows the fill.
+for _ in 1 2 3 4 5; do
+  click "$HX" "$HY"
+  poll_for painted $((X + HX)) $((Y + HY)) 15 && break
+done
 wait_for painted $((X + HX)) $((Y + HY))
 wait_for notred $((X + HX)) $((Y + HY))
 

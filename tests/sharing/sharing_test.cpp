@@ -259,7 +259,8 @@ TEST_F(SharingTest, TheChooserSavesIntoThePicturesFolderOrOpensTheViewer) {
   // Said inside the window, with the album to open.
   EXPECT_EQ(popups->fileFolders, (std::vector<std::string>{pictures / "Coloring Book"}));
   EXPECT_EQ(popups->notices.back(),
-            PhotoGallery::SavedText("picture", pictures / ("Coloring Book/" + album[0])));
+            PhotoGallery::SavedText("Your picture is saved in {0} as {1}",
+                                    pictures / ("Coloring Book/" + album[0])));
   // A choice is made once per share.
   Sharing::ChooseDesktopTarget(DesktopTarget::OpenWithViewer);
   EXPECT_TRUE(ProcessLauncher::Launched().empty());

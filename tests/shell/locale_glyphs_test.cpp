@@ -8,6 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/text/fonts.h"
+#include "platform/text/scoped_language.h"
 #include "platform/ui/label.h"
 #include "services/companion_apps.h"
 #include "shell/settings_locale.h"
@@ -19,6 +20,7 @@ namespace {
 std::vector<std::string> textsOf(SystemLanguage language) {
   World w;
   w.device().language = language;
+  const ScopedLanguage shown(language);
   auto* locale = w.createNode("SettingsLocale")->addComponent<SettingsLocale>();
   std::vector<Label*> labels;
   for (Ref<Label>* slot :

@@ -14,6 +14,7 @@
 #include "platform/io/resources.h"
 #include "platform/os/process_launcher.h"
 #include "platform/render/graphics.h"
+#include "platform/text/scoped_language.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
@@ -356,6 +357,7 @@ TEST(PopupTexts, ThePromotionsAskInTheUsersLanguage) {
     World w;
     w.screen() = {1080, 1920, 0};
     w.device().language = SystemLanguage::Dutch;
+    const ScopedLanguage shown(SystemLanguage::Dutch);
     auto* locale = w.createNode("SettingsLocale")->addComponent<SettingsLocale>();
     auto* manager = w.createNode("PopupManager")->addComponent<PopupManager>();
     PopupPanels::buildPromotions(w, manager);
@@ -363,7 +365,7 @@ TEST(PopupTexts, ThePromotionsAskInTheUsersLanguage) {
     Label* ask = locale->AskRateText.get();
     Label* update = locale->UpdateText.get();
     ASSERT_TRUE(ask != nullptr && update != nullptr);
-    EXPECT_EQ(ask->text(), "Vind je dit een Leuke app?");
+    EXPECT_EQ(ask->text(), "Vind je dit een leuke app?");
     EXPECT_EQ(ask->node().parent()->parent()->name(), "ReviewPopup");
     EXPECT_EQ(update->text(),
               "We hebben deze app volledig opnieuw ontworpen. Ontdek alle nieuwe mogelijkheden! "

@@ -11,6 +11,7 @@
 #include "platform/core/world.h"
 #include "platform/formats/image_codec.h"
 #include "platform/io/resources.h"
+#include "platform/text/scoped_language.h"
 #include "services/companion_apps.h"
 
 namespace cb {
@@ -42,34 +43,33 @@ const Expected kLanguages[] = {
      "Please share this app on Facebook", "Create Jigsaw Puzzle",
      "Install our puzzle app to create a puzzle of your coloring page?",
      "Want to relax? Try our new Jigsaw Puzzle app!"},
-    {SystemLanguage::Chinese, "cn", "评价我们?", "也喜欢画画吗？创作你自己的：", "载入中…",
+    {SystemLanguage::Chinese, "cn", "评价我们?", "也喜欢画画吗？创作你自己的： ", "载入中…",
      "保存中", "我们完全重新设计了该app，请体验所有的新功能。祝你玩开心！", "你要完成你的圖紙？",
-     "新的着色页可用", "Please share this app on Facebook", "创造难题",
-     "安装我们的谜题应用程序来创建一个拼图的着色页",
-     "Want to relax? Try our new Jigsaw Puzzle app!"},
-    {SystemLanguage::Dutch, "nl", "Vind je dit een Leuke app?",
+     "新的着色页可用", "请在 Facebook 上分享这个应用", "创造难题",
+     "安装我们的谜题应用程序来创建一个拼图的着色页", "想放松一下吗？试试我们新的拼图应用！"},
+    {SystemLanguage::Dutch, "nl", "Vind je dit een leuke app?",
      "Ook zin om te tekenen? Maak je eigen: ", "Laden", "Opslaan..",
      "We hebben deze app volledig opnieuw ontworpen. Ontdek alle nieuwe mogelijkheden! Veel "
      "plezier!",
      "Zin om je kleurplaat af te maken?", "Nieuwe kleurplaten beschikbaar!",
      "Wil je vrienden mee laten genieten? Deel deze app op Facebook.", "Puzzel maken?",
-     "Installeer onze puzzel app en maak een puzzel van je kleurplaat?",
-     "Probeer onze legpuzzel app!"},
+     "Installeer onze puzzelapp en maak een puzzel van je kleurplaat?",
+     "Probeer onze legpuzzelapp!"},
     {SystemLanguage::French, "fr", "Tu aimes cette app?",
-     "Tu veux dessiner ? Creer ton dessin: ", "Chargement..", "..Enregistrement..",
-     "Nous avons actualise cette app. Decouvre les nouvelles fonctions. Amuse-toi bien !",
+     "Tu veux dessiner ? Créer ton dessin: ", "Chargement..", "..Enregistrement..",
+     "Nous avons actualisé cette app. Découvre les nouvelles fonctions. Amuse-toi bien !",
      "Vous voulez terminer votre dessin?", "Nouveaux dessins disponibles!",
      "Partagez cette app sur Facebook..", "Créer un puzzle?",
      "Installez notre app de puzzle pour faire un puzzle de votre coloration?",
      "Essayez notre nouvelle app de puzzle!"},
-    {SystemLanguage::German, "de", "Nette app?",
+    {SystemLanguage::German, "de", "Nette App?",
      "Lust zu malen? Erstelle deine eigenen Entwürfe: ", "Wird geladen", "..Speichern..",
      "Wir haben diese App neu gestaltet. Entdecke alle neuen Funktionen. Viel Spaß!",
      "Möchten Sie Ihre Zeichnung fortsetzen?", "Neue Malvorlagen verfügbar!",
      "Bitte teilen Sie diese App auf Facebook..", "Puzzle erstellen?",
-     "Installiere unsere Puzzle App um ein Puzzle deiner Malvorlage zu erstellen?",
-     "Versuche unsere neue Puzzle App!"},
-    {SystemLanguage::Italian, "it", "Ti piace questa app? ",
+     "Installiere unsere Puzzle-App um ein Puzzle deiner Malvorlage zu erstellen?",
+     "Versuche unsere neue Puzzle-App!"},
+    {SystemLanguage::Italian, "it", "Ti piace questa app?",
      "Anche a te piace disegnare? Prova anche tu: ", "Caricamento..", "..Salvataggio..",
      "Questa app è stata completamente ridisegnata! Scopri tutte le nuove funzionalità! Buon "
      "divertimento!",
@@ -77,27 +77,27 @@ const Expected kLanguages[] = {
      "Condividi questa app su Facebook..", "Creare di puzzle?",
      "Installare nostro puzzle app per fare un puzzle di vostra colorazione?",
      "Prova il nostro nuovo puzzle app!"},
-    {SystemLanguage::Portuguese, "pt", "Voce gosta deste aplicativo?",
-     "Também gosta de desenhar? Crie o seu proprio:", "Carregando..", "..Salvando..",
+    {SystemLanguage::Portuguese, "pt", "Você gosta deste aplicativo?",
+     "Também gosta de desenhar? Crie o seu próprio: ", "Carregando..", "..Salvando..",
      "O nosso aplicativo foi completamente remodelado. Descubra todas as novas funcionalidades. "
      "Divirta-se!",
      "Você quer terminar o seu desenho?", "Novas páginas para colorir disponível!",
-     "Compartilhe este app no Facebook..", "Crie quebra-cabecas?",
-     "Instale nosso application de quebra-cabeça para criar um quebra-cabeca da sua pagina de "
+     "Compartilhe este app no Facebook..", "Crie quebra-cabeças?",
+     "Instale nosso aplicativo de quebra-cabeça para criar um quebra-cabeça da sua página de "
      "colorir",
      "Experimente o nosso novo app de quebra-cabeça!"},
     {SystemLanguage::Russian, "ru", "Понравилось приложение?", "Нравится рисунок? Создай свой:  ",
      "Загрузка…", "Сохранение", "Мы изменили дизайн. Раскрой новые возможности игры!",
      "Вы хотите, чтобы закончить свой рисунок?", "Новые раскраски доступны!",
-     "Please share this app on Facebook", "Создать пазл",
+     "Пожалуйста, поделись этим приложением в Facebook", "Создать пазл",
      "Установите наше приложение головоломки, чтобы сделать головоломку вашей раскраски",
-     "Want to relax? Try our new Jigsaw Puzzle app!"},
+     "Хочешь отдохнуть? Попробуй наше новое приложение с пазлами!"},
     {SystemLanguage::Spanish, "es", "¿Te gusta esta app?",
      "¿Quieres dibujar también? Crea tu propio dibujo: ", "Cargando..", "..Guardando..",
-     "Hemos redisenado por completo esta app. Descubre todas las nuevas posibilidades. ¡Disfruta!",
+     "Hemos rediseñado por completo esta app. Descubre todas las nuevas posibilidades. ¡Disfruta!",
      "Usted quiere terminar su dibujo?", "Nuevas páginas para colorear disponible!",
      "Compartir esta app en Facebook..", "Crear rompecabezas?",
-     "Instalar nuestra aplicacion de rompecabezas para crear un rompecabezas de tu pagina para "
+     "Instalar nuestra aplicación de rompecabezas para crear un rompecabezas de tu página para "
      "colorear?",
      "Prueba nuestra nueva app de rompecabezas!"},
 };
@@ -105,7 +105,7 @@ const Expected kLanguages[] = {
 std::vector<Expected> cases() {
   std::vector<Expected> all(std::begin(kLanguages), std::end(kLanguages));
   // Languages without their own texts get English.
-  for (SystemLanguage other : {SystemLanguage::Japanese, SystemLanguage::Unknown}) {
+  for (SystemLanguage other : {SystemLanguage::Swedish, SystemLanguage::Unknown}) {
     Expected e = kLanguages[0];
     e.language = other;
     all.push_back(e);
@@ -156,6 +156,7 @@ TEST(SettingsLocale, EachDeviceLanguageGetsItsCodeTextsSheetAndPromo) {
     SCOPED_TRACE(std::string(languageName(e.language)));
     World w;
     w.device().language = e.language;
+    const ScopedLanguage shown(e.language);
     auto* locale = w.createNode("SettingsLocale")->addComponent<SettingsLocale>();
     // The layout wires its elements after creation; they are filled before the first frame.
     Label* askRate = addLabel(w, "AskRateText");

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/world.h"
+#include "platform/text/scoped_language.h"
 
 namespace cb {
 namespace {
@@ -23,13 +24,15 @@ TEST(SettingsTheme, TitleFollowsTheDeviceLanguageAtFirstUseOnly) {
       {SystemLanguage::Portuguese, "Livro de colorir"},
       {SystemLanguage::Russian, "Раскраска"},
       {SystemLanguage::Spanish, "Libro para colorear"},
-      {SystemLanguage::Japanese, "Coloring Book"},
+      {SystemLanguage::Japanese, "ぬりえ"},
+      {SystemLanguage::Swedish, "Coloring Book"},
       {SystemLanguage::Unknown, "Coloring Book"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.title);
     World w;
     w.device().language = c.language;
+    const ScopedLanguage shown(c.language);
     EXPECT_EQ(SettingsTheme::AppName(), c.title);
     // The language is not read again while the app runs.
     w.device().language = SystemLanguage::Dutch;

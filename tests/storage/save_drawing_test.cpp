@@ -751,7 +751,8 @@ TEST_F(SaveScene, TheGalleryExportNeverReplacesAnEarlierOne) {
   ASSERT_EQ(notices->files.size(), 2u);
   EXPECT_EQ(notices->files[1].first, album);
   EXPECT_EQ(notices->files[1].second,
-            PhotoGallery::SavedText("picture", album + "/Coloring Book_09-30-00_14-02-24-2.png"));
+            PhotoGallery::SavedText("Your picture is saved in {0} as {1}",
+                                    album + "/Coloring Book_09-30-00_14-02-24-2.png"));
   EXPECT_TRUE(notices->shown.empty());
 
   ASSERT_TRUE(writeFileAtomic(pictures.path + "/file", std::string_view("x")));

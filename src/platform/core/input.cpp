@@ -260,16 +260,8 @@ NetworkReachability probeNetwork() {
 }  // namespace
 
 SystemInfo queryDeviceInfo() {
+  // The language is the app's to choose, from the desktop's wishes and its catalogues.
   SystemInfo d;
-  const char* locale = nullptr;
-  for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* v = std::getenv(var);
-    if (v != nullptr && *v != '\0') {
-      locale = v;
-      break;
-    }
-  }
-  d.language = languageFromLocale(locale != nullptr ? locale : "en");
   const long pages = sysconf(_SC_PHYS_PAGES);
   const long pageSize = sysconf(_SC_PAGESIZE);
   if (pages > 0 && pageSize > 0)

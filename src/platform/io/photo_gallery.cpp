@@ -7,6 +7,7 @@
 #include "platform/formats/image_codec.h"
 #include "platform/io/files.h"
 #include "platform/render/texture.h"
+#include "platform/text/translate.h"
 
 namespace cb {
 
@@ -110,7 +111,7 @@ std::string PhotoGallery::FolderOf(std::string_view path) {
   return slash == 0 ? std::string("/") : std::string(path.substr(0, slash));
 }
 
-std::string PhotoGallery::SavedText(std::string_view what, std::string_view path) {
+std::string PhotoGallery::SavedText(std::string_view sentence, std::string_view path) {
   std::string folder = FolderOf(path);
   const std::string h = home();
   // Only the home folder itself, not one that merely starts with its name.
@@ -119,7 +120,7 @@ std::string PhotoGallery::SavedText(std::string_view what, std::string_view path
     folder = "~" + folder.substr(h.size());
   const size_t slash = path.rfind('/');
   const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-  return "Your " + std::string(what) + " is saved in " + folder + " as " + std::string(name);
+  return fill(sentence, {folder, name});
 }
 
 }  // namespace cb

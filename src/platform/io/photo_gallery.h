@@ -29,9 +29,9 @@ class PhotoGallery {
   static std::string SaveDocument(std::span<const uint8_t> bytes, std::string_view album,
                                   std::string_view fileName, std::string* savedPath = nullptr);
 
-  // What a notice says of a file saved at `path`: "Your WHAT is saved in FOLDER as NAME", the
-  // home folder written as "~".
-  static std::string SavedText(std::string_view what, std::string_view path);
+  // What a notice says of a file saved at `path`: the sentence with its folder for "{0}" (the
+  // home folder written as "~") and its name for "{1}".
+  static std::string SavedText(std::string_view sentence, std::string_view path);
   // The folder `path` lies in.
   static std::string FolderOf(std::string_view path);
 };

@@ -5,6 +5,7 @@
 
 #include "platform/core/world.h"
 #include "platform/render/graphics.h"
+#include "platform/text/translate.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/system_text_input.h"
@@ -233,7 +234,7 @@ void KeyboardField::awake() {
   dl->setFont("Quicksand");
   dl->setFontSize(44);
   dl->setFontStyle(font_style::Bold);
-  dl->setText("Done");
+  dl->setText(tr("Done"));
   show(false);
 }
 

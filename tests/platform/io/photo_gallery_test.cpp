@@ -102,7 +102,8 @@ TEST(PhotoGallery, TheSavedTextNamesTheFolderAndTheFile) {
       {"/a.png", "Your picture is saved in / as a.png"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(PhotoGallery::SavedText("picture", c.path), c.text) << c.path;
+    EXPECT_EQ(PhotoGallery::SavedText("Your picture is saved in {0} as {1}", c.path), c.text)
+        << c.path;
   EXPECT_EQ(PhotoGallery::FolderOf("/home/ann/Pictures/Coloring Book/a.pdf"),
             "/home/ann/Pictures/Coloring Book");
   if (was != nullptr)
