@@ -27,8 +27,7 @@ TEST_P(LanguageSession, ShowsTheIndexTheShareChoicesAndTheGallery) {
       "press selectsaveddrawingpage\nuntil selectsaveddrawingpage screen is ready\nshot " +
       code + "-gallery.png\n");
   const AppResult r = app("--headless --screen 450x800 --language " +
-                          std::string(languageName(lang.language)) + " --script " +
-                          quoted(script));
+                          std::string(languageName(lang.language)) + " --script " + quoted(script));
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_NE(r.output.find("Translate: " + code + " from "), std::string::npos) << r.output;
   for (const char* screen : {"-index.png", "-share.png", "-gallery.png"}) {
