@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -72,6 +73,11 @@ inline void freshDataDirectory(const fs::path& data) {
 class AppRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The program speaks the desktop's language: English here, whatever the machine's, unless
+    // a test asks for another with --language.
+    for (const char* var : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+      ::unsetenv(var);
+    ::setenv("LANG", "C.UTF-8", 1);
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     // A parameterised test's name holds a '/'.
     std::string name = info->name();

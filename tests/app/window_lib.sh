@@ -6,6 +6,10 @@ for tool in Xvfb xdotool import sqlite3; do
   command -v "$tool" >/dev/null || { echo "window test: $tool is missing" >&2; exit 1; }
 done
 
+# The app speaks the desktop's language: English in these tests, whatever the machine's.
+unset LANGUAGE LC_ALL LC_MESSAGES
+export LANG=C.UTF-8
+
 WORK=$(mktemp -d)
 XVFB_PID=""
 APP_PID=""
