@@ -66,17 +66,26 @@ start_app() {
     "$APP" --data "$WORK/data" "$@" >"$WORK/app.log" 2>&1 &
   APP_PID=$!
   # A search fails outright when a window it walks goes away meanwhile (SDL makes and drops
-  # helper windows as it starts): it is asked again.
-  # A window found may also go before its geometry is read: then it is looked for again.
+  # helper windows as it starts): it is asked again. A window found may also go before its
+  # geometry is read, and a slow start can show a small helper window of the same name beside
+  # the real one: the largest window of the name, at least 200 x 200, is the app's.
   WID=""
-  local geometry=""
+  local geometry="" candidate g area best
   for _ in $(seq 200); do
-    WID=$(timeout 10 xdotool search --onlyvisible --name "Coloring Book" 2>/dev/null | head -n1 ||
-      true)
-    if [ -n "$WID" ]; then
-      geometry=$(timeout 10 xdotool getwindowgeometry --shell "$WID" 2>/dev/null || true)
-      case "$geometry" in *X=*) break ;; esac
-    fi
+    best=0
+    for candidate in $(timeout 10 xdotool search --onlyvisible --name "Coloring Book" \
+      2>/dev/null || true); do
+      g=$(timeout 10 xdotool getwindowgeometry --shell "$candidate" 2>/dev/null || true)
+      case "$g" in *WIDTH=*HEIGHT=*) ;; *) continue ;; esac
+      area=$(eval "$g"; [ "$WIDTH" -ge 200 ] && [ "$HEIGHT" -ge 200 ] && echo $((WIDTH * HEIGHT)) ||
+        echo 0)
+      if [ "$area" -gt "$best" ]; then
+        best=$area
+        WID=$candidate
+        geometry=$g
+      fi
+    done
+    [ "$best" -gt 0 ] && break
     kill -0 "$APP_PID" 2>/dev/null || fail "the app exited before its window appeared"
     sleep 0.1
   done
