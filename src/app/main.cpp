@@ -18,7 +18,15 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (parsed.options.version) {
-    std::printf("coloring-book %s\n", cb::appVersion().c_str());
+    // The first line alone is the version, for scripts that read it.
+    std::printf(
+        "coloring-book %s\n"
+        "Copyright (C) 2026-2027 Kleurboek\n"
+        "License GPL-3.0-or-later: GNU GPL version 3 or later "
+        "<https://gnu.org/licenses/gpl.html>.\n"
+        "This is free software: you are free to change and redistribute it.\n"
+        "There is NO WARRANTY, to the extent permitted by law.\n",
+        cb::appVersion().c_str());
     return 0;
   }
   return cb::runApp(parsed.options);

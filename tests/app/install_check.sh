@@ -36,7 +36,12 @@ grep -q "^Icon=$id$" "$usr/share/applications/$id.desktop" || fail "Icon line"
 
 export ASAN_OPTIONS=detect_leaks=0
 version=$("$usr/bin/coloring-book" --version)
-[[ "$version" =~ ^coloring-book\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "--version said '$version'"
+[[ "$(head -n1 <<<"$version")" =~ ^coloring-book\ [0-9]+\.[0-9]+\.[0-9]+$ ]] ||
+  fail "--version said '$version'"
+grep -q "GPL-3.0-or-later" <<<"$version" || fail "--version names no licence"
+[ -f "$usr/share/doc/coloring-book/copyright" ] || fail "no copyright file"
+grep -q "^License: GPL-3.0-or-later" "$usr/share/doc/coloring-book/copyright" ||
+  fail "the copyright file names no GPL-3.0-or-later"
 "$usr/bin/coloring-book" --help | grep -q -- "--version" || fail "--help lists no --version"
 if "$usr/bin/coloring-book" --no-such-option >/dev/null 2>"$root/err"; then
   fail "an unknown option was accepted"
