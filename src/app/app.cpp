@@ -120,9 +120,22 @@ void logReady(const std::string& screen) {
   else
     log("App: the " + screen + " screen is ready");
 }
+
+// A window needs a desktop to show on: without one SDL would run on its offscreen driver, where
+// nobody sees the window. A video driver the user names is taken as it is.
+bool hasDisplay() {
+  for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+    if (const char* v = std::getenv(var); v != nullptr && *v != '\0') return true;
+  return false;
+}
+
 }  // namespace
 
 int runApp(const AppOptions& options) {
+  if (!options.headless && !hasDisplay()) {
+    printError("no display: set DISPLAY or WAYLAND_DISPLAY, or use --headless");
+    return 1;
+  }
   // Before the window: SDL then leaves SIGTERM and SIGINT to us.
   StopSignal::install();
   if (!options.data.empty()) setDataDirectory(options.data);

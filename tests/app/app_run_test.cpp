@@ -109,6 +109,17 @@ TEST_F(AppRunTest, CommandLineMistakesExitWithTwo) {
   EXPECT_NE(help.output.find("--script FILE"), std::string::npos);
 }
 
+// A window run without a desktop to show on stops at once with one line, before any window or
+// file is made; headless runs need none.
+TEST_F(AppRunTest, AWindowWithoutADisplayFailsAtOnceWithOneLine) {
+  const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER";
+  const AppResult r = app("--page heart1", noDisplay);
+  EXPECT_EQ(r.exitCode, 1) << r.output;
+  EXPECT_EQ(r.output, "no display: set DISPLAY or WAYLAND_DISPLAY, or use --headless\n");
+  const std::string script = writeScript("until canvas is ready\n");
+  EXPECT_EQ(app("--headless --page heart1 --script " + quoted(script), noDisplay).exitCode, 0);
+}
+
 TEST_F(AppRunTest, OptionsInEitherSpellingAreAccepted) {
   const std::string script = writeScript("shot s.png\n");
   const AppResult r =
