@@ -132,6 +132,9 @@ bool hasDisplay() {
 }  // namespace
 
 int runApp(const AppOptions& options) {
+  // A window run is quiet unless asked: its log is for those who drive or debug it.
+  if (!options.headless && options.script.empty() && !options.verbose)
+    setLogEchoLevel(LogLevel::Warning);
   if (!options.headless && !hasDisplay()) {
     printError("no display: set DISPLAY or WAYLAND_DISPLAY, or use --headless");
     return 1;

@@ -51,6 +51,8 @@ std::string appUsage() {
          "  --launch-programs   headless too, start the desktop programs that shares call for\n"
          "  --fxaa on|off|auto  the anti-aliasing post effect (default: the device's rule in the\n"
          "                      window, off headless; auto: the rule headless too)\n"
+         "  --verbose           the whole log on stderr (a window run prints only warnings and\n"
+         "                      errors; headless and scripted runs print everything)\n"
          "  --help              this text\n";
 }
 
@@ -133,6 +135,9 @@ ParsedOptions parseAppOptions(const std::vector<std::string_view>& args) {
     } else if (arg == "--launch-programs") {
       flag();
       o.launchPrograms = true;
+    } else if (arg == "--verbose") {
+      flag();
+      o.verbose = true;
     } else if (arg == "--fxaa") {
       if (take()) {
         if (value != "on" && value != "off" && value != "auto")

@@ -33,6 +33,7 @@ struct AppOptions {
   // Headless runs start the desktop programs of shares as the window does (tests put
   // stand-ins on PATH).
   bool launchPrograms = false;
+  bool verbose = false;  // the whole log on stderr in a window run too
   // The anti-aliasing post effect: "on", "off", "auto" (the device's rule); empty: the rule in
   // the window, off headless (so sessions' screenshots stay exact).
   std::string fxaa;

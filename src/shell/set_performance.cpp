@@ -129,7 +129,7 @@ void SetPerformance::update() {
     fPSsum += sample;
     ++fPSSampleCount;
     maxFPS_ = std::max(maxFPS_, sample);
-    log("Current FPS: " + number(sample));
+    // Not logged: the frame-time display (F3) logs the rate once a second while it is shown.
     frameCount = 0;
     dt -= window;
   }

@@ -59,11 +59,13 @@ seed_data() {
 }
 
 # Starts the app with these arguments on the data folder and waits for its window.
+# The window tests read the whole log; a test of the quiet default empties this.
+APP_LOG_OPTIONS=(--verbose)
 start_app() {
   # The window's GL and D-Bus libraries, loaded and unloaded by SDL, keep allocations that the
   # leak checker cannot name; the headless tests check our own code for leaks.
   ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}" \
-    "$APP" --data "$WORK/data" "$@" >"$WORK/app.log" 2>&1 &
+    "$APP" "${APP_LOG_OPTIONS[@]}" --data "$WORK/data" "$@" >"$WORK/app.log" 2>&1 &
   APP_PID=$!
   # A search fails outright when a window it walks goes away meanwhile (SDL makes and drops
   # helper windows as it starts): it is asked again. A window found may also go before its

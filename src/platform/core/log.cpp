@@ -18,6 +18,10 @@ bool& echo() {
   static bool on = true;
   return on;
 }
+LogLevel& echoLevel() {
+  static LogLevel lowest = LogLevel::Info;
+  return lowest;
+}
 }  // namespace
 
 void setLogEcho(bool on) {
@@ -25,11 +29,16 @@ void setLogEcho(bool on) {
   echo() = on;
 }
 
+void setLogEchoLevel(LogLevel lowest) {
+  std::lock_guard lock(logMutex());
+  echoLevel() = lowest;
+}
+
 void logAt(LogLevel level, std::string_view message) {
   std::lock_guard lock(logMutex());
   for (LogCapture* c : captures())
     c->push(level, message);
-  if (echo()) {
+  if (echo() && level >= echoLevel()) {
     const char* tag = level == LogLevel::Info      ? ""
                       : level == LogLevel::Warning ? "warning: "
                                                    : "error: ";

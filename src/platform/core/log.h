@@ -17,6 +17,8 @@ void logAt(LogLevel level, std::string_view message);
 
 // Echo of log lines to stderr; on by default, tests and benchmarks turn it off.
 void setLogEcho(bool on);
+// The least level echoed (Info: every line, the default); captures always get every line.
+void setLogEchoLevel(LogLevel lowest);
 
 struct LogLine {
   LogLevel level;
