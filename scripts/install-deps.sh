@@ -14,7 +14,7 @@ PACKAGES=(
   libopencv-imgproc-dev
   fonts-comic-neue fonts-quicksand fonts-lobster fonts-dejavu-core
   fonts-wqy-zenhei fonts-material-design-icons-iconfont
-  xvfb xdotool imagemagick xauth sqlite3
+  xvfb xdotool x11-utils imagemagick xauth sqlite3
   desktop-file-utils appstream dpkg-dev poppler-utils
   xdg-utils gettext
 )

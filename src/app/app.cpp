@@ -26,6 +26,7 @@
 #include "platform/text/translate.h"
 #include "shell/canvas_scene.h"
 #include "shell/set_performance.h"
+#include "shell/settings_theme.h"
 #include "shell/start_page.h"
 #include "shell/widget_gallery.h"
 #include "shell/window_manager.h"
@@ -170,6 +171,11 @@ int runApp(const AppOptions& options) {
     device = GraphicsDevice::createHeadless(options.width > 0 ? options.width : defaults.width,
                                             options.height > 0 ? options.height : defaults.height);
   } else {
+    // The desktop links the window to its launcher by the window's class (X11) or its app id
+    // (Wayland): both are the menu entry's id. One the user set is left alone.
+    const std::string appId(SettingsTheme::packageName);
+    ::setenv("SDL_VIDEO_X11_WMCLASS", appId.c_str(), 0);
+    ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", appId.c_str(), 0);
     WindowOptions w;
     w.title = tr("Coloring Book");
     if (options.width > 0) w.width = options.width;

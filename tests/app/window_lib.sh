@@ -2,7 +2,7 @@
 # Source it after `set -euo pipefail` with APP set; it sets WORK, DISPLAY, and at start_app
 # APP_PID, WID, X, Y (the window's place on the root window).
 
-for tool in Xvfb xdotool import sqlite3; do
+for tool in Xvfb xdotool xprop import sqlite3; do
   command -v "$tool" >/dev/null || { echo "window test: $tool is missing" >&2; exit 1; }
 done
 

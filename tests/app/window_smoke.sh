@@ -11,6 +11,10 @@ APP=${1:?usage: window_smoke.sh APP_BINARY}
 source "$(dirname "$0")/window_lib.sh"
 start_xvfb
 start_app --screen 360x640 --page heart1
+# The window's class is the menu entry's id, so the desktop links the two.
+wm_class=$(timeout 10 xprop -id "$WID" WM_CLASS)
+[ "$wm_class" = 'WM_CLASS(STRING) = "com.kleurboek.coloringbook", "com.kleurboek.coloringbook"' ] ||
+  fail "the window's class is $wm_class"
 
 # Window pixels (origin top-left) at 360 x 640: the layout's units are 0.8 px there. The tool
 # row's toggles sit 80 px above the bottom, LineButton at x 22 and FillButton at x 66; with the
