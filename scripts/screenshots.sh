@@ -30,6 +30,8 @@ stamp-edit-session.txt|1080x1920|--page heart1
 text-edit-session.txt|1080x1920|--page heart1
 index-session.txt|1080x1920|
 index-wide-session.txt|1280x800|
+index-ru-session.txt|1080x1920|--language Russian
+index-zh-session.txt|1080x1920|--language Chinese
 canvas-wide-session.txt|1280x800|--page heart1
 page-chooser-session.txt|1080x1920|
 gallery-session.txt|1080x1920|

@@ -274,7 +274,9 @@ void InitColoringpageIndex::adCategory(const std::string& name, const SpritePtr&
     if (auto* picture = children[0]->getComponent<Image>()) picture->setSprite(thumbSprite);
   if (children.size() > 1) {
     thumb->textField = children[1]->ref();
-    if (auto* caption = children[1]->getComponentInChildren<Label>(true)) caption->setText(name);
+    // The tile keeps the name; its caption is in the user's words.
+    if (auto* caption = children[1]->getComponentInChildren<Label>(true))
+      caption->setText(tr(name.c_str()));
   }
   if (auto* button = tile->getComponent<Button>())
     button->onClick.add([t = thumb->ref<CategoryThumbnail>()] {

@@ -15,6 +15,7 @@
 #include "platform/core/node.h"
 #include "platform/core/signal.h"
 #include "platform/render/render.h"
+#include "platform/text/translate.h"
 #include "storage/i_gallery_popups.h"
 
 namespace cb {
@@ -92,10 +93,10 @@ class InitColoringpageIndex : public Component, public IColoringPageCatalogue {
     std::string picture;
     std::vector<std::string> pages;
   };
-  static constexpr const char* myDesignsCategoryName = "My Designs";
-  static constexpr const char* newColoringPagesCategoryName = "New";
+  static constexpr const char* myDesignsCategoryName = N_("My Designs");
+  static constexpr const char* newColoringPagesCategoryName = N_("New");
   // The user's own pictures made pages, first in the chooser like the designs.
-  static constexpr const char* myPagesCategoryName = "My pages";
+  static constexpr const char* myPagesCategoryName = N_("My pages");
   static std::vector<Category> categoryList(const CatalogueConfig& c, const CatalogueState& s,
                                             const std::vector<std::string>& shippedPages);
   // Whether the chooser shows the category overview rather than the one list.
