@@ -3,8 +3,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "app/script.h"
 #include "drawing/camera_control.h"
@@ -20,6 +22,8 @@
 #include "platform/io/preferences.h"
 #include "platform/io/resources.h"
 #include "platform/net/remote_config.h"
+#include "platform/os/instance_channel.h"
+#include "platform/os/intent_service.h"
 #include "platform/os/process_launcher.h"
 #include "platform/render/graphics.h"
 #include "platform/sdl/sdl_events.h"
@@ -122,6 +126,15 @@ void logReady(const std::string& screen) {
     log("App: the " + screen + " screen is ready");
 }
 
+// A path as the desktop hands it over (a file: URI or a path relative to here) made absolute,
+// for an app that may run in another folder.
+std::string absoluteFilePath(const std::string& given) {
+  std::string path = given.starts_with("file://") ? IntentService::PathForUri(given) : given;
+  std::error_code ec;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+  return ec ? path : absolute.lexically_normal().string();
+}
+
 // A window needs a desktop to show on: without one SDL would run on its offscreen driver, where
 // nobody sees the window. A video driver the user names is taken as it is.
 bool hasDisplay() {
@@ -136,13 +149,23 @@ int runApp(const AppOptions& options) {
   // A window run is quiet unless asked: its log is for those who drive or debug it.
   if (!options.headless && options.script.empty() && !options.verbose)
     setLogEchoLevel(LogLevel::Warning);
+  if (!options.data.empty()) setDataDirectory(options.data);
+  // Files for the app already running on this data folder go to it, and this start ends
+  // (it needs no window for that).
+  std::vector<std::string> files;
+  for (const std::string& f : options.files)
+    files.push_back(absoluteFilePath(f));
+  if (!files.empty() && InstanceChannel::handOver(dataDirectory(), files)) {
+    log("App: the files went to the app already running on " + dataDirectory());
+    return 0;
+  }
   if (!options.headless && !hasDisplay()) {
     printError("no display: set DISPLAY or WAYLAND_DISPLAY, or use --headless");
     return 1;
   }
   // Before the window: SDL then leaves SIGTERM and SIGINT to us.
   StopSignal::install();
-  if (!options.data.empty()) setDataDirectory(options.data);
+  const std::unique_ptr<InstanceChannel> channel = InstanceChannel::listen(dataDirectory());
   if (!options.assets.empty()) resources().setRoot(options.assets);
   log("App: " + appVersion() + ", resources in " + resources().root());
   if (!options.pictures.empty()) PhotoGallery::SetPicturesFolder(options.pictures);
@@ -228,6 +251,16 @@ int runApp(const AppOptions& options) {
     const Screen before = world.screen();
     if (pump) pump->pump(world);
     if (player) player->beginFrame(world);
+    // Files from the command line and from later starts come in as dropped ones, once a screen
+    // takes input.
+    if (!ready.empty()) {
+      if (channel)
+        for (std::string& f : channel->received())
+          files.push_back(std::move(f));
+      for (std::string& f : files)
+        world.input().dropFile(std::move(f));
+      files.clear();
+    }
     followScreen(world, before);
 
     if (pump) {

@@ -31,7 +31,7 @@ bool parseSize(std::string_view s, int& w, int& h) {
 }  // namespace
 
 std::string appUsage() {
-  return "Usage: coloring-book [options]\n"
+  return "Usage: coloring-book [options] [FILE...]\n"
          "A colouring book and drawing app: colour pages, paint, make mandalas.\n\n"
          "  --headless          run without a window (software rendering, fixed 1/30 s frames)\n"
          "  --screen WxH        screen size headless; the first window size otherwise\n"
@@ -153,6 +153,9 @@ ParsedOptions parseAppOptions(const std::vector<std::string_view>& args) {
         else
           o.language = std::string(value);
       }
+    } else if (!arg.empty() && arg[0] != '-') {
+      // Files to open, as the desktop passes them (Exec=coloring-book %F): paths or file: URIs.
+      o.files.push_back(std::string(args[i]));
     } else {
       out.error = "unknown option '" + std::string(args[i]) + "'";
     }

@@ -34,6 +34,9 @@ struct AppOptions {
   // stand-ins on PATH).
   bool launchPrograms = false;
   bool verbose = false;  // the whole log on stderr in a window run too
+  // Pictures to make pages of, as if dropped onto the window: the first opens, the others wait
+  // in the chooser; handed to the app already running on the same data folder, if one is.
+  std::vector<std::string> files;
   // The anti-aliasing post effect: "on", "off", "auto" (the device's rule); empty: the rule in
   // the window, off headless (so sessions' screenshots stay exact).
   std::string fxaa;

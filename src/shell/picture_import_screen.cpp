@@ -205,10 +205,30 @@ void PictureImportScreen::update() {
 void PictureImportScreen::takeDropped() {
   const std::vector<std::string>& dropped = world().input().droppedFiles();
   if (dropped.empty()) return;
-  // One picture at a time: a second preview would replace the first.
+  // The first opens; the others become pages that wait in the chooser (a second preview would
+  // replace the first), a photo's at the default amount of detail.
   for (size_t i = 1; i < dropped.size(); ++i)
-    log("PictureImport: one picture at a time; " + dropped[i] + " is left");
+    storeOnly(dropped[i]);
   Take(dropped.front());
+}
+
+void PictureImportScreen::storeOnly(const std::string& path) {
+  int w = 0, h = 0;
+  canvasBand(world(), w, h);
+  std::string error;
+  TexturePtr picture;
+  if (auto bytes = readFile(path, &error))
+    picture = decodeImageFitting(*bytes, w, h, TextureFormat::RGBA32, &error);
+  if (!picture) {
+    logWarning("PictureImport: " + path + " is not a picture: " + error);
+    return;
+  }
+  const bool lineArt = LineArtConverter::Classify(*picture) == LineArtConverter::Kind::LineArt;
+  const TexturePtr page =
+      lineArt ? LineArtConverter::FromLineArt(*picture)
+              : LineArtConverter::FromPhoto(*picture, LineArtConverter::kDefaultDetail);
+  const std::string stored = page ? store(*page, path) : std::string();
+  if (!stored.empty()) log("PictureImport: " + path + " waits in the chooser as " + stored);
 }
 
 PictureImportScreen::Outcome PictureImportScreen::Take(const std::string& path, bool openHere) {

@@ -61,6 +61,8 @@ class PictureImportScreen : public Component {
   class PageTile;
 
   void takeDropped();
+  // A picture made a page of "My pages" without opening it.
+  void storeOnly(const std::string& path);
   void showPreview();
   void convert();
   void closed();

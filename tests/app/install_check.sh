@@ -31,7 +31,8 @@ done
 
 desktop-file-validate "$usr/share/applications/$id.desktop"
 appstreamcli validate --no-net "$usr/share/metainfo/$id.metainfo.xml"
-grep -q "^Exec=coloring-book" "$usr/share/applications/$id.desktop" || fail "Exec line"
+grep -q "^Exec=coloring-book %F$" "$usr/share/applications/$id.desktop" || fail "Exec line"
+grep -q "^MimeType=image/png;image/jpeg;$" "$usr/share/applications/$id.desktop" || fail "MimeType line"
 grep -q "^Icon=$id$" "$usr/share/applications/$id.desktop" || fail "Icon line"
 
 export ASAN_OPTIONS=detect_leaks=0
