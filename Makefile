@@ -2,16 +2,14 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: all deps build run test bench screenshots fuzz format format-check tidy clean install package pot
+.PHONY: all deps build release run test bench screenshots fuzz format format-check tidy clean install package pot
 
 all: build
 
 deps:
 	@bash scripts/install-deps.sh
 
-build: deps
-	cmake --preset release
-	cmake --build --preset release -j $(JOBS)
+build: deps release
 
 run: build
 	./build/bin/coloring-book $(ARGS)
@@ -23,15 +21,23 @@ test: deps format-check
 
 # PREFIX and DESTDIR as usual: `make install PREFIX=/usr DESTDIR=/tmp/stage`.
 PREFIX ?= /usr/local
-install: build
+# Builds without installing packages: a packager's machine has what the build needs.
+release:
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
+
+install: release
 	DESTDIR="$(DESTDIR)" cmake --install build/release --prefix "$(PREFIX)"
 
 # A Debian package of the release build: build/release/coloring-book_<version>_<arch>.deb.
-package: build
+package: release
 	cd build/release && cpack -G DEB
 
-bench: build
-	@for b in build/bin/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.5; done
+# The benchmarks and their yardsticks (OpenCV, cairo, Google Benchmark) are built here alone.
+bench: deps
+	cmake --preset bench
+	cmake --build --preset bench -j $(JOBS)
+	@for b in build/bench/bin/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.5; done
 
 # The pictures in docs/, made anew by their scripted sessions.
 screenshots: build
