@@ -13,7 +13,7 @@ TEST_F(AppRunTest, TheFirstRunMeasuresOnceAndStoresTheAverage) {
   const AppResult first = app("--headless --screen 540x960 --blank --script " +
                               quoted(writeScript("until avgFPS: =\nquit\n")));
   ASSERT_EQ(first.exitCode, 0) << first.output;
-  EXPECT_NE(first.output.find("Current FPS: "), std::string::npos);
+  EXPECT_NE(first.output.find("MaxFPS: = "), std::string::npos);
   EXPECT_NE(first.output.find("SetPerformance: anti-aliasing off (forced)"), std::string::npos);
   {
     Preferences prefs(path("data") + "/preferences.sqlite");
@@ -25,7 +25,9 @@ TEST_F(AppRunTest, TheFirstRunMeasuresOnceAndStoresTheAverage) {
   const AppResult second = app("--headless --screen 540x960 --blank --script " +
                                quoted(writeScript("wait 3\nquit\n", "again.txt")));
   ASSERT_EQ(second.exitCode, 0) << second.output;
-  EXPECT_EQ(second.output.find("Current FPS: "), std::string::npos);
+  EXPECT_EQ(second.output.find("MaxFPS: = "), std::string::npos);
+  // Measuring logs no line a second (the frame-time display, F3, does while shown).
+  EXPECT_EQ(first.output.find("Current FPS"), std::string::npos);
 }
 
 TEST_F(AppRunTest, ThePostEffectSmoothsTheScreenOnlyAndOnlyWhenAsked) {
