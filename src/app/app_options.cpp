@@ -32,7 +32,7 @@ bool parseSize(std::string_view s, int& w, int& h) {
 
 std::string appUsage() {
   return "Usage: coloring-book [options] [FILE...]\n"
-         "A colouring book and drawing app: colour pages, paint, make mandalas.\n\n"
+         "A coloring book and drawing app: color pages, paint, make mandalas.\n\n"
          "  --headless          run without a window (software rendering, fixed 1/30 s frames)\n"
          "  --screen WxH        screen size headless; the first window size otherwise\n"
          "  --script FILE       replay a scripted session (see README.md)\n"

@@ -41,6 +41,8 @@ version=$("$usr/bin/coloring-book" --version)
   fail "--version said '$version'"
 grep -q "GPL-3.0-or-later" <<<"$version" || fail "--version names no licence"
 [ -f "$usr/share/doc/coloring-book/copyright" ] || fail "no copyright file"
+zcat "$usr/share/man/man6/coloring-book.6.gz" | grep -q '^\.B \\-\\-verbose' ||
+  fail "the manual page lacks the options of --help"
 grep -q "^License: GPL-3.0-or-later" "$usr/share/doc/coloring-book/copyright" ||
   fail "the copyright file names no GPL-3.0-or-later"
 "$usr/bin/coloring-book" --help | grep -q -- "--version" || fail "--help lists no --version"
