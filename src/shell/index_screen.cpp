@@ -27,9 +27,11 @@ struct IndexBuilder {
   World& world;
   Node* root;
 
-  // A card: a rounded face with its shadow, an icon and a caption; a button.
+  // A card: a rounded face with its shadow, an icon and a caption; a button. A caption beside
+  // its icon keeps `badgeRoom` free at the right end for a badge.
   Button* card(const std::string& name, Node* parent, Vec2 pos, Vec2 size, Color face, Color ink,
-               const char* glyph, int glyphSize, const std::string& text, bool iconAbove) {
+               const char* glyph, int glyphSize, const std::string& text, bool iconAbove,
+               float badgeRoom = 0) {
     Node* n = shadowed(world, name, parent, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, pos, size, 28);
     Image* bg = image(n, face, 28);
     auto* b = n->addComponent<Button>();
@@ -41,7 +43,7 @@ struct IndexBuilder {
       rectOf(*textArea).set({0, 0}, {1, 0.42f}, {0.5f, 0.5f}, {0, 8}, {-20, 0});
     } else {
       rectOf(*glyphArea).set({0, 0}, {0, 1}, {0, 0.5f}, {18, 0}, {size.y - 20, 0});
-      rectOf(*textArea).set({0, 0}, {1, 1}, {0, 0.5f}, {size.y, 0}, {-size.y - 16, 0});
+      rectOf(*textArea).set({0, 0}, {1, 1}, {0, 0.5f}, {size.y, 0}, {-size.y - 16 - badgeRoom, 0});
     }
     icon(world, glyphArea, glyph, glyphSize, ink);
     Label& l = caption(world, textArea, text, "Quicksand", 26, ink);
@@ -63,7 +65,8 @@ struct IndexBuilder {
     b->setTargetGraphic(bg);
     Node* glyphArea = node(world, "glyph", n, {0, 0}, {0, 1}, {0, 0.5f}, {14, 0}, {36, 0});
     icon(world, glyphArea, glyph, 28, kAccent);
-    Node* textArea = node(world, "text", n, {0, 0}, {1, 1}, {0, 0.5f}, {54, 0}, {-62, 0});
+    // Clear of the rounded ends, should a long caption take two lines.
+    Node* textArea = node(world, "text", n, {0, 0}, {1, 1}, {0, 0.5f}, {54, 0}, {-62, -8});
     caption(world, textArea, text, "Quicksand", 22, kAccent).setAlignment(TextAnchor::MiddleLeft);
     return b;
   }
@@ -128,8 +131,9 @@ struct IndexBuilder {
         ->onClick.add([] {
           if (PopupManager* p = PopupManager::instance()) p->ShowMysteryPopup(true);
         });
+    // A long name stops short of the video's badge.
     Button* design = card("MandalCreator", column, {0, top - 400}, {kColumnW, 96}, kPanel, kAccent,
-                          "local_florist", 52, tr("Mandala creator"), false);
+                          "local_florist", 52, tr("Mandala creator"), false, 64);
     design->onClick.add([] {
       if (Coloring* c = Coloring::Instance()) c->ShowCreatorCanvas();
     });

@@ -112,7 +112,7 @@ Label& PopupPanels::text(World& world, Node* parent, const std::string& t, int s
   l->setFontSize(size);
   l->setColor(color);
   l->setAlignment(TextAnchor::MiddleCenter);
-  l->setWordWrap(true);
+  ui_parts::fitToBox(*l);
   l->setText(t);
   return *l;
 }
@@ -224,12 +224,8 @@ void PopupPanels::buildPromotions(World& world, PopupManager* popups) {
           wm->OpenUrl(SettingsTheme::AppMarketUrl());
       });
 
-  // The questions in the user's language: the locale writes them now, and they shrink to fit.
+  // The questions in the user's language: the locale writes them now.
   if (SettingsLocale* locale = SettingsLocale::instance()) {
-    for (Label* l : {&askRate, &askRateIndex, &askFacebook, &update}) {
-      l->setAutoSize(true);
-      l->setAutoSizeRange(14, l->fontSize());
-    }
     locale->AskRateText = askRate.ref<Label>();
     locale->AskRateTextIndex = askRateIndex.ref<Label>();
     locale->AskFacebookText = askFacebook.ref<Label>();
@@ -241,10 +237,8 @@ void PopupPanels::buildPromotions(World& world, PopupManager* popups) {
 
   // Short notices ("Saving has failed. ..."), over whichever screen is shown.
   panel(world, root, "NotificationPopup", PopupType::Notification, {400, 240}, &body);
+  // A file's path can be long: as every popup text, it shrinks rather than running out.
   Label& notice = text(world, body, "", 22, kInk, {24, 92, 352, 132});
-  // A file's path can be long: the text shrinks rather than running out of the panel.
-  notice.setAutoSize(true);
-  notice.setAutoSizeRange(14, 22);
   popups->NotificationText = notice.ref<Label>();
   Button* ok = textButton(world, "NotificationOk", body,
                           {PopupManager::kNoticeOkAloneX, PopupManager::kNoticeButtonY, 168, 56},

@@ -2,6 +2,7 @@
 // soft shadow, Material icons and captions, in the look of the colouring screen.
 #pragma once
 
+#include <algorithm>
 #include <string>
 
 #include "platform/core/world.h"
@@ -41,6 +42,17 @@ inline Node* shadowed(World& w, const std::string& name, Node* parent, Vec2 aMin
   return node(w, name, parent, aMin, aMax, pivot, pos, size);
 }
 
+// The smallest size a word of the interface shrinks to: still easy to read on a phone.
+inline constexpr int kSmallestTextSize = 12;
+
+// Words of the interface, in whatever language: a text too big for its box at its size gets
+// smaller, down to kSmallestTextSize, and wraps between words. A text that fits stays as it is.
+inline void fitToBox(Label& l) {
+  l.setWordWrap(true);
+  l.setAutoSize(true);
+  l.setAutoSizeRange(std::min(kSmallestTextSize, l.fontSize()), l.fontSize());
+}
+
 inline Label& icon(World& w, Node* parent, const char* glyph, int size, Color color) {
   Node* n = w.createNode("icon", parent);
   rectOf(*n).stretch();
@@ -60,7 +72,7 @@ inline Label& caption(World& w, Node* parent, const std::string& text, const cha
   l->setFontSize(size);
   l->setColor(color);
   l->setAlignment(TextAnchor::MiddleCenter);
-  l->setWordWrap(true);
+  fitToBox(*l);
   l->setRaycastTarget(false);
   l->setText(text);
   return *l;

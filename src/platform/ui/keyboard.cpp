@@ -234,6 +234,9 @@ void KeyboardField::awake() {
   dl->setFont("Quicksand");
   dl->setFontSize(44);
   dl->setFontStyle(font_style::Bold);
+  // A longer word than "Done" gets smaller instead of breaking in two.
+  dl->setAutoSize(true);
+  dl->setAutoSizeRange(20, 44);
   dl->setText(tr("Done"));
   show(false);
 }

@@ -4,6 +4,35 @@
 
 namespace cb {
 
+namespace {
+
+// Chinese and Japanese break between any two characters; every other script between words.
+bool breaksAnywhere(char32_t c) {
+  return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
+         (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFFEF) ||
+         (c >= 0x20000 && c <= 0x3FFFF);
+}
+
+// The stretches of the text that a line may not break inside.
+std::vector<std::string> unbreakable(std::string_view shown) {
+  std::vector<std::string> out;
+  std::string word;
+  for (char32_t c : decodeUtf8(shown)) {
+    const bool space = c == U' ' || c == U'\n';
+    if (space || breaksAnywhere(c)) {
+      if (!word.empty()) out.push_back(std::move(word));
+      word.clear();
+      if (!space) out.push_back(encodeUtf8(c));
+      continue;
+    }
+    word += encodeUtf8(c);
+  }
+  if (!word.empty()) out.push_back(std::move(word));
+  return out;
+}
+
+}  // namespace
+
 Label::Label() {
   setRaycastTarget(false);
 }
@@ -128,8 +157,8 @@ void Label::rebuild() const {
   s.outlineWidth = outlineWidth_ * k;
   if (wrap_) s.wrapWidth = std::max(1.0f, pixelBox.x);
   if (font_ && autoSize_)
-    s.size = font_->fitSize(shown, pixelBox, s, px(static_cast<float>(autoMin_)),
-                            px(static_cast<float>(autoMax_)));
+    s.size = fittedPixelSize(shown, pixelBox, s, px(static_cast<float>(autoMin_)),
+                             px(static_cast<float>(autoMax_)));
   fittedSize_ = std::max(1, static_cast<int>(std::lround(static_cast<float>(s.size) / k)));
   if (bake) s.color = color();
   baked_ = bake;
@@ -142,6 +171,33 @@ void Label::rebuild() const {
   madeForBox_ = box;
   madeForColor_ = color();
   madeForScale_ = k;
+}
+
+int Label::fittedPixelSize(const std::string& shown, Vec2 pixelBox, const TextSettings& s,
+                           int minSize, int maxSize) const {
+  if (!wrap_) return font_->fitSize(shown, pixelBox, s, minSize, maxSize);
+  // The largest size at which the widest word still fits the width, so no word is cut in two.
+  const std::string plain = richText_ ? stripMarkup(shown) : shown;
+  const std::vector<std::string> words = unbreakable(plain);
+  TextSettings one = s;
+  one.wrapWidth = 0;
+  one.richText = false;
+  auto wordsFit = [&](int size) {
+    one.size = size;
+    for (const std::string& w : words)
+      if (font_->measure(w, one).x > pixelBox.x + 0.01f) return false;
+    return true;
+  };
+  if (!wordsFit(minSize)) return font_->fitSize(shown, pixelBox, s, minSize, maxSize);
+  int lo = minSize, hi = maxSize;  // lo keeps every word whole
+  while (lo < hi) {
+    const int mid = lo + (hi - lo + 1) / 2;
+    if (wordsFit(mid))
+      lo = mid;
+    else
+      hi = mid - 1;
+  }
+  return font_->fitSize(shown, pixelBox, s, minSize, lo);
 }
 
 int Label::effectiveFontSize() const {

@@ -59,6 +59,8 @@ class Label : public Graphic {
   void setLineSpacing(float s);
 
   // Automatic sizing: the font size is the largest in [min, max] that fits the rectangle.
+  // With wrapping, lines break between words: a size at which a word would have to break
+  // does not fit, unless no size in the range keeps every word whole.
   bool autoSize() const { return autoSize_; }
   void setAutoSize(bool on);
   void setAutoSizeRange(int minSize, int maxSize);
@@ -88,6 +90,9 @@ class Label : public Graphic {
 
  private:
   TextSettings settings() const;
+  // The fitted size in pixels for the box, under automatic sizing.
+  int fittedPixelSize(const std::string& shown, Vec2 pixelBox, const TextSettings& s, int minSize,
+                      int maxSize) const;
   void invalidate() { dirty_ = true; }
   void rebuild() const;
   float pixelScale() const;
