@@ -212,15 +212,21 @@ void PictureImportScreen::takeDropped() {
   Take(dropped.front());
 }
 
-void PictureImportScreen::storeOnly(const std::string& path) {
+// The picture at `path`, fitted to the canvas band; null (and a warning) when it is none.
+TexturePtr PictureImportScreen::readPicture(const std::string& path) const {
   int w = 0, h = 0;
   canvasBand(world(), w, h);
   std::string error;
   TexturePtr picture;
   if (auto bytes = readFile(path, &error))
     picture = decodeImageFitting(*bytes, w, h, TextureFormat::RGBA32, &error);
+  if (!picture) logWarning("PictureImport: " + path + " is not a picture: " + error);
+  return picture;
+}
+
+void PictureImportScreen::storeOnly(const std::string& path) {
+  TexturePtr picture = readPicture(path);
   if (!picture) {
-    logWarning("PictureImport: " + path + " is not a picture: " + error);
     return;
   }
   const bool lineArt = LineArtConverter::Classify(*picture) == LineArtConverter::Kind::LineArt;
@@ -234,14 +240,8 @@ void PictureImportScreen::storeOnly(const std::string& path) {
 PictureImportScreen::Outcome PictureImportScreen::Take(const std::string& path, bool openHere) {
   log("PictureImport: taking " + path);
   PopupManager* popups = PopupManager::instance();
-  int w = 0, h = 0;
-  canvasBand(world(), w, h);
-  std::string error;
-  TexturePtr picture;
-  if (auto bytes = readFile(path, &error))
-    picture = decodeImageFitting(*bytes, w, h, TextureFormat::RGBA32, &error);
+  TexturePtr picture = readPicture(path);
   if (!picture) {
-    logWarning("PictureImport: " + path + " is not a picture: " + error);
     // The start's caller opens a blank page instead and says why.
     if (!openHere && popups != nullptr) popups->ShowNotification(kNotAPictureText);
     return Outcome::NotAPicture;

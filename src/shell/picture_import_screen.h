@@ -63,6 +63,7 @@ class PictureImportScreen : public Component {
   void takeDropped();
   // A picture made a page of "My pages" without opening it.
   void storeOnly(const std::string& path);
+  TexturePtr readPicture(const std::string& path) const;
   void showPreview();
   void convert();
   void closed();
