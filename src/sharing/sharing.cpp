@@ -88,7 +88,7 @@ void Sharing::ShareImageTextureOnAndroidWithMethod(const std::string& message,
     SharingLegacy::ShareImageTextureOnAndroidWithMethod(message, imageTexture, method);
     return;
   }
-  tempSharePath = ZeroriPath::InternalPath() + "/" + kTempShareFolder;
+  tempSharePath = cacheDirectory() + "/" + kTempShareFolder;
   const std::string fileName = NewShareFileName("jpg");
   std::string error;
   bool ok = createDirectories(tempSharePath, &error);
@@ -99,7 +99,7 @@ void Sharing::ShareImageTextureOnAndroidWithMethod(const std::string& message,
     if (jpeg.empty()) error = "the picture cannot be encoded";
   }
   if (ok)
-    ok = ShareImageAndTextThroughFileProvider(fileName, ZeroriPath::InternalPath(),
+    ok = ShareImageAndTextThroughFileProvider(fileName, cacheDirectory(),
                                               kTempShareFolder, message, method);
   if (!ok) {
     logWarning("Sharing: " + fileName + " was not shared" + (error.empty() ? "" : ": " + error));
@@ -112,7 +112,7 @@ void Sharing::ShareImageFileOnAndroidWithMethod(const std::string& message,
                                                 sharingMethods method) {
   log("Share: " + imageFileName);
   if (!isInitDone) Initialize();
-  tempSharePath = ZeroriPath::InternalPath() + "/" + kTempShareFolder;
+  tempSharePath = cacheDirectory() + "/" + kTempShareFolder;
   const std::string fileName = NewShareFileName("jpg");
   log("Share: tempshare path: " + tempSharePath);
   if (!createDirectories(tempSharePath)) return;
@@ -134,7 +134,7 @@ void Sharing::ShareImageFileOnAndroidWithMethod(const std::string& message,
   }
   // A copy that cannot be handed on stays silent, but a desktop program that is missing
   // must be said: the user would wait for a mail window otherwise.
-  if (!ShareImageAndTextThroughFileProvider(fileName, ZeroriPath::InternalPath(), kTempShareFolder,
+  if (!ShareImageAndTextThroughFileProvider(fileName, cacheDirectory(), kTempShareFolder,
                                             message, method))
     notify(kShareFailedText);
 }

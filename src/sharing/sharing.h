@@ -1,5 +1,5 @@
-// The share intents: the picture is written as a JPEG into "tempshare" below the private data
-// folder (one file left per run) and handed to the platform's intent service through the file
+// The share intents: the picture is written as a JPEG into "tempshare" below the cache
+// (one file left per run) and handed to the platform's intent service through the file
 // provider's content URI, with the share message as its text. Devices before intent level 19
 // take the old path (SharingLegacy). On the desktop a chooser intent for a picture opens the
 // app's own chooser, whose choice comes back here.

@@ -244,6 +244,10 @@ void DrawingFileSet::TidyAtStart(FileTime started) {
     removed += removeStaleTemporaryFiles(
         folder.empty() ? VeltroIO::AppRootDevicePath() : VeltroIO::fullPath(folder), started);
   }
+  // The share pictures live in the cache (in the data folder for runs before it did).
+  if (const std::string share = cacheDirectory() + "/tempshare";
+      share != VeltroIO::fullPath("tempshare") && directoryExists(share))
+    removed += removeStaleTemporaryFiles(share, started);
   if (removed > 0)
     log("SaveLoad: removed " + std::to_string(removed) + " unfinished files of earlier runs");
 }

@@ -32,6 +32,7 @@ struct DataDir {
   std::string path;  // empty: not decided yet
   bool created = false;
   bool warned = false;  // one log line for a folder that cannot be made, not one per call
+  bool given = false;   // set by --data rather than found from the environment
 };
 DataDir& dataDir() {
   static DataDir d;
@@ -44,10 +45,7 @@ std::string stripTrailingSlashes(std::string p) {
   return p;
 }
 
-std::string defaultDataDirectory() {
-  // XDG asks to ignore a relative XDG_DATA_HOME.
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
-    return stripTrailingSlashes(xdg) + "/" + std::string(kAppFolder);
+std::string homeDirectory() {
   std::string home;
   if (const char* h = std::getenv("HOME"); h && h[0]) {
     home = h;
@@ -58,7 +56,14 @@ std::string defaultDataDirectory() {
     home = fs::temp_directory_path(ec).string();
     if (ec || home.empty()) home = "/tmp";
   }
-  return stripTrailingSlashes(home) + "/.local/share/" + std::string(kAppFolder);
+  return stripTrailingSlashes(home);
+}
+
+// $VARIABLE/coloring-book, or ~/FALLBACK/coloring-book; XDG asks to ignore a relative value.
+std::string xdgDirectory(const char* variable, std::string_view fallback) {
+  if (const char* xdg = std::getenv(variable); xdg && xdg[0] == '/')
+    return stripTrailingSlashes(xdg) + "/" + std::string(kAppFolder);
+  return homeDirectory() + "/" + std::string(fallback) + "/" + std::string(kAppFolder);
 }
 
 bool fail(std::string* error, std::string message) {
@@ -102,7 +107,7 @@ std::string parentOf(const std::string& path) {
 std::string dataDirectory() {
   DataDir& d = dataDir();
   std::lock_guard guard(d.lock);
-  if (d.path.empty()) d.path = defaultDataDirectory();
+  if (d.path.empty()) d.path = xdgDirectory("XDG_DATA_HOME", ".local/share");
   if (!d.created) {
     std::string err;
     if (createDirectories(d.path, &err)) {
@@ -120,7 +125,7 @@ void setDataDirectory(std::string_view dir) {
     DataDir& d = dataDir();
     std::lock_guard guard(d.lock);
     d.path.clear();
-    d.created = d.warned = false;
+    d.created = d.warned = d.given = false;
     return;
   }
   std::error_code ec;
@@ -130,6 +135,21 @@ void setDataDirectory(std::string_view dir) {
   std::lock_guard guard(d.lock);
   d.path = stripTrailingSlashes(p.lexically_normal().string());
   d.created = d.warned = false;
+  d.given = true;
+}
+
+std::string cacheDirectory() {
+  {
+    DataDir& d = dataDir();
+    std::lock_guard guard(d.lock);
+    if (!d.given) {
+      const std::string path = xdgDirectory("XDG_CACHE_HOME", ".cache");
+      std::string err;
+      if (!createDirectories(path, &err)) logWarning("Files: cannot create the cache: " + err);
+      return path;
+    }
+  }
+  return dataDirectory();
 }
 
 bool isTemporaryFileName(std::string_view name) {

@@ -20,6 +20,10 @@ namespace cb {
 std::string dataDirectory();
 // For --data DIR: made absolute; created when next asked for. "" goes back to the default.
 void setDataDirectory(std::string_view dir);
+// Where the app keeps files it can make again (the share pictures), without a trailing "/".
+// Default $XDG_CACHE_HOME/coloring-book, else ~/.cache/coloring-book; after --data DIR it is
+// DIR, so such a run keeps all its files in one folder. Created on each call.
+std::string cacheDirectory();
 
 // Names the atomic writer gives its temporary files: ".~" ... ".partial". Listings skip them.
 bool isTemporaryFileName(std::string_view name);

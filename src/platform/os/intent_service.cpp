@@ -83,9 +83,16 @@ bool sendMail(const Intent& intent) {
 }  // namespace
 
 std::string IntentService::UriForFile(const std::string& authority, const std::string& path) {
-  const std::string root = dataDirectory() + "/";
-  if (!startsWith(path, root)) return {};
-  return "content://" + authority + "/" + percentEncoded(path.substr(root.size()));
+  const std::string data = dataDirectory() + "/";
+  const std::string cache = cacheDirectory() + "/";
+  std::string relative;
+  if (startsWith(path, data))
+    relative = path.substr(data.size());
+  else if (startsWith(path, cache))
+    relative = std::string(kCacheRoot) + "/" + path.substr(cache.size());
+  else
+    return {};
+  return "content://" + authority + "/" + percentEncoded(relative);
 }
 
 std::string IntentService::PathForUri(const std::string& uri) {
@@ -97,8 +104,12 @@ std::string IntentService::PathForUri(const std::string& uri) {
   const size_t slash = rest.find('/');
   if (slash == std::string::npos) return {};
   const std::string relative = percentDecoded(rest.substr(slash + 1));
-  // The provider hands out nothing outside the data directory.
+  // The provider hands out nothing outside its two folders.
   if (relative.empty() || relative.find("..") != std::string::npos) return {};
+  const std::string cacheRoot = std::string(kCacheRoot) + "/";
+  const std::string cache = cacheDirectory();
+  if (startsWith(relative, cacheRoot) && cache != dataDirectory())
+    return cache + "/" + relative.substr(cacheRoot.size());
   return dataDirectory() + "/" + relative;
 }
 

@@ -35,9 +35,10 @@ enum class DesktopTarget { Email, SaveToPictures, OpenWithViewer, ShowInFolder }
 class IntentService {
  public:
   enum class Answer { Started, ChooseTarget, NotInstalled, Failed };
+  static constexpr std::string_view kCacheRoot = "cache";
 
-  // The file provider: a content URI for a file below the data directory under `authority`,
-  // "" for a file outside it.
+  // The file provider: a content URI for a file below the data directory, or below the cache
+  // under the root "cache", for `authority`; "" for a file outside both.
   static std::string UriForFile(const std::string& authority, const std::string& path);
   // The file a content:// or file:// URI stands for, "" for any other.
   static std::string PathForUri(const std::string& uri);

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "scoped_env.h"
 #include "temp_dir.h"
 
 #include <cstdlib>
@@ -201,9 +202,21 @@ TEST(Files, DataDirectoryDefaultsAndOverride) {
   setDataDirectory("");
   EXPECT_EQ(dataDirectory(), d / ".local/share/coloring-book");
 
+  // The cache follows XDG_CACHE_HOME, else ~/.cache, until --data names one folder for all.
+  {
+    const ScopedEnv cache("XDG_CACHE_HOME", d / "cache-home");
+    EXPECT_EQ(cacheDirectory(), d / "cache-home/coloring-book");
+    EXPECT_TRUE(directoryExists(d / "cache-home/coloring-book"));
+  }
+  {
+    const ScopedEnv cache("XDG_CACHE_HOME", "relative/ignored");
+    EXPECT_EQ(cacheDirectory(), d / ".cache/coloring-book");
+  }
+
   setDataDirectory(d / "given//place/");
   EXPECT_EQ(dataDirectory(), d / "given/place");
   EXPECT_TRUE(directoryExists(d / "given/place"));
+  EXPECT_EQ(cacheDirectory(), d / "given/place");
 
   if (oldXdg)
     ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);

@@ -10,27 +10,11 @@
 #include "platform/core/log.h"
 #include "platform/io/files.h"
 #include "platform/render/texture.h"
+#include "scoped_env.h"
 #include "temp_dir.h"
 
 namespace cb {
 namespace {
-
-// Sets an environment variable for the test's length.
-struct ScopedEnv {
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 TEST(PhotoGallery, ThePicturesFolderComesFromTheUserFolderSettingsElseHome) {
   TempDir home("cb-home");
