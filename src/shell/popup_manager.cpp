@@ -298,8 +298,8 @@ void PopupManager::ShowSpecificAppPopup(bool show) {
 }
 
 void PopupManager::AcceptReviewPopup() {
-  // The desktop's rating dialog is the app's store page.
-  UrlOpener::Open(SettingsTheme::AppMarketUrl());
+  // The desktop's rating dialog is the app's page in the software centre.
+  UrlOpener::Open(SettingsTheme::ReviewUrl());
   log("PopupManager: don't ask again: Review");
   SetDontAsk(PopupType::Review);
   ClosePopup(PopupType::Review);
@@ -320,14 +320,12 @@ void PopupManager::DoRate() {
 
 void PopupManager::OpenSpecificAppUrl() {
   const std::string package = specificAppPackageName;
-  openUrl(SettingsTheme::appDetailsUrl(package) + "&referrer=utm_source%3DSpecificAppPopup_" +
-          SettingsTheme::PackageName());
+  openUrl(SettingsTheme::OtherAppUrl(package, "SpecificAppPopup"));
   log("PopupManager: store page of " + package);
 }
 
 void PopupManager::OpenOtherAppUrl(const std::string& package) {
-  openUrl(SettingsTheme::appDetailsUrl(package) + "&referrer=utm_source%3DOtherAppsPopup_" +
-          SettingsTheme::PackageName());
+  openUrl(SettingsTheme::OtherAppUrl(package, "OtherAppsPopup"));
   log("PopupManager: store page of " + package);
 }
 

@@ -9,6 +9,8 @@ namespace cb {
 
 namespace {
 
+constexpr std::string_view kIdField = "{id}";
+
 // The app's name of this world, chosen once.
 struct AppNameSlot {
   std::optional<std::string> name;
@@ -20,9 +22,18 @@ std::optional<std::string>& appNameSlot() {
 
 }  // namespace
 
-std::string SettingsTheme::appDetailsUrl(std::string_view package) {
-  // The web form of the store page, so a desktop browser can open it too.
-  return "https://play.google.com/store/apps/details?id=" + std::string(package);
+std::string SettingsTheme::storeUrl(std::string_view pattern, std::string_view package) {
+  std::string url(pattern);
+  if (const size_t at = url.find(kIdField); at != std::string::npos)
+    url.replace(at, kIdField.size(), package);
+  return url;
+}
+
+std::string SettingsTheme::OtherAppUrl(std::string_view package, std::string_view source) {
+  std::string url = storeUrl(otherAppUrl, package);
+  if (otherAppUrl.find(kIdField) != std::string_view::npos)
+    url += "&referrer=utm_source%3D" + std::string(source) + "_" + PackageName();
+  return url;
 }
 
 const std::string& SettingsTheme::AppName() {

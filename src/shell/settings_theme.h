@@ -36,11 +36,38 @@ class SettingsTheme {
   // Page -> release batch.
   static inline const std::map<std::string, int> ColoringPagesInBatch{};
 
-  // The store's app-details link for any app.
-  static std::string appDetailsUrl(std::string_view package);
+  // Where the promotions send the user; "{id}" stands for an app's store identifier. A phone
+  // opens the phone store's pages. The desktop rates and updates the app in the software
+  // centre (its AppStream page) and shows the other apps on the project's homepage; a build
+  // that names no homepage keeps the store's pages for them.
+  static constexpr std::string_view kStoreDetailsUrl =
+      "https://play.google.com/store/apps/details?id={id}";
+  static constexpr std::string_view homepageUrl = CB_HOMEPAGE_URL;
+#ifdef __ANDROID__
+  static constexpr std::string_view appMarketUrl = kStoreDetailsUrl;  // "Rate us", the update
+  static constexpr std::string_view reviewUrl = kStoreDetailsUrl;     // the rating request
+  static constexpr std::string_view otherAppUrl = kStoreDetailsUrl;   // "More apps", the offer
+  static constexpr std::string_view puzzleAppUrl = kStoreDetailsUrl;  // the puzzle app
+#else
+  static constexpr std::string_view appMarketUrl = "appstream://{id}";
+  static constexpr std::string_view reviewUrl = "appstream://{id}";
+  static constexpr std::string_view otherAppUrl =
+      homepageUrl.empty() ? kStoreDetailsUrl : homepageUrl;
+  static constexpr std::string_view puzzleAppUrl = otherAppUrl;
+#endif
+
+  // `pattern` for the app `package`.
+  static std::string storeUrl(std::string_view pattern, std::string_view package);
+  // The page of another app that a promotion shows; a link that names the app carries where
+  // the user came from ("SpecificAppPopup", "OtherAppsPopup") and this app's identifier.
+  static std::string OtherAppUrl(std::string_view package, std::string_view source);
+  static std::string PuzzleAppUrl(std::string_view package) {
+    return storeUrl(puzzleAppUrl, package);
+  }
 
   static std::string PackageName() { return std::string(packageName); }
-  static std::string AppMarketUrl() { return appDetailsUrl(packageName); }
+  static std::string AppMarketUrl() { return storeUrl(appMarketUrl, packageName); }
+  static std::string ReviewUrl() { return storeUrl(reviewUrl, packageName); }
   // Share texts end with the store identifier.
   static std::string AppHttpUrl() { return std::string(packageName); }
   // The title in the device language, chosen on first use.

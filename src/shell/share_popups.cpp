@@ -119,7 +119,7 @@ void SharePopups::ShowWait(bool Status) {
 
 void SharePopups::OpenStorePage(const std::string& package) {
   if (WindowManager* wm = WindowManager::instance())
-    wm->OpenUrl(SettingsTheme::appDetailsUrl(package));
+    wm->OpenUrl(SettingsTheme::PuzzleAppUrl(package));
 }
 
 void SharePopups::RemoveAppSharePromotion() {

@@ -30,7 +30,16 @@ done
 [ ! -e "$usr/share/coloring-book/assets/.stamp" ] || fail "the build's stamp file was installed"
 
 desktop-file-validate "$usr/share/applications/$id.desktop"
-appstreamcli validate --no-net "$usr/share/metainfo/$id.metainfo.xml"
+appstreamcli validate --pedantic --no-net "$usr/share/metainfo/$id.metainfo.xml"
+# The same file for a build that names its homepage carries the screenshots.
+shots="$build/packaging/with-homepage/$id.metainfo.xml"
+appstreamcli validate --pedantic --no-net "$shots"
+[ "$(grep -c '<image>https://example.org/coloring-book/docs/.*\.png</image>' "$shots")" -ge 3 ] ||
+  fail "the AppStream file of a homepage has no screenshots"
+for tag in '<content_rating type="oars-1.1"/>' '<binary>coloring-book</binary>' \
+  '<mediatype>image/png</mediatype>' '<mediatype>image/jpeg</mediatype>' '<release version='; do
+  grep -qF "$tag" "$usr/share/metainfo/$id.metainfo.xml" || fail "the AppStream file lacks $tag"
+done
 grep -q "^Exec=coloring-book %F$" "$usr/share/applications/$id.desktop" || fail "Exec line"
 grep -q "^MimeType=image/png;image/jpeg;$" "$usr/share/applications/$id.desktop" || fail "MimeType line"
 grep -q "^Icon=$id$" "$usr/share/applications/$id.desktop" || fail "Icon line"

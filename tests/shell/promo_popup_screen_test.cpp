@@ -303,9 +303,8 @@ TEST_F(Promotions, ThePromotionAtClosingEndsTheAppByItsOwnCloseButton) {
   EXPECT_EQ(open(), PopupType::none);
   EXPECT_FALSE(w->quitRequested());
   ASSERT_EQ(UrlOpener::Opened().size(), 1u);
-  EXPECT_EQ(UrlOpener::Opened()[0], SettingsTheme::appDetailsUrl(kSpecificAppPackageName) +
-                                        "&referrer=utm_source%3DSpecificAppPopup_" +
-                                        SettingsTheme::PackageName());
+  EXPECT_EQ(UrlOpener::Opened()[0],
+            SettingsTheme::OtherAppUrl(kSpecificAppPackageName, "SpecificAppPopup"));
 
   // Without an icon for any listed app there is no companion-app offer.
   remote({{"specific_app_packagename", "\"com.example.none, com.example.other\""}});
@@ -333,7 +332,7 @@ TEST_F(Promotions, RatingOpensTheStorePageAndIsCounted) {
   press("ReviewYes");
   EXPECT_EQ(open(), PopupType::none);
   EXPECT_EQ(preferences().getInt("Review"), 1);
-  EXPECT_EQ(UrlOpener::Opened(), std::vector<std::string>{SettingsTheme::AppMarketUrl()});
+  EXPECT_EQ(UrlOpener::Opened(), std::vector<std::string>{SettingsTheme::ReviewUrl()});
 }
 
 TEST_F(Promotions, AnOpenedAdvertIsFollowedByItsOwnMomentAtTheNextFocus) {

@@ -47,9 +47,28 @@ TEST(SettingsTheme, LinksNameOurOwnStoreIdentifier) {
   const std::string id = SettingsTheme::PackageName();
   EXPECT_FALSE(id.empty());
   EXPECT_EQ(SettingsTheme::AppHttpUrl(), id);
-  EXPECT_TRUE(SettingsTheme::AppMarketUrl().ends_with("details?id=" + id));
-  EXPECT_EQ(SettingsTheme::appDetailsUrl("com.other.app"),
+  // The desktop rates the app in the software centre.
+  EXPECT_EQ(SettingsTheme::AppMarketUrl(), "appstream://" + id);
+  EXPECT_EQ(SettingsTheme::ReviewUrl(), "appstream://" + id);
+}
+
+TEST(SettingsTheme, AnotherAppsLinkCarriesTheReferrerOnlyWhenItNamesTheApp) {
+  EXPECT_EQ(SettingsTheme::storeUrl(SettingsTheme::kStoreDetailsUrl, "com.other.app"),
             "https://play.google.com/store/apps/details?id=com.other.app");
+  EXPECT_EQ(SettingsTheme::storeUrl("https://example.org/apps", "com.other.app"),
+            "https://example.org/apps");
+  const std::string other = SettingsTheme::OtherAppUrl("com.other.app", "OtherAppsPopup");
+  if (SettingsTheme::homepageUrl.empty()) {
+    EXPECT_EQ(other,
+              "https://play.google.com/store/apps/details?id=com.other.app"
+              "&referrer=utm_source%3DOtherAppsPopup_" +
+                  SettingsTheme::PackageName());
+    EXPECT_EQ(SettingsTheme::PuzzleAppUrl("com.puzzle"),
+              "https://play.google.com/store/apps/details?id=com.puzzle");
+  } else {
+    EXPECT_EQ(other, SettingsTheme::homepageUrl);
+    EXPECT_EQ(SettingsTheme::PuzzleAppUrl("com.puzzle"), SettingsTheme::homepageUrl);
+  }
 }
 
 TEST(SettingsTheme, CategoriesNeedAScreenTallerThanASmallOne) {
