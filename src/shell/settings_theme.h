@@ -65,17 +65,31 @@ class SettingsTheme {
     return storeUrl(puzzleAppUrl, package);
   }
 
-  static std::string PackageName() { return std::string(packageName); }
-  static std::string AppMarketUrl() { return storeUrl(appMarketUrl, packageName); }
-  static std::string ReviewUrl() { return storeUrl(reviewUrl, packageName); }
+  static std::string PackageName() {
+    return std::string(packageName);
+  }
+  static std::string AppMarketUrl() {
+    return storeUrl(appMarketUrl, packageName);
+  }
+  static std::string ReviewUrl() {
+    return storeUrl(reviewUrl, packageName);
+  }
   // Share texts end with the store identifier.
-  static std::string AppHttpUrl() { return std::string(packageName); }
+  static std::string AppHttpUrl() {
+    return std::string(packageName);
+  }
   // The title in the device language, chosen on first use.
   static const std::string& AppName();
   static void setAppName(std::string name);
-  static bool UseComplexColorbar() { return useComplexColorbar; }
-  static bool DoShowZoomExplain() { return doShowZoomExplain; }
-  static bool DoCollectAnalytics() { return doCollectAnalytics; }
+  static bool UseComplexColorbar() {
+    return useComplexColorbar;
+  }
+  static bool DoShowZoomExplain() {
+    return doShowZoomExplain;
+  }
+  static bool DoCollectAnalytics() {
+    return doCollectAnalytics;
+  }
   // Categories need a screen taller than a small one.
   static bool UseCategories();
   static bool UseCategories(int screenHeight, bool themeSwitch) {
