@@ -13,6 +13,13 @@
 
 namespace cb {
 
+// A build for a phone, where the promotions open the phone store.
+#ifdef __ANDROID__
+inline constexpr bool kPhoneBuild = true;
+#else
+inline constexpr bool kPhoneBuild = false;
+#endif
+
 class SettingsTheme {
  public:
   static constexpr std::string_view packageName = "com.kleurboek.coloringbook";
@@ -43,18 +50,15 @@ class SettingsTheme {
   static constexpr std::string_view kStoreDetailsUrl =
       "https://play.google.com/store/apps/details?id={id}";
   static constexpr std::string_view homepageUrl = CB_HOMEPAGE_URL;
-#ifdef __ANDROID__
-  static constexpr std::string_view appMarketUrl = kStoreDetailsUrl;  // "Rate us", the update
-  static constexpr std::string_view reviewUrl = kStoreDetailsUrl;     // the rating request
-  static constexpr std::string_view otherAppUrl = kStoreDetailsUrl;   // "More apps", the offer
-  static constexpr std::string_view puzzleAppUrl = kStoreDetailsUrl;  // the puzzle app
-#else
-  static constexpr std::string_view appMarketUrl = "appstream://{id}";
-  static constexpr std::string_view reviewUrl = "appstream://{id}";
+  static constexpr std::string_view kSoftwareCentreUrl = "appstream://{id}";
+  // "Rate us" and the update notice, the rating request, "More apps" and the companion-app
+  // offer, and the puzzle app.
+  static constexpr std::string_view appMarketUrl =
+      kPhoneBuild ? kStoreDetailsUrl : kSoftwareCentreUrl;
+  static constexpr std::string_view reviewUrl = appMarketUrl;
   static constexpr std::string_view otherAppUrl =
-      homepageUrl.empty() ? kStoreDetailsUrl : homepageUrl;
+      kPhoneBuild || homepageUrl.empty() ? kStoreDetailsUrl : homepageUrl;
   static constexpr std::string_view puzzleAppUrl = otherAppUrl;
-#endif
 
   // `pattern` for the app `package`.
   static std::string storeUrl(std::string_view pattern, std::string_view package);
@@ -65,31 +69,17 @@ class SettingsTheme {
     return storeUrl(puzzleAppUrl, package);
   }
 
-  static std::string PackageName() {
-    return std::string(packageName);
-  }
-  static std::string AppMarketUrl() {
-    return storeUrl(appMarketUrl, packageName);
-  }
-  static std::string ReviewUrl() {
-    return storeUrl(reviewUrl, packageName);
-  }
+  static std::string PackageName() { return std::string(packageName); }
+  static std::string AppMarketUrl() { return storeUrl(appMarketUrl, packageName); }
+  static std::string ReviewUrl() { return storeUrl(reviewUrl, packageName); }
   // Share texts end with the store identifier.
-  static std::string AppHttpUrl() {
-    return std::string(packageName);
-  }
+  static std::string AppHttpUrl() { return std::string(packageName); }
   // The title in the device language, chosen on first use.
   static const std::string& AppName();
   static void setAppName(std::string name);
-  static bool UseComplexColorbar() {
-    return useComplexColorbar;
-  }
-  static bool DoShowZoomExplain() {
-    return doShowZoomExplain;
-  }
-  static bool DoCollectAnalytics() {
-    return doCollectAnalytics;
-  }
+  static bool UseComplexColorbar() { return useComplexColorbar; }
+  static bool DoShowZoomExplain() { return doShowZoomExplain; }
+  static bool DoCollectAnalytics() { return doCollectAnalytics; }
   // Categories need a screen taller than a small one.
   static bool UseCategories();
   static bool UseCategories(int screenHeight, bool themeSwitch) {
