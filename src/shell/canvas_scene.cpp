@@ -242,11 +242,10 @@ void buildCanvasScene(World& world, const StartRequest& start) {
         if (InitColoringpageIndex* index = c.get()) index->AddCreatedMandalaToIndex(name, sprite);
       });
   // Leaving the canvas saves the drawing, before anything on the screen changes.
-  screens->OnBeforeScreenChange.add([s = saveLoad->ref<SaveLoad>()](WindowManager::ScreenType from,
-                                                                    WindowManager::ScreenType to) {
-    if (SaveLoad* store = s.get())
-      store->OnBeforeScreenChange(static_cast<int>(from), static_cast<int>(to));
-  });
+  screens->OnBeforeScreenChange.add(
+      [s = saveLoad->ref<SaveLoad>()](ScreenType from, ScreenType to) {
+        if (SaveLoad* store = s.get()) store->OnBeforeScreenChange(from, to);
+      });
   saveLoad->save_as_raw = RemoteSettings::Settings().save_as_raw;
   RemoteSettings::OnRemoteSettingsApplied().add([s = saveLoad->ref<SaveLoad>()] {
     if (SaveLoad* store = s.get()) store->save_as_raw = RemoteSettings::Settings().save_as_raw;

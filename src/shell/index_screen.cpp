@@ -113,7 +113,8 @@ struct IndexBuilder {
     Button* pages = card("selectcoloringpage", column, {0, top}, {kColumnW, 200}, kAccent,
                          Color::white(), "palette", 88, tr("Coloring pages"), true);
     pages->onClick.add([] {
-      if (WindowManager* w = WindowManager::instance()) w->SwitchToPage("selectcoloringpage");
+      if (WindowManager* w = WindowManager::instance())
+        w->SwitchToPage(ScreenType::selectcoloringpage);
     });
     const float half = (kColumnW - 16) / 2;
     Button* blank = card("BlankPage", column, {-(half + 16) / 2, top - 220}, {half, 160}, kPanel,
@@ -172,11 +173,12 @@ struct IndexBuilder {
     // Toggle handlers act on "on" only.
     home->onValueChanged.add([](bool on) {
       if (!on) return;
-      if (WindowManager* w = WindowManager::instance()) w->SwitchToPage("index");
+      if (WindowManager* w = WindowManager::instance()) w->SwitchToPage(ScreenType::index);
     });
     gallery->onValueChanged.add([](bool on) {
       if (!on) return;
-      if (WindowManager* w = WindowManager::instance()) w->SwitchToPage("selectsaveddrawingpage");
+      if (WindowManager* w = WindowManager::instance())
+        w->SwitchToPage(ScreenType::selectsaveddrawingpage);
     });
     wm->homeButtonToggle = home->ref<Toggle>();
     wm->galleryButtonToggle = gallery->ref<Toggle>();

@@ -237,7 +237,7 @@ PageChooserScreen* PageChooserScreen::build(World& world) {
   auto* homeButton = home->addComponent<Button>();
   homeButton->setTargetGraphic(homeFace);
   homeButton->onClick.add([] {
-    if (WindowManager* w = WindowManager::instance()) w->SwitchToPage("index");
+    if (WindowManager* w = WindowManager::instance()) w->SwitchToPage(ScreenType::index);
   });
   // Back from an open category to the overview; shown while one is open.
   Node* back = ui_parts::node(world, "BackButton", header, {0, 0.5f}, {0, 0.5f}, {0, 0.5f},

@@ -1,6 +1,5 @@
 #include "shell/window_manager.h"
 
-#include <cctype>
 #include <cstdlib>
 
 #include "colour/show_extend_bar.h"
@@ -34,45 +33,11 @@ WindowManager* WindowManager::instance() {
 
 namespace {
 
-constexpr WindowManager::ScreenType kScreens[] = {
-    WindowManager::ScreenType::index, WindowManager::ScreenType::canvas,
-    WindowManager::ScreenType::selectcoloringpage,
-    WindowManager::ScreenType::selectsaveddrawingpage, WindowManager::ScreenType::MandalCreator};
-
 void setShown(const Ref<Node>& n, bool on) {
   if (Node* node = n.get()) node->setActive(on);
 }
 
 }  // namespace
-
-std::string_view WindowManager::screenTypeName(ScreenType s) {
-  switch (s) {
-    case ScreenType::index:
-      return "index";
-    case ScreenType::canvas:
-      return "canvas";
-    case ScreenType::selectcoloringpage:
-      return "selectcoloringpage";
-    case ScreenType::selectsaveddrawingpage:
-      return "selectsaveddrawingpage";
-    case ScreenType::MandalCreator:
-      return "MandalCreator";
-  }
-  return "index";
-}
-
-std::optional<WindowManager::ScreenType> WindowManager::parseScreenType(std::string_view name) {
-  for (const ScreenType s : kScreens) {
-    const std::string_view n = screenTypeName(s);
-    if (n.size() != name.size()) continue;
-    bool same = true;
-    for (size_t i = 0; i < n.size() && same; ++i)
-      same = std::tolower(static_cast<unsigned char>(n[i])) ==
-             std::tolower(static_cast<unsigned char>(name[i]));
-    if (same) return s;
-  }
-  return std::nullopt;
-}
 
 void WindowManager::start() {
   ActiveScreen = ScreenType::index;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "drawing/i_screen_flow.h"
+#include "drawing/screen_type.h"
 #include "platform/core/node.h"
 #include "platform/core/signal.h"
 #include "platform/render/texture.h"
@@ -25,17 +26,13 @@ class Toggle;
 
 class WindowManager : public Component, public IScreenFlow {
  public:
-  // The names are parsed from the buttons' strings: they are part of the interface.
-  enum class ScreenType : int32_t {
-    index = 0,
-    canvas = 1,
-    selectcoloringpage = 2,
-    selectsaveddrawingpage = 3,
-    MandalCreator = 4,
-  };
-  static std::string_view screenTypeName(ScreenType s);
-  // A screen by its name, ignoring case; nothing for any other text.
-  static std::optional<ScreenType> parseScreenType(std::string_view name);
+  // The screens are the app's one list (drawing/screen_type.h); these names keep the callers
+  // that reach them through the screen flow.
+  using ScreenType = cb::ScreenType;
+  static std::string_view screenTypeName(ScreenType s) { return cb::screenTypeName(s); }
+  static std::optional<ScreenType> parseScreenType(std::string_view name) {
+    return cb::parseScreenType(name);
+  }
 
   WindowManager() = default;
   WindowManager(const WindowManager&) = default;

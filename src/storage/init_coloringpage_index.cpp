@@ -439,7 +439,8 @@ void InitColoringpageIndex::DeleteSavedDrawingFromGallery() {
   for (const auto& [name, t] : savedDrawingThumbnails)
     anyLeft = anyLeft || t.get() != nullptr;
   if (!anyLeft)
-    if (IScreenFlow* s = screens.get()) s->SwitchToPage("index");
+    if (IScreenFlow* s = screens.get())
+      s->SwitchToPage(std::string(screenTypeName(ScreenType::index)));
 }
 
 void InitColoringpageIndex::RemoveCreatedMandalaFromGallery() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "drawing/i_screen_flow.h"
+#include "drawing/screen_type.h"
 #include "page/coloring.h"
 #include "page/i_coloring_page_catalogue.h"
 #include "platform/core/interface_ref.h"

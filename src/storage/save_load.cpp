@@ -1,6 +1,7 @@
 #include "storage/save_load.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <future>
@@ -441,18 +442,18 @@ void SaveLoad::ensureFolders() {
   if (VeltroIO::DirectoryExists(MyPages::kFolder)) DrawingFileSet::Recover(MyPages::kFolder);
 }
 
-void SaveLoad::OnBeforeScreenChange(int fromScreen, int toScreen) {
-  static constexpr const char* kNames[] = {"index", "canvas", "selectcoloringpage",
-                                           "selectsaveddrawingpage", "MandalCreator"};
-  const bool known = fromScreen >= 0 && fromScreen < 5;
+void SaveLoad::OnBeforeScreenChange(ScreenType fromScreen, ScreenType toScreen) {
+  // A value cast from outside the list is logged as its number.
+  const auto number = static_cast<int32_t>(fromScreen);
+  const bool known = number >= 0 && number < static_cast<int32_t>(kScreenTypes.size());
   log(std::string("SaveLoad: OnScreenChange from: ") +
-      (known ? kNames[fromScreen] : std::to_string(fromScreen)));
-  if (fromScreen == 1) {
+      (known ? std::string(screenTypeName(fromScreen)) : std::to_string(number)));
+  if (fromScreen == ScreenType::canvas) {
     log("SaveLoad: Start Saving from OnScreenChange");
     SaveTotalDrawing();
   }
   // A save still writing clears the flag when it is answered.
-  if (toScreen == 1 && !pending_) busySaving = false;
+  if (toScreen == ScreenType::canvas && !pending_) busySaving = false;
 }
 
 void SaveLoad::SaveTotalDrawing() {

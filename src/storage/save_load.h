@@ -16,6 +16,7 @@
 #include "drawing/i_canvas_size_listener.h"
 #include "drawing/i_popups.h"
 #include "drawing/i_screen_flow.h"
+#include "drawing/screen_type.h"
 #include "objects/stamp_save_object.h"
 #include "objects/text_save_object.h"
 #include "page/coloring.h"
@@ -145,9 +146,8 @@ class SaveLoad : public Singleton<SaveLoad>, public ICanvasSizeListener, public 
   // and a sprite of the half-size image with stamps and texts.
   Signal<const std::string&, ColoringPageTypes, SpritePtr> OnColoringSaved;
 
-  // The screen-change announcement, the screens as their numbers (0 index, 1 canvas,
-  // 2 selectcoloringpage, 3 selectsaveddrawingpage, 4 MandalCreator): leaving the canvas saves.
-  void OnBeforeScreenChange(int fromScreen, int toScreen);
+  // The screen-change announcement: leaving the canvas saves.
+  void OnBeforeScreenChange(ScreenType fromScreen, ScreenType toScreen);
   // Saves the drawing on the canvas, unless a save runs or nothing changed. The frame takes
   // the pictures and the records; encoding and writing go on on the writer thread, and the
   // outcome comes back in a later frame (`busySaving` stays set until then). A save asked for

@@ -478,7 +478,7 @@ TEST_F(SaveScene, TheOutcomeComesInALaterFrameWithTheGalleryTile) {
   EXPECT_TRUE(tiles.empty());
   EXPECT_EQ(coloring->name, kName);
   // Leaving for the canvas again does not end a save still writing.
-  save->OnBeforeScreenChange(0, 1);
+  save->OnBeforeScreenChange(ScreenType::index, ScreenType::canvas);
   EXPECT_TRUE(save->busySaving);
   waitForAllWrites();
   frames(1);

@@ -31,9 +31,10 @@ class Singleton : public Component {
   static T* Instance() {
     World& w = World::current();
     World::SingletonSlot& slot = w.singletonSlot(typeid(T));
-    const std::string name = typeName<T>();
+    // The name is demangled only for a log line or a new node: the cached answer costs no
+    // string work.
     if (slot.applicationIsQuitting) {
-      logWarning("[Singleton] Instance '" + name +
+      logWarning("[Singleton] Instance '" + typeName<T>() +
                  "' is al verwijderd. Zal geen nieuwe aanmaken - return null.");
       return nullptr;
     }
@@ -43,12 +44,12 @@ class Singleton : public Component {
     if (!found.empty()) {
       slot.instance = found.front()->template ref<Component>();
       if (found.size() > 1)
-        logError("[Singleton] Instance '" + name +
+        logError("[Singleton] Instance '" + typeName<T>() +
                  "' staat meerdere keren in de scene, probeer de scene te heropenen of verwijder "
                  "een instance.");
       return found.front();
     }
-    Node* n = w.createNode("Manager " + name);
+    Node* n = w.createNode("Manager " + typeName<T>());
     n->setPersistent(true);
     T* made = n->addComponent<T>();
     slot.instance = made->template ref<Component>();
