@@ -28,6 +28,7 @@
 #include "platform/render/graphics.h"
 #include "platform/sdl/sdl_events.h"
 #include "platform/text/translate.h"
+#include "platform/ui/keyboard_focus.h"
 #include "shell/canvas_scene.h"
 #include "shell/set_performance.h"
 #include "shell/settings_theme.h"
@@ -236,6 +237,7 @@ int runApp(const AppOptions& options) {
   } else {
     buildCanvasScene(world, firstPage);
   }
+  const Ref<KeyboardFocus> focus = KeyboardFocus::build(world)->ref<KeyboardFocus>();
 
   const double start = pump ? EventPump::seconds() : 0;
   double last = start;
@@ -262,6 +264,7 @@ int runApp(const AppOptions& options) {
       files.clear();
     }
     followScreen(world, before);
+    if (KeyboardFocus* f = focus.get()) f->takeKeys();
 
     if (pump) {
       const double now = EventPump::seconds();

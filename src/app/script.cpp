@@ -18,7 +18,7 @@
 #include "platform/render/graphics.h"
 #include "platform/sdl/sdl_events.h"
 #include "platform/text/ascii_case.h"
-#include "platform/ui/ui_canvas.h"
+#include "platform/ui/touch_reach.h"
 
 namespace cb {
 
@@ -177,24 +177,6 @@ void tapAt(Play& p, Vec2 at) {
   if (p.step == 2) p.in.touchUp(0);
 }
 
-// Why a finger could not reach the node, as a group above it has it: faded out (a closed
-// popup keeps its buttons active), or taking no touch. Empty when nothing stands in the way.
-std::string_view groupHides(const Node& node) {
-  for (const Node* n = &node; n != nullptr; n = n->parent()) {
-    const auto* g = n->getComponent<CanvasGroup>();
-    if (g == nullptr || g->destroyed() || !g->enabled()) continue;
-    if (g->alpha <= 0) return "is hidden";
-    if (!g->blocksRaycasts || !g->interactable) return "takes no touch";
-  }
-  return {};
-}
-
-bool within(const Node* n, const Node& root) {
-  for (; n != nullptr; n = n->parent())
-    if (n == &root) return true;
-  return false;
-}
-
 // The centre of the named object's first on-screen rectangle, when a person could touch it
 // there: active, not in a faded or untouchable group, on the screen, and the topmost element
 // of the interface at that point is the object or a part of it (an object outside the
@@ -209,40 +191,28 @@ std::optional<Vec2> targetCentre(Play& p, const std::string& name, std::string_v
     p.error = std::string(command) + ": no active object named " + quoted(name);
     return std::nullopt;
   }
-  std::optional<Vec2> at;
-  for (const auto& comp : node->components()) {
-    if (comp->destroyed()) continue;
-    if (const std::optional<Rect> rect = comp->screenRect()) {
-      at = rect->center();
+  const TouchReach reach = touchReach(p.world, *node);
+  switch (reach.reach) {
+    case Reach::Touchable:
+      return reach.at;
+    case Reach::NothingShown:
+      p.error = what + " has nothing on the screen" + (command == "press" ? " to tap" : "");
       break;
-    }
+    case Reach::Hidden:
+      p.error = what + " is hidden";
+      break;
+    case Reach::NoTouch:
+      p.error = what + " takes no touch";
+      break;
+    case Reach::OffScreen:
+      // A finger cannot reach what a bar has slid off the screen.
+      p.error = what + " is off the screen";
+      break;
+    case Reach::Covered:
+      p.error = what + " is under " + quoted(reach.cover->name());
+      break;
   }
-  if (!at) {
-    p.error = what + " has nothing on the screen" + (command == "press" ? " to tap" : "");
-    return std::nullopt;
-  }
-  if (const std::string_view why = groupHides(*node); !why.empty()) {
-    p.error = what + " " + std::string(why);
-    return std::nullopt;
-  }
-  // A finger cannot reach what a bar has slid off the screen.
-  const Screen& screen = p.world.screen();
-  if (at->x < 0 || at->y < 0 || at->x >= static_cast<float>(screen.width) ||
-      at->y >= static_cast<float>(screen.height)) {
-    p.error = what + " is off the screen";
-    return std::nullopt;
-  }
-  const std::vector<RaycastResult> hits = UICanvas::raycastAll(p.world, *at);
-  const Node* top = hits.empty() ? nullptr : hits.front().node;
-  if (top != nullptr && !within(top, *node)) {
-    p.error = what + " is under " + quoted(top->name());
-    return std::nullopt;
-  }
-  if (top == nullptr && node->getComponentInParent<UICanvas>() != nullptr) {
-    p.error = what + " takes no touch";
-    return std::nullopt;
-  }
-  return at;
+  return std::nullopt;
 }
 
 // The screen takes its new size between two frames, through the world's device, and the

@@ -230,6 +230,30 @@ void ScrollView::onScroll(PointerEvent& e) {
   setContentAnchoredPosition(pos);
 }
 
+void ScrollView::scrollIntoView(Rect screen) {
+  RectTransform* c = content_.get();
+  RectTransform* view = viewport();
+  if (c == nullptr || view == nullptr) return;
+  const Rect v = view->screenBounds();
+  // Along each axis the shift that brings the nearer edge in; a rectangle larger than the
+  // view shows its start.
+  auto shift = [](float lo, float hi, float viewLo, float viewHi) {
+    if (hi - lo > viewHi - viewLo || lo < viewLo) return viewLo - lo;
+    if (hi > viewHi) return viewHi - hi;
+    return 0.0f;
+  };
+  Vec2 d{horizontal_ ? shift(screen.x, screen.xMax(), v.x, v.xMax()) : 0,
+         vertical_ ? shift(screen.y, screen.yMax(), v.y, v.yMax()) : 0};
+  // A rectangle taller than the view shows its top, where reading starts.
+  if (vertical_ && screen.height > v.height) d.y = v.yMax() - screen.yMax();
+  if (d == Vec2{}) return;
+  const Vec2 from = screen.center();
+  Vec2 pos = c->anchoredPosition() + (localPoint(from + d) - localPoint(from));
+  if (movement_ != MovementType::Unrestricted) pos += calculateOffset(pos - c->anchoredPosition());
+  velocity_ = {};
+  setContentAnchoredPosition(pos);
+}
+
 void ScrollView::update() {
   step(static_cast<float>(world().time().unscaledDeltaTime));
 }

@@ -48,6 +48,9 @@ class ScrollView : public Component, public PointerHandler {
   void setVerticalNormalizedPosition(float v);
   // The content's size in viewport units.
   Vec2 contentSize() const;
+  // Moves the content the least that shows the screen rectangle (a part of the content)
+  // whole in the viewport, as far as the content reaches; the glide stops.
+  void scrollIntoView(Rect screen);
 
   Signal<Vec2> onValueChanged;
 
