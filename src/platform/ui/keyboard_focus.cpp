@@ -251,14 +251,13 @@ void KeyboardFocus::move(Step step) {
       focus(step == Step::Previous ? controls.back() : controls.front());
       return;
     }
+    if (!shown_) {
+      focus(current);  // the first key shows where the focus is
+      return;
+    }
     const auto index = static_cast<size_t>(at - controls.begin());
     const size_t n = controls.size();
-    if (step == Step::Next || !shown_)
-      focus(controls[shown_ ? (index + 1) % n : index]);
-    else if (step == Step::Previous)
-      focus(controls[(index + n - 1) % n]);
-    else
-      focus(current);
+    focus(controls[step == Step::Previous ? (index + n - 1) % n : (index + 1) % n]);
     return;
   }
   if (!shown_) {
