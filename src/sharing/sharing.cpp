@@ -99,8 +99,8 @@ void Sharing::ShareImageTextureOnAndroidWithMethod(const std::string& message,
     if (jpeg.empty()) error = "the picture cannot be encoded";
   }
   if (ok)
-    ok = ShareImageAndTextThroughFileProvider(fileName, cacheDirectory(),
-                                              kTempShareFolder, message, method);
+    ok = ShareImageAndTextThroughFileProvider(fileName, cacheDirectory(), kTempShareFolder, message,
+                                              method);
   if (!ok) {
     logWarning("Sharing: " + fileName + " was not shared" + (error.empty() ? "" : ": " + error));
     notify(kShareFailedText);
@@ -134,8 +134,8 @@ void Sharing::ShareImageFileOnAndroidWithMethod(const std::string& message,
   }
   // A copy that cannot be handed on stays silent, but a desktop program that is missing
   // must be said: the user would wait for a mail window otherwise.
-  if (!ShareImageAndTextThroughFileProvider(fileName, cacheDirectory(), kTempShareFolder,
-                                            message, method))
+  if (!ShareImageAndTextThroughFileProvider(fileName, cacheDirectory(), kTempShareFolder, message,
+                                            method))
     notify(kShareFailedText);
 }
 

@@ -30,8 +30,7 @@ TEST(IntentServiceFileProvider, FilesInTheDataFolderAndTheCacheGoThereAndBack) {
 
   // Nothing outside the two folders is handed out or reached.
   EXPECT_EQ(IntentService::UriForFile(kAuthority, d.path + "/elsewhere.jpg"), "");
-  EXPECT_EQ(IntentService::PathForUri(std::string("content://") + kAuthority + "/cache/../x"),
-            "");
+  EXPECT_EQ(IntentService::PathForUri(std::string("content://") + kAuthority + "/cache/../x"), "");
 
   // With one folder given for everything the share picture is a file of that folder.
   setDataDirectory(d.path + "/given");
