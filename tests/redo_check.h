@@ -32,7 +32,7 @@ inline std::string describeRecord(const UndoStackObject& r) {
 
 inline std::vector<std::string> describeRecords(const DrawerMain& dm) {
   std::vector<std::string> out;
-  for (const UndoStackObject& r : dm.undoStack)
+  for (const UndoStackObject& r : dm.undoStack())
     out.push_back(describeRecord(r));
   return out;
 }

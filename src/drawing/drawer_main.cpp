@@ -67,12 +67,11 @@ void DrawerMain::update() {
   const Vec3 finger = world().screenToCanvas(in.mousePosition());
   const float minY = static_cast<float>(CanvasBackground::Instance()->canvasMinY);
   // A pan that wanders over the bars below the canvas is only watched for its end.
-  const bool watchPanEndOnly = finger.y < minY && handlingSingleFingerDrag;
+  const bool watchPanEndOnly = finger.y < minY && gesture_ == Gesture::Panning;
   if (!watchPanEndOnly) {
     if (!touchesBelongToCanvas(finger.y, minY) || objectHandleHeld()) return;
     arbitrate(finger);
-    if (!handlingSingleFingerDrawing && !handlingMultipleFingerInput && !handlingSingleFingerDrag)
-      return;
+    if (gesture_ == Gesture::Idle) return;
   }
   // A touch in its last frame ends the gesture now, so a touch that begins in the next frame
   // starts a new one rather than moving on from where this one was lifted.
@@ -86,7 +85,7 @@ void DrawerMain::update() {
 bool DrawerMain::touchesBelongToCanvas(float y, float minY) const {
   if (!drawingEnabled) return false;
   // Touches that begin on the bars below the canvas are not canvas gestures.
-  return y >= minY || handlingSingleFingerDrawing || handlingMultipleFingerInput;
+  return y >= minY || gesture_ == Gesture::Drawing || gesture_ == Gesture::Pinching;
 }
 
 bool DrawerMain::objectHandleHeld() const {
@@ -99,22 +98,22 @@ bool DrawerMain::objectHandleHeld() const {
 void DrawerMain::arbitrate(Vec3 finger) {
   const Input& in = world().input();
   const int touches = in.touchCount();
-  if (touches >= 2 && !handlingSingleFingerDrawing && !handlingSingleFingerDrag) {
+  const bool oneFinger = gesture_ == Gesture::Drawing || gesture_ == Gesture::Panning;
+  if (touches >= 2 && !oneFinger) {
     pinch(touchAt(world(), in, 0), touchAt(world(), in, 1));
-  } else if (touches > 1 && (handlingSingleFingerDrawing || handlingSingleFingerDrag) &&
-             clock() - momentFirstTouch < tresholdMultiTouch) {
+  } else if (touches > 1 && oneFinger && clock() - momentFirstTouch < tresholdMultiTouch) {
     pinchTakesOverOneFingerGesture(touchAt(world(), in, 0), touchAt(world(), in, 1));
   } else if (panFits(touches)) {
     pan(finger);
   } else if ((touches == 1 || in.mouseButton() || in.mouseButtonUp()) &&
-             !handlingMultipleFingerInput && !handlingSingleFingerDrag) {
+             (gesture_ == Gesture::Idle || gesture_ == Gesture::Drawing)) {
     driveDrawing(finger);
   }
 }
 
 void DrawerMain::pinch(Vec3 finger0, Vec3 finger1) {
   ZoomContainer* zoom = ZoomContainer::Instance();
-  if (handlingMultipleFingerInput) {
+  if (gesture_ == Gesture::Pinching) {
     zoom->Zoom(finger0, finger1);
   } else {
     zoom->Zooming(true);
@@ -122,7 +121,7 @@ void DrawerMain::pinch(Vec3 finger0, Vec3 finger1) {
     leaveStampEditMode();
     leaveTextEditMode();
   }
-  handlingMultipleFingerInput = true;
+  gesture_ = Gesture::Pinching;
 }
 
 // A second finger soon after the first turns the gesture into a pinch.
@@ -134,13 +133,11 @@ void DrawerMain::pinchTakesOverOneFingerGesture(Vec3 finger0, Vec3 finger1) {
   leaveStampEditMode();
   leaveTextEditMode();
   cancelOneFingerGesture();
-  handlingSingleFingerDrawing = false;
-  handlingMultipleFingerInput = true;
-  handlingSingleFingerDrag = false;
+  gesture_ = Gesture::Pinching;
 }
 
 void DrawerMain::cancelOneFingerGesture() {
-  if (!handlingSingleFingerDrawing) return;
+  if (gesture_ != Gesture::Drawing) return;
   if (boolBeginDrawn) {
     cancelCurrentDrawingAction();
   } else if (boolDragging) {
@@ -153,7 +150,7 @@ bool DrawerMain::panFits(int touches) const {
   const float threshold = panThreshold();
   switch (activeDrawingMode) {
     case DrawingModes::fill:
-      return (touches == 1 || in.mouseButton()) && !handlingMultipleFingerInput &&
+      return (touches == 1 || in.mouseButton()) && gesture_ != Gesture::Pinching &&
              distance > threshold;
     case DrawingModes::stamp:
       return distance > threshold && !boolDragging && !stampMotherTouched;
@@ -166,21 +163,18 @@ bool DrawerMain::panFits(int touches) const {
 
 void DrawerMain::pan(Vec3 finger) {
   ZoomContainer* zoom = ZoomContainer::Instance();
-  if (!handlingSingleFingerDrag) zoom->SetStartDragingPosition(finger);
+  if (gesture_ != Gesture::Panning) zoom->SetStartDragingPosition(finger);
   zoom->HandleSingleFingerDraging(finger);
   cancelOneFingerGesture();
-  handlingSingleFingerDrawing = false;
-  handlingMultipleFingerInput = false;
-  handlingSingleFingerDrag = true;
+  gesture_ = Gesture::Panning;
   momentFirstTouch = clock();
 }
 
 void DrawerMain::driveDrawing(Vec3 finger) {
   const Input& in = world().input();
   handleDrawingAction(finger, in.mouseButtonDown(), in.mouseButton(), in.mouseButtonUp());
-  if (!handlingSingleFingerDrawing) momentFirstTouch = clock();
-  handlingSingleFingerDrawing = true;
-  handlingMultipleFingerInput = false;
+  if (gesture_ != Gesture::Drawing) momentFirstTouch = clock();
+  gesture_ = Gesture::Drawing;
 }
 
 void DrawerMain::beginWithNextOrder() {
@@ -289,9 +283,7 @@ void DrawerMain::handleTextAction(Vec3 touchPosition, bool mouseDown, bool mouse
 }
 
 void DrawerMain::handleEndTouch() {
-  handlingSingleFingerDrawing = false;
-  handlingMultipleFingerInput = false;
-  handlingSingleFingerDrag = false;
+  gesture_ = Gesture::Idle;
   boolDrawing = false;
   boolDragging = false;
   boolBeginFired = false;
@@ -445,6 +437,12 @@ void DrawerMain::BtnChangeDrawingModeToLine(bool on) {
   if (on) OnToolUsed("Line");
 }
 
+void DrawerMain::BindToolButtons(Node* floodfill, Toggle* stamp, Toggle* text) {
+  floodfillButton = floodfill != nullptr ? floodfill->ref() : Ref<Node>();
+  stampToolToggle = stamp != nullptr ? stamp->ref<Toggle>() : Ref<Toggle>();
+  textToolToggle = text != nullptr ? text->ref<Toggle>() : Ref<Toggle>();
+}
+
 void DrawerMain::SetFloodfillEnabled(bool status) {
   if (Node* b = floodfillButton.get()) b->setActive(status);
   if (!status && activeDrawer != nullptr && activeDrawer == drawerFloodfill)
@@ -457,6 +455,11 @@ void DrawerMain::SetFloodfillEnabled(bool status) {
 void DrawerMain::ChangeCurColor(Color newColor) {
   curColor = newColor;
   changeColorFollowUp();
+}
+
+void DrawerMain::ShowCurColorOn(size_t slot, Node* image) {
+  if (slot < coloredImages.size())
+    coloredImages[slot] = image != nullptr ? image->ref() : Ref<Node>();
 }
 
 void DrawerMain::ChangeCurColor(const Node* newColorObject) {
@@ -514,6 +517,20 @@ void DrawerMain::ClearCanvas() {
   if (ZoomContainer* zoom = ZoomContainer::Instance()) zoom->ResetZoom();
 }
 
+void DrawerMain::markLoaded() {
+  boolCanvasClear = false;
+  boolSaveNecessary = false;
+}
+
+void DrawerMain::markClear() {
+  boolCanvasClear = true;
+  boolSaveNecessary = false;
+}
+
+void DrawerMain::markNothingToSave() {
+  boolSaveNecessary = false;
+}
+
 void DrawerMain::askClear() {
   if (boolCanvasClear) return;
   leaveStampEditMode();
@@ -523,256 +540,8 @@ void DrawerMain::askClear() {
 
 // ---- undo ----
 
-void DrawerMain::addToUndoStack(const UndoStackObject& action) {
-  // A new change: what was undone before it can no longer come back.
-  clearRedoStack();
-  undoStack.push_back(action);
-}
-
-void DrawerMain::removeLastUndoStack() {
-  if (!undoStack.empty()) undoStack.pop_back();
-}
-
-void DrawerMain::clearUndoStack() {
-  undoStack.clear();
-  clearRedoStack();
-}
-
-void DrawerMain::UndoLastDraw() {
-  leaveStampEditMode();
-  leaveTextEditMode();
-  if (undoStack.empty()) {
-    boolCanvasClear = true;
-    boolSaveNecessary = false;
-    log("UndoStack.Count == 0");
-    return;
-  }
-  const UndoStackObject r = undoStack.back();
-  undoStack.pop_back();
-  if (undoStack.empty()) boolCanvasClear = true;
-
-  ++undoDepth_;
-  RedoStackObject redo(r);
-  Node* object = r.undoObject.get();
-  switch (r.action) {
-    case UndoAction::CreateObject:
-      undoCreateObject(object, redo);
-      break;
-    case UndoAction::CreateFloodfillObject:
-      undoCreateFloodfillObject(object);
-      break;
-    case UndoAction::ChangeColorOfObject:
-      undoChangeColorOfObject(object, r, redo);
-      break;
-    case UndoAction::CreateStamp:
-      leaveStampEditMode();
-      undoCreateCanvasObject(stampManager, object, redo);
-      break;
-    case UndoAction::ChangeStamp:
-      undoChangeCanvasObject(stampManager, object, r, redo);
-      break;
-    case UndoAction::RemoveStamp:
-    case UndoAction::RemoveText:
-      undoRemoveCanvasObject(object);
-      break;
-    case UndoAction::CreateText:
-      leaveTextEditMode();
-      undoCreateCanvasObject(textManager, object, redo);
-      break;
-    case UndoAction::ChangeText:
-      undoChangeCanvasObject(textManager, object, r, redo);
-      break;
-    case UndoAction::RemoveSymmetryLines:
-      undoRemoveSymmetryLines(r, redo);
-      break;
-    case UndoAction::MoveObject:
-    default:
-      break;
-  }
-  // A record reversed deeper in this press lay below this one and is noted first: the step
-  // holds its records in the order they had been pushed.
-  undoneInThisPress_.push_back(std::move(redo));
-  --undoDepth_;
-  markCanvasClearWhenUndoStackEmpty();
-  OnUndo(r);
-  if (undoDepth_ == 0) {
-    RedoStep step;
-    step.swap(undoneInThisPress_);
-    redoStack.push_back(std::move(step));
-    if (redoStack.size() == 1) OnRedoAvailable(true);
-  }
-}
-
-void DrawerMain::keepAside(Node* object, RedoStackObject& redo) {
-  Node* parent = object->parent();
-  Node* place = keptAsidePlace();
-  if (place == nullptr || parent == nullptr || parent == place) {
-    world().destroy(object);
-    return;
-  }
-  redo.keptParent = parent->ref();
-  redo.keptSiblingIndex = object->siblingIndex();
-  object->setParent(place, false);
-}
-
-Node* DrawerMain::keptAsidePlace() {
-  if (Node* place = keptAside_.get()) return place;
-  Node* place = world().createNode("RedoKeptObjects");
-  place->setActive(false);
-  keptAside_ = place->ref();
-  return place;
-}
-
-void DrawerMain::undoCreateObject(Node* object, RedoStackObject& redo) {
-  if (object == nullptr) return;
-  // A line is moved into the canvas frame when its stroke ends; one still being drawn has no
-  // parent yet and goes for good, as the tool would draw on into it.
-  if (object->parent() == nullptr) {
-    world().destroy(object);
-    return;
-  }
-  keepAside(object, redo);
-}
-
-void DrawerMain::undoCreateFloodfillObject(Node* object) {
-  // Hidden, not destroyed: the fill tool still owns it and may show it again.
-  if (object != nullptr) object->setActive(false);
-}
-
-void DrawerMain::undoChangeColorOfObject(Node* object, const UndoStackObject& r,
-                                         RedoStackObject& redo) {
-  if (object != nullptr)
-    if (auto* sr = object->getComponent<SpriteRenderer>()) {
-      redo.nextColor = sr->color();
-      sr->setColor(r.prevColor);
-    }
-}
-
-void DrawerMain::undoCreateCanvasObject(const InterfaceRef<ICanvasObjectManager>& manager,
-                                        Node* object, RedoStackObject& redo) {
-  if (object == nullptr) return;
-  if (ICanvasObjectManager* m = manager.get()) m->UndoCreate(object);
-  if (Node* still = redo.record.undoObject.get()) keepAside(still, redo);
-}
-
-void DrawerMain::undoChangeCanvasObject(const InterfaceRef<ICanvasObjectManager>& manager,
-                                        Node* object, const UndoStackObject& r,
-                                        RedoStackObject& redo) {
-  if (object == nullptr) return;
-  if (ICanvasObjectManager* m = manager.get()) {
-    redo.after = m->SnapshotForRedo(object);
-    m->UndoChange(r);
-  }
-}
-
-void DrawerMain::undoRemoveCanvasObject(Node* object) {
-  if (object != nullptr) object->setActive(true);
-}
-
-void DrawerMain::undoRemoveSymmetryLines(const UndoStackObject& r, RedoStackObject& redo) {
-  for (int i = 0; i < r.numberOffLines; ++i)
-    if (Node* line = world().find(r.firstPartOfLineName + std::to_string(i), true))
-      line->setActive(false);
-  if (r.isMirrorPencil) {
-    UndoLastDraw();
-  } else if (ICreatorCanvas* creator = mandalaCreator.get()) {
-    redo.cells = creator->linePointsOf(r.mandalaPointsUndoCounter);
-    creator->undoLastLinePoints(r.mandalaPointsUndoCounter);
-  }
-}
-
-void DrawerMain::markCanvasClearWhenUndoStackEmpty() {
-  if (!undoStack.empty()) return;
-  boolCanvasClear = true;
-  boolSaveNecessary = false;
-  if (ICreatorCanvas* creator = mandalaCreator.get()) creator->SetOkButtonStatus(false);
-}
-
-// ---- redo ----
-
-void DrawerMain::clearRedoStack() {
-  if (redoStack.empty()) return;
-  std::vector<RedoStep> dropped;
-  dropped.swap(redoStack);
-  // Objects kept aside for redo go now; those brought back in the meantime stay.
-  const Node* place = keptAside_.get();
-  for (const RedoStep& step : dropped)
-    for (const RedoStackObject& redo : step)
-      if (Node* object = redo.record.undoObject.get();
-          object != nullptr && place != nullptr && object->parent() == place)
-        world().destroy(object);
-  OnRedoAvailable(false);
-}
-
-void DrawerMain::RedoLastDraw() {
-  // Ending an edit mode may record a change, which leaves nothing to redo.
-  leaveStampEditMode();
-  leaveTextEditMode();
-  if (redoStack.empty()) {
-    log("RedoStack.Count == 0");
-    return;
-  }
-  RedoStep step = std::move(redoStack.back());
-  redoStack.pop_back();
-  for (const RedoStackObject& redo : step) {
-    redoRecord(redo);
-    undoStack.push_back(redo.record);
-    OnRedo(redo.record);
-  }
-  boolCanvasClear = false;
-  boolSaveNecessary = true;
-  if (redoStack.empty()) OnRedoAvailable(false);
-}
-
-void DrawerMain::redoRecord(const RedoStackObject& redo) {
-  const UndoStackObject& r = redo.record;
-  Node* object = r.undoObject.get();
-  switch (r.action) {
-    case UndoAction::CreateObject:
-    case UndoAction::CreateStamp:
-    case UndoAction::CreateText:
-      if (Node* parent = redo.keptParent.get(); object != nullptr && parent != nullptr) {
-        object->setParent(parent, false);
-        object->setSiblingIndex(redo.keptSiblingIndex);
-      }
-      break;
-    case UndoAction::CreateFloodfillObject:
-      if (object != nullptr) object->setActive(true);
-      break;
-    case UndoAction::ChangeColorOfObject:
-      if (object != nullptr)
-        if (auto* sr = object->getComponent<SpriteRenderer>()) sr->setColor(redo.nextColor);
-      break;
-    case UndoAction::ChangeStamp:
-    case UndoAction::ChangeText: {
-      ICanvasObjectManager* m =
-          (r.action == UndoAction::ChangeStamp ? stampManager : textManager).get();
-      if (object != nullptr && m != nullptr && redo.after) m->UndoChange(*redo.after);
-      break;
-    }
-    case UndoAction::RemoveStamp:
-    case UndoAction::RemoveText:
-      if (object != nullptr) object->setActive(false);
-      break;
-    case UndoAction::RemoveSymmetryLines:
-      redoSymmetryLines(redo);
-      break;
-    case UndoAction::MoveObject:
-    default:
-      break;
-  }
-}
-
-void DrawerMain::redoSymmetryLines(const RedoStackObject& redo) {
-  const UndoStackObject& r = redo.record;
-  for (int i = 0; i < r.numberOffLines; ++i)
-    if (Node* line = world().find(r.firstPartOfLineName + std::to_string(i), true))
-      line->setActive(true);
-  ICreatorCanvas* creator = mandalaCreator.get();
-  if (creator == nullptr) return;
-  // The mirrored half shares the cells of the half redone just before it.
-  if (!r.isMirrorPencil) creator->redoLastLinePoints(r.mandalaPointsUndoCounter, redo.cells);
-  creator->SetOkButtonStatus(true);
+UndoScene DrawerMain::undoScene() {
+  return {world(), stampManager, textManager, mandalaCreator, boolCanvasClear, boolSaveNecessary};
 }
 
 }  // namespace cb

@@ -1,6 +1,6 @@
 // The one controller between the touch screen and the drawing tools: reads the pointer each
 // frame, sorts the gesture into drawing, panning or pinching, and owns the drawing mode, the
-// current colour, the per-layer stacking counters and the undo stack.
+// current colour, the per-layer stacking counters and the undo history.
 #pragma once
 
 #include <array>
@@ -14,7 +14,7 @@
 #include "drawing/i_drawer.h"
 #include "drawing/i_popups.h"
 #include "drawing/i_screen_flow.h"
-#include "drawing/redo_stack_object.h"
+#include "drawing/undo_history.h"
 #include "drawing/undo_stack_object.h"
 #include "platform/core/interface_ref.h"
 #include "platform/core/signal.h"
@@ -29,41 +29,12 @@ class DrawerMain : public Singleton<DrawerMain> {
   DrawerMain() = default;
   DrawerMain(const DrawerMain&) = default;
 
-  IDrawer* activeDrawer = nullptr;
-  IDrawer* prevDrawer = nullptr;
-  IDrawer* drawerSolidLine = nullptr;
-  IDrawer* drawerStampLine = nullptr;
-  IDrawer* drawerFloodfill = nullptr;
-  IDrawer* drawerEraserLine = nullptr;
-  IDrawer* drawerText = nullptr;
   Color curColor = Color::clear();
   Ref<Node> loadedDrawingObject;
   bool drawingEnabled = false;
   bool boolCanvasClear = true;
   bool boolSaveNecessary = false;
   std::map<std::string, int> sortingOrder;
-  std::array<Ref<Node>, 12> coloredImages;
-  bool boolDrawing = false;
-  bool boolDragging = false;
-  bool boolBeginFired = false;
-  bool boolBeginDrawn = false;
-  bool boolBeginOverGui = false;
-  bool handlingSingleFingerDrawing = false;
-  bool handlingMultipleFingerInput = false;
-  bool handlingSingleFingerDrag = false;
-  Ref<Node> dragTarget;
-  bool stampMotherTouched = false;
-  bool textMotherTouched = false;
-  Vec3 touchBeginPosition;
-  float timeStartTouch = 0;
-  float distance = 0;
-  std::vector<UndoStackObject> undoStack;  // back() is the newest record
-  // What undo reversed, newest last: one step per press. A new change empties it.
-  std::vector<RedoStep> redoStack;
-  float momentFirstTouch = 0;
-  static constexpr float tresholdMultiTouch = 0.3f;
-  Ref<Node> floodfillButton;
-  Ref<Toggle> stampToolToggle, textToolToggle;
   DrawingModes activeDrawingMode = DrawingModes::line;
 
   // The parts above the drawing core that it calls; each answers neutrally while unset.
@@ -75,21 +46,18 @@ class DrawerMain : public Singleton<DrawerMain> {
 
   // Raised after every mode change, with the new mode.
   Signal<DrawingModes> OnDrawingModeChanged;
-  // Raised after a record of the undo stack was undone, with that record.
-  Signal<const UndoStackObject&> OnUndo;
-  // Raised after a record was redone (and pushed back onto the undo stack), with that record.
-  Signal<const UndoStackObject&> OnRedo;
-  // Raised when the redo stack changes, with whether anything can be redone now.
-  Signal<bool> OnRedoAvailable;
   // Raised when a tool button switches its tool on: "Stamp", "Text" or "Line".
   Signal<const std::string&> OnToolUsed;
 
   // Properties.
   Color CurColor() const { return curColor; }
   void DrawingEnabled(bool on) { drawingEnabled = on; }
+  IDrawer* ActiveDrawer() const { return activeDrawer; }
+  IDrawer* PrevDrawer() const { return prevDrawer; }
   DrawingModes ActiveDrawingMode() const { return activeDrawingMode; }
   Node* DragTarget() const { return dragTarget.get(); }
   void StampMotherTouched(bool on) { stampMotherTouched = on; }
+  bool StampMotherTouched() const { return stampMotherTouched; }
   void TextMotherTouched(bool on) { textMotherTouched = on; }
 
   // Colour.
@@ -109,6 +77,19 @@ class DrawerMain : public Singleton<DrawerMain> {
   void BtnChangeDrawingModeToLine(bool on);
   void SetFloodfillEnabled(bool status);
 
+  // The canvas screen's buttons it drives: the fill tool's, shown only where a page can be
+  // filled, and the stamp and text toggles a mode change switches on.
+  void BindToolButtons(Node* floodfill, Toggle* stamp, Toggle* text);
+  Node* FloodfillButton() const { return floodfillButton.get(); }
+  // An image that shows the current colour from now on (a tool's badge, the picker's swatch).
+  void ShowCurColorOn(size_t slot, Node* image);
+
+  // What the page loader tells of the canvas: a drawing just opened (not clear, nothing to
+  // save), a page with nothing drawn on it, or a canvas that holds nothing unsaved.
+  void markLoaded();
+  void markClear();
+  void markNothingToSave();
+
   // Clearing.
   void askClear();
   void ClearCanvas();
@@ -117,26 +98,24 @@ class DrawerMain : public Singleton<DrawerMain> {
   void SetDragTarget(Node* target) { dragTarget = target != nullptr ? target->ref() : Ref<Node>(); }
 
   // Undo history. A record pushed by a change empties the redo stack.
-  void UndoLastDraw();
-  void addToUndoStack(const UndoStackObject& action);
-  void removeLastUndoStack();
-  void clearUndoStack();
+  void UndoLastDraw() { history_.undo(undoScene()); }
+  void addToUndoStack(const UndoStackObject& action) { history_.add(world(), action); }
+  void removeLastUndoStack() { history_.removeLast(); }
+  void clearUndoStack() { history_.clear(world()); }
+  const std::vector<UndoStackObject>& undoStack() const { return history_.records(); }
 
   // Redo: takes the newest step that undo reversed, makes its changes again and pushes its
   // records back onto the undo stack. Nothing when there is nothing to redo.
-  void RedoLastDraw();
-  bool CanRedo() const { return !redoStack.empty(); }
-  void clearRedoStack();
+  void RedoLastDraw() { history_.redo(undoScene()); }
+  bool CanRedo() const { return history_.canRedo(); }
+  // Its notifications: a record undone, a record redone, whether anything can be redone.
+  UndoHistory& undoHistory() { return history_; }
 
-  // Gestures.
-  void handleDrawingAction(Vec3 touchPosition, bool mouseDown, bool mouseMoved, bool MouseUp);
-  void handleEndTouch();
-  void cancelCurrentDrawingAction();
-  void cancelCurrentDraggingAction();
+  // Gestures. A touch on the canvas is one of these until it ends.
+  enum class Gesture { Idle, Drawing, Pinching, Panning };
+  Gesture CurrentGesture() const { return gesture_; }
+  bool BeginOverGui() const { return boolBeginOverGui; }
   bool RaycastGameUI() const;
-
-  // The pan threshold: screen height / 80, integer division.
-  float panThreshold() const;
 
   void start() override;
   void update() override;
@@ -152,6 +131,16 @@ class DrawerMain : public Singleton<DrawerMain> {
   };
   void changeDrawingMode(const ModeChange& change);
 
+  // A touch moving further than this is a stroke or a pan: screen height / 80, integer
+  // division.
+  float panThreshold() const;
+  // One finger's touch through the active tool, its end, and what a pinch or a pan that takes
+  // over a stroke or a drag undoes of it.
+  void handleDrawingAction(Vec3 touchPosition, bool mouseDown, bool mouseMoved, bool MouseUp);
+  void handleEndTouch();
+  void cancelCurrentDrawingAction();
+  void cancelCurrentDraggingAction();
+
   // The steps of one frame's arbitration.
   bool touchesBelongToCanvas(float y, float minY) const;
   bool objectHandleHeld() const;
@@ -163,23 +152,7 @@ class DrawerMain : public Singleton<DrawerMain> {
   void pan(Vec3 finger);
   void driveDrawing(Vec3 finger);
 
-  // One per kind of undo record; each notes in `redo` what redoing it needs.
-  void undoCreateObject(Node* object, RedoStackObject& redo);
-  void undoCreateFloodfillObject(Node* object);
-  void undoChangeColorOfObject(Node* object, const UndoStackObject& r, RedoStackObject& redo);
-  void undoCreateCanvasObject(const InterfaceRef<ICanvasObjectManager>& manager, Node* object,
-                              RedoStackObject& redo);
-  void undoChangeCanvasObject(const InterfaceRef<ICanvasObjectManager>& manager, Node* object,
-                              const UndoStackObject& r, RedoStackObject& redo);
-  void undoRemoveCanvasObject(Node* object);
-  void undoRemoveSymmetryLines(const UndoStackObject& r, RedoStackObject& redo);
-  void markCanvasClearWhenUndoStackEmpty();
-  void redoRecord(const RedoStackObject& redo);
-  void redoSymmetryLines(const RedoStackObject& redo);
-  // An undone creation's object leaves the canvas for a place of its own, inactive, until it
-  // is redone or can no longer be.
-  void keepAside(Node* object, RedoStackObject& redo);
-  Node* keptAsidePlace();
+  UndoScene undoScene();
 
   void handleStampAction(Vec3 touchPosition, bool mouseDown, bool mouseMoved, bool MouseUp);
   void handleTextAction(Vec3 touchPosition, bool mouseDown, bool mouseMoved, bool MouseUp);
@@ -196,10 +169,39 @@ class DrawerMain : public Singleton<DrawerMain> {
   float clock() const;
   Routine releaseUnusedAssetsNextFrame();
 
-  Ref<Node> keptAside_;
-  // While one press of undo runs (a mirrored stroke undoes two records): its records so far.
-  int undoDepth_ = 0;
-  RedoStep undoneInThisPress_;
+  std::array<Ref<Node>, 12> coloredImages;
+  Ref<Node> floodfillButton;
+  Ref<Toggle> stampToolToggle, textToolToggle;
+
+  IDrawer* activeDrawer = nullptr;
+  IDrawer* prevDrawer = nullptr;
+  IDrawer* drawerSolidLine = nullptr;
+  IDrawer* drawerStampLine = nullptr;
+  IDrawer* drawerFloodfill = nullptr;
+  IDrawer* drawerEraserLine = nullptr;
+  IDrawer* drawerText = nullptr;
+
+  Gesture gesture_ = Gesture::Idle;
+  // How far the one-finger stroke got: pressed on the canvas, moved past the pan threshold,
+  // begun in the tool (which stays open until the stroke ends or is cancelled), dragging an
+  // object. They are independent: an object dragged and then drawn, a tool stroke that
+  // outlives a touch lifted while drawing was off.
+  bool boolBeginFired = false;
+  bool boolDrawing = false;
+  bool boolBeginDrawn = false;
+  bool boolDragging = false;
+  // Where the touch began: over the user interface, on the stamp's or the text's button.
+  bool boolBeginOverGui = false;
+  bool stampMotherTouched = false;
+  bool textMotherTouched = false;
+  Ref<Node> dragTarget;
+  Vec3 touchBeginPosition;
+  float timeStartTouch = 0;
+  float distance = 0;
+  float momentFirstTouch = 0;
+  static constexpr float tresholdMultiTouch = 0.3f;
+
+  UndoHistory history_;
 };
 
 }  // namespace cb

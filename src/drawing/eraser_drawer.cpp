@@ -89,14 +89,6 @@ void EraserDrawer::InitDrawer() {
   InitObject();
 }
 
-void EraserDrawer::ClearObjects() {
-  if (lineCounter != 0) {
-    for (auto& l : rendererLines)
-      VectorLine::destroy(l.get());
-    InitDrawer();
-  }
-}
-
 void EraserDrawer::DrawBegin(Vec3 touchPosition, int sortingOrder) {
   timeStartTouch = clock();
   pointStartTouch = touchPosition;

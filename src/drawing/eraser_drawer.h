@@ -25,14 +25,13 @@ class EraserDrawer : public StrokeTool {
   void AppStart() override;
   void InitObject() override;
   void ActivateDrawer() override {}
-  void ClearObjects() override;
   void DrawBegin(Vec3 touchPosition, int sortingOrder) override;
   void DrawMove(Vec3 touchPosition) override;
   void DrawEnd() override;
   void CancelCurrentDrawingAction() override;
   void ChangeColor() override {}
 
-  void InitDrawer();
+  void InitDrawer() override;
   void awake() override;
 
  private:

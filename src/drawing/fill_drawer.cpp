@@ -13,6 +13,37 @@
 #include "platform/ui/image.h"
 
 namespace cb {
+namespace {
+
+// The canvas zoom as it stands: the container's position and uniform scale, and the point
+// of the drawing that the container's origin shows.
+struct ZoomTransform {
+  ZoomContainer* container = nullptr;
+  Vec3 offset{0, 0, 0};
+  Vec3 start{0, 0, 0};
+  float scale = 1;
+
+  static ZoomTransform current() {
+    ZoomTransform t;
+    t.container = ZoomContainer::Instance();
+    if (t.container != nullptr) {
+      t.offset = t.container->node().position();
+      t.scale = t.container->node().localScale().x;
+      t.start = t.container->StartPosition();
+    }
+    return t;
+  }
+
+  // A touch on the screen to a point of the drawing; a collapsed zoom counts as none.
+  Vec2 toDrawing(Vec3 screen) const {
+    const float s = scale == 0 ? 1 : scale;
+    return {(screen.x - offset.x) / s + start.x, (screen.y - offset.y) / s + start.y};
+  }
+
+  Vec3 toScreen(Vec3 drawing) const { return (drawing - start) * scale + offset; }
+};
+
+}  // namespace
 
 void FillDrawer::InitDrawer() {
   if (boolProcessColor.empty()) handleCanvasSizeChange();
@@ -129,17 +160,9 @@ Node* FillDrawer::makeFillObject() {
 }
 
 int FillDrawer::pixelForTouch(Vec3 position) const {
-  ZoomContainer* zoom = ZoomContainer::Instance();
-  Vec3 z{0, 0, 0}, s0{0, 0, 0};
-  float s = 1;
-  if (zoom != nullptr) {
-    z = zoom->node().position();
-    s = zoom->node().localScale().x;
-    s0 = zoom->StartPosition();
-  }
-  if (s == 0) s = 1;
-  const int c = static_cast<int>((position.x - z.x) / s + s0.x);
-  const int d = static_cast<int>((position.y - z.y) / s + s0.y - static_cast<float>(canvasMinY));
+  const Vec2 p = ZoomTransform::current().toDrawing(position);
+  const int c = static_cast<int>(p.x);
+  const int d = static_cast<int>(p.y - static_cast<float>(canvasMinY));
   return canvasWidth * d + c;
 }
 
@@ -214,17 +237,10 @@ void FillDrawer::buildObject(int minX, int maxX, int minY, int maxY) {
 
   Node* object = fillObjects.back().get();
   if (object == nullptr) object = makeFillObject();
-  ZoomContainer* zoom = ZoomContainer::Instance();
-  Vec3 z{0, 0, 0}, s0{0, 0, 0};
-  float s = 1;
-  if (zoom != nullptr) {
-    z = zoom->node().position();
-    s = zoom->node().localScale().x;
-    s0 = zoom->StartPosition();
-  }
+  const ZoomTransform zoom = ZoomTransform::current();
   const Vec3 point{static_cast<float>(cx) + 0.4f, static_cast<float>(cy) + 0.3f, 0};
-  object->setPosition((point - s0) * s + z);
-  if (zoom != nullptr) object->setParent(&zoom->node(), true);
+  object->setPosition(zoom.toScreen(point));
+  if (zoom.container != nullptr) object->setParent(&zoom.container->node(), true);
   object->setLocalScale({1, 1, 1});
 
   fillTexture = Texture::create(objectWidth, objectHeight, TextureFormat::RGBA32);

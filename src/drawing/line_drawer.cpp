@@ -131,14 +131,6 @@ void LineDrawer::ActivateDrawer() {
     if (!(curColor == dm->CurColor())) ChangeColor();
 }
 
-void LineDrawer::ClearObjects() {
-  if (lineCounter != 0) {
-    for (auto& l : rendererLines)
-      VectorLine::destroy(l.get());
-    InitDrawer();
-  }
-}
-
 void LineDrawer::DrawBegin(Vec3 touchPosition, int sortingOrder) {
   pointStartTouch = touchPosition;
   sortingOrderStartTouch = sortingOrder;

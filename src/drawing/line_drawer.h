@@ -33,7 +33,6 @@ class LineDrawer : public StrokeTool {
   void AppStart() override;
   void InitObject() override;
   void ActivateDrawer() override;
-  void ClearObjects() override;
   void DrawBegin(Vec3 touchPosition, int sortingOrder) override;
   void DrawMove(Vec3 touchPosition) override;
   void DrawEnd() override;
@@ -46,7 +45,7 @@ class LineDrawer : public StrokeTool {
   void LineThicknessRelativePercentage(int v);
   void SetThickness();
   bool UseRainbow() const { return useRainbow; }
-  void InitDrawer();
+  void InitDrawer() override;
   void SetPropertiesOffCurrentLine(bool recreate);
 
   // The hue after `c` in the rainbow sequence; any other colour goes to red.

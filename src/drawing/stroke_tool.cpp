@@ -14,6 +14,14 @@ void StrokeTool::destroyAllLines() {
   splinePoints.clear();
 }
 
+void StrokeTool::ClearObjects() {
+  if (lineCounter != 0) {
+    for (auto& l : rendererLines)
+      VectorLine::destroy(l.get());
+    InitDrawer();
+  }
+}
+
 VectorLine* StrokeTool::currentLine() const {
   if (lineCounter < 0 || lineCounter >= static_cast<int>(rendererLines.size())) return nullptr;
   return rendererLines[static_cast<size_t>(lineCounter)].get();

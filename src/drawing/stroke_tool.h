@@ -49,6 +49,11 @@ class StrokeTool : public Component, public IDrawer {
   // Every line the tool made (the prepared one too) is destroyed and the lists emptied.
   void destroyAllLines();
 
+  // The canvas is cleared: once the tool has made a line, its lines go and it starts afresh.
+  void ClearObjects() override;
+  // Empties the lists and prepares the first line.
+  virtual void InitDrawer() = 0;
+
  protected:
   VectorLine* currentLine() const;
   // The current line's slots are full when the next point would not fit.

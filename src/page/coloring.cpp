@@ -189,17 +189,16 @@ void Coloring::openSavedBlankDrawing(IColoringPageThumbnail* thumb) {
   removePageSprite();
   if (dm != nullptr) {
     dm->SetFloodfillEnabled(false);
-    dm->drawingEnabled = true;
+    dm->DrawingEnabled(true);
   }
   if (IDrawingStore* store = drawingStore.get()) store->LoadSavedColoringPageWithStamps(name);
   if (dm != nullptr) {
-    dm->drawingEnabled = true;
+    dm->DrawingEnabled(true);
     dm->SetFloodfillEnabled(false);
   }
   activateDrawingToolButton("Line");
   if (dm != nullptr) {
-    dm->boolCanvasClear = false;
-    dm->boolSaveNecessary = false;
+    dm->markLoaded();
   }
   showColorScrollExample();
   setLoadedDrawingActive(true);
@@ -213,8 +212,7 @@ void Coloring::openSavedDrawing(IColoringPageThumbnail* thumb) {
                                           : ColoringPageTypes::LoadedColoringPage;
   loadKleurplaat(name, thumb->isMysteryColoringPage(), true, thumb->isCreatedMandala());
   if (DrawerMain* dm = DrawerMain::Instance()) {
-    dm->boolCanvasClear = false;
-    dm->boolSaveNecessary = false;
+    dm->markLoaded();
   }
 }
 
@@ -225,8 +223,7 @@ void Coloring::openNewPage(IColoringPageThumbnail* thumb) {
                                           : ColoringPageTypes::CleanColoringPage;
   loadKleurplaat(name, false, false, thumb->isCreatedMandala());
   if (DrawerMain* dm = DrawerMain::Instance()) {
-    dm->boolCanvasClear = true;
-    dm->boolSaveNecessary = false;
+    dm->markClear();
   }
 }
 
@@ -258,7 +255,7 @@ Routine Coloring::loadKleurplaatRoutine(std::string naam, bool doMystery, bool d
   co_await NextFrame();
 
   DrawerMain* dm = DrawerMain::Instance();
-  if (dm != nullptr) dm->drawingEnabled = false;
+  if (dm != nullptr) dm->DrawingEnabled(false);
   if (SpriteRenderer* page = kleurplaatRenderer.get()) page->setColor(Color::black());
 
   TexturePtr t;
@@ -287,7 +284,7 @@ Routine Coloring::loadKleurplaatRoutine(std::string naam, bool doMystery, bool d
     // A created mandala whose picture is gone: the empty page stays and colouring goes on.
     logWarning("Coloring: no picture for " + naam);
     removePageSprite();
-    if (dm != nullptr) dm->drawingEnabled = true;
+    if (dm != nullptr) dm->DrawingEnabled(true);
     endPageLoad();
     OnPageLoaded();
     co_return;
@@ -453,7 +450,7 @@ Routine Coloring::ProcessScanForFloodFillPhase2() {
     fill->ActivateDrawer();
   }
   if (DrawerMain* dm = DrawerMain::Instance()) {
-    dm->drawingEnabled = true;
+    dm->DrawingEnabled(true);
     dm->SetFloodfillEnabled(true);
   }
   activateDrawingToolButton("Fill");
@@ -498,10 +495,10 @@ void Coloring::ShowClearCanvas() {
   activateDrawingToolButton("Line");
   resetColorBar();
   showColorScrollExample();
-  if (dm != nullptr) dm->drawingEnabled = true;
+  if (dm != nullptr) dm->DrawingEnabled(true);
   name = "clear";
   currentType = ColoringPageTypes::CleanClearPage;
-  if (dm != nullptr) dm->boolSaveNecessary = false;
+  if (dm != nullptr) dm->markNothingToSave();
   usageEvent("ScreenView", "InGameBlankPage");
   OnPageLoaded();
 }
@@ -527,8 +524,8 @@ void Coloring::ShowMysteryCanvas() {
   if (dm != nullptr) dm->ClearCanvas();
   switchToPage("canvas");
   if (dm != nullptr) {
-    dm->drawingEnabled = false;
-    dm->boolSaveNecessary = false;
+    dm->DrawingEnabled(false);
+    dm->markNothingToSave();
   }
   loadKleurplaat(name, true, false, false);
   activateDrawingToolButton("Fill");
@@ -548,8 +545,8 @@ void Coloring::ShowCreatorCanvas() {
   removePageSprite();
   hideLineCopies();
   if (dm != nullptr) {
-    dm->drawingEnabled = true;
-    dm->boolSaveNecessary = false;
+    dm->DrawingEnabled(true);
+    dm->markNothingToSave();
   }
   name = "creator";
   currentType = ColoringPageTypes::CleanCreatedMandala;
@@ -565,7 +562,7 @@ void Coloring::ShowColoringPageFromCreator() {
   if (dm != nullptr) {
     dm->SetFloodfillEnabled(true);
     // Until the scan's last frame: a tap before it would flood a half-made boundary map.
-    dm->drawingEnabled = false;
+    dm->DrawingEnabled(false);
   }
   resetColorBar();
   showColorScrollExample();

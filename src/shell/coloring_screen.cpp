@@ -540,11 +540,9 @@ struct Builder {
     wm->StampButton = stamp->ref<Toggle>();
     wm->EraserButton = eraser->ref<Toggle>();
     wm->TextButton = text->ref<Toggle>();
-    dm->stampToolToggle = stamp->ref<Toggle>();
-    dm->textToolToggle = text->ref<Toggle>();
-    dm->floodfillButton = fill->node().ref();
-    dm->coloredImages[0] = lineBadge->ref();
-    dm->coloredImages[1] = fillBadge->ref();
+    dm->BindToolButtons(&fill->node(), stamp, text);
+    dm->ShowCurColorOn(0, lineBadge);
+    dm->ShowCurColorOn(1, fillBadge);
 
     // A gap, then the extend-bar buttons and the picker.
     Node* gap = world.createNode("gap", row);
@@ -598,7 +596,7 @@ struct Builder {
     icon(picker, "palette", 28, kAccent);
     Node* swatch = node("colour", picker, {1, 0}, {1, 0}, {1, 0}, {-5, 5}, {14, 14});
     image(swatch, Color::white(), 7)->setRaycastTarget(false);
-    dm->coloredImages[2] = swatch->ref();
+    dm->ShowCurColorOn(2, swatch);
     auto* pb = picker->addComponent<Button>();
     pb->setTargetGraphic(pbg);
     pb->onClick.add([] {

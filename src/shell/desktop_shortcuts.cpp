@@ -88,8 +88,8 @@ void DesktopShortcuts::update() {
     if (SharePopups* share = SharePopups::instance()) share->PrintCanvas(false);
   if (in.keyDown("b", false)) tool("Line");
   if (in.keyDown("e", false)) tool("Eraser");
-  if (in.keyDown("f", false) && dm->floodfillButton.get() != nullptr &&
-      dm->floodfillButton.get()->activeSelf())
+  if (in.keyDown("f", false) && dm->FloodfillButton() != nullptr &&
+      dm->FloodfillButton()->activeSelf())
     tool("Fill");
   for (int i = 0; i < 8; ++i) {
     if (brush == nullptr || !in.keyDown(std::to_string(i + 1))) continue;

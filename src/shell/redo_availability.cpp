@@ -28,7 +28,7 @@ void RedoAvailability::Follow(DrawerMain& drawer, Node* shadow) {
     look.disabled = look.normal;
     button->setColors(look);
   }
-  listener_ = drawer.OnRedoAvailable.add([this](bool available) { Show(available); });
+  listener_ = drawer.undoHistory().OnRedoAvailable.add([this](bool available) { Show(available); });
   Show(drawer.CanRedo());
 }
 
@@ -42,7 +42,7 @@ void RedoAvailability::Show(bool available) {
 void RedoAvailability::onDestroy() {
   if (listener_ == 0) return;
   if (auto* drawer = dynamic_cast<DrawerMain*>(drawer_.get()))
-    drawer->OnRedoAvailable.remove(listener_);
+    drawer->undoHistory().OnRedoAvailable.remove(listener_);
   listener_ = 0;
 }
 

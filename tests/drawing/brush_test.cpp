@@ -135,7 +135,7 @@ TEST_F(BrushFixture, ALongStrokeIsSplitAndEachPartNeedsAnUndo) {
   stroke(*brush, {10, 500, 0}, {5, 1, 0}, 150);  // 151 points: more than 74 per line
   const int parts = lineCount("MyLine-") - 1;
   EXPECT_EQ(parts, 3);
-  EXPECT_EQ(dm->undoStack.size(), 3u);
+  EXPECT_EQ(dm->undoStack().size(), 3u);
   for (int i = 0; i < parts; ++i)
     dm->UndoLastDraw();
   EXPECT_EQ(lineCount("MyLine-"), 1);
@@ -146,9 +146,9 @@ TEST_F(BrushFixture, ACancelledStrokeLeavesNoLineAndOneRecord) {
   brush->DrawMove({150, 800, 0});
   brush->CancelCurrentDrawingAction();
   EXPECT_EQ(lineCount("MyLine-"), 1);
-  ASSERT_EQ(dm->undoStack.size(), 1u);
+  ASSERT_EQ(dm->undoStack().size(), 1u);
   dm->UndoLastDraw();  // spent on the cancelled stroke's record
-  EXPECT_TRUE(dm->undoStack.empty());
+  EXPECT_TRUE(dm->undoStack().empty());
 }
 
 TEST_F(BrushFixture, EraserTapHidesTheDragTargetAndUndoShowsIt) {
@@ -157,8 +157,8 @@ TEST_F(BrushFixture, EraserTapHidesTheDragTargetAndUndoShowsIt) {
   eraser->DrawBegin({200, 800, 0}, 3);
   eraser->DrawEnd();
   EXPECT_FALSE(target->activeSelf());
-  ASSERT_EQ(dm->undoStack.size(), 1u);
-  EXPECT_EQ(dm->undoStack.back().action, UndoAction::RemoveStamp);
+  ASSERT_EQ(dm->undoStack().size(), 1u);
+  EXPECT_EQ(dm->undoStack().back().action, UndoAction::RemoveStamp);
   dm->UndoLastDraw();
   EXPECT_TRUE(target->activeSelf());
 }

@@ -151,7 +151,7 @@ TEST_F(DrawerFixture, StartFindsToolsSetsLayersAndRunsAppStartInOrder) {
   EXPECT_EQ(made[0]->layer, "Text");
   EXPECT_EQ(made[3]->layer, "Stamps");
   EXPECT_EQ(made[4]->layer, "Background");
-  EXPECT_EQ(main->activeDrawer, static_cast<IDrawer*>(made[2]));
+  EXPECT_EQ(main->ActiveDrawer(), static_cast<IDrawer*>(made[2]));
   EXPECT_EQ(main->ActiveDrawingMode(), DrawingModes::line);
 }
 
@@ -197,7 +197,7 @@ TEST_F(DrawerFixture, SecondFingerSoonCancelsAndPinchesLateIsIgnored) {
     EXPECT_EQ(cancelled, c.pinches) << c.framesBeforeSecond;
     const bool ended = std::find(journal.begin(), journal.end(), "line End") != journal.end();
     EXPECT_EQ(ended, !c.pinches) << c.framesBeforeSecond;
-    EXPECT_FALSE(dm->handlingMultipleFingerInput);  // back to idle after the lift
+    EXPECT_NE(dm->CurrentGesture(), DrawerMain::Gesture::Pinching);  // back to idle after the lift
   }
 }
 
@@ -221,7 +221,7 @@ TEST_F(DrawerFixture, TouchesThatDrawNothing) {
   frame();
   EXPECT_TRUE(journal.empty());
   EXPECT_EQ(colorBars->count("RebuildColorBar"), 0u);
-  EXPECT_TRUE(dm->boolBeginOverGui);
+  EXPECT_TRUE(dm->BeginOverGui());
 }
 
 TEST_F(DrawerFixture, OnlyATopmostHitOnTheUiLayerCountsAsUserInterface) {
@@ -330,7 +330,7 @@ TEST_F(DrawerFixture, MirrorPencilRecordUndoesTheOneBelowToo) {
   dm->UndoLastDraw();
   EXPECT_FALSE(w.find("mirror_1", true)->activeSelf());
   EXPECT_FALSE(belowRef);
-  EXPECT_TRUE(dm->undoStack.empty());
+  EXPECT_TRUE(dm->undoStack().empty());
 }
 
 TEST_F(DrawerFixture, EachModeChangeEndsEditModesThenSwitchesTheToolAndTellsTheBars) {
@@ -340,7 +340,7 @@ TEST_F(DrawerFixture, EachModeChangeEndsEditModesThenSwitchesTheToolAndTellsTheB
   creator->tool = w.createNode("creatorTool")->addComponent<FakeTool>(&journal, "creator");
   dm->mandalaCreator = creator;
   auto* stampToggle = w.createNode("stampToggle")->addComponent<Toggle>();
-  dm->stampToolToggle = stampToggle->ref<Toggle>();
+  dm->BindToolButtons(nullptr, stampToggle, nullptr);
   std::vector<DrawingModes> announced;
   dm->OnDrawingModeChanged.add([&](DrawingModes m) { announced.push_back(m); });
   using Strings = std::vector<std::string>;
@@ -397,12 +397,12 @@ TEST_F(DrawerFixture, EachModeChangeEndsEditModesThenSwitchesTheToolAndTellsTheB
     c.change(*dm);
     EXPECT_EQ(journal, c.journal);
     EXPECT_EQ(dm->ActiveDrawingMode(), c.mode);
-    EXPECT_EQ(static_cast<FakeTool*>(dm->prevDrawer)->name, c.prev);
+    EXPECT_EQ(static_cast<FakeTool*>(dm->PrevDrawer())->name, c.prev);
     EXPECT_EQ(colorBars->calls, c.bars);
     EXPECT_EQ(screens->calls, c.screens);
     EXPECT_EQ(announced.back(), c.mode);
   }
-  EXPECT_EQ(dm->activeDrawer, creator->tool);
+  EXPECT_EQ(dm->ActiveDrawer(), creator->tool);
   EXPECT_TRUE(stampToggle->isOn());
   EXPECT_EQ(announced.size(), std::size(cases));
 }
@@ -423,7 +423,7 @@ TEST_F(DrawerFixture, UndoHandsStampsTextsAndCreatorLinesToTheirParts) {
   auto* texts = w.createNode("texts")->addComponent<FakeObjects>(&journal, "texts");
   auto* creator = w.createNode("creator")->addComponent<FakeCreator>();
   std::vector<UndoAction> undone;
-  dm->OnUndo.add([&](const UndoStackObject& r) { undone.push_back(r.action); });
+  dm->undoHistory().OnUndo.add([&](const UndoStackObject& r) { undone.push_back(r.action); });
   Node* stamp = w.createNode("stamp");
   Node* text = w.createNode("text");
   dm->addToUndoStack(UndoStackObject(UndoAction::RemoveSymmetryLines, "sym_", 0, 7, false));

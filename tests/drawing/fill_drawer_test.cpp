@@ -84,19 +84,19 @@ TEST_F(FillFixture, ATapFillsExactlyTheShapeAndItsRim) {
   const int left = 20 + 1 - 3, bottom = 30 + 1 - 3;
   EXPECT_EQ(sprite->texture->getPixel32(21 - left, 31 - bottom), (Color32{255, 255, 255, 255}));
   EXPECT_EQ(sprite->texture->getPixel32(19 - left, 31 - bottom).a, 0);
-  EXPECT_EQ(dm->undoStack.back().action, UndoAction::CreateFloodfillObject);
+  EXPECT_EQ(dm->undoStack().back().action, UndoAction::CreateFloodfillObject);
   EXPECT_EQ(fill->fillObjects.size(), 2u);  // and the next one is prepared
 }
 
 TEST_F(FillFixture, RecolourFrontOnlyAndUndoRoundTrips) {
   square(20, 30, 40, 50);
   tap(30, 40, {1, 0, 0, 1});
-  const size_t records = dm->undoStack.size();
+  const size_t records = dm->undoStack().size();
   tap(25, 35, {1, 0, 0, 1});  // same colour: to the front only
-  EXPECT_EQ(dm->undoStack.size(), records);
+  EXPECT_EQ(dm->undoStack().size(), records);
   EXPECT_EQ(object(1)->getComponent<SpriteRenderer>()->sortingOrder(), 1);
   tap(25, 35, {0, 1, 0, 1});  // recolour
-  EXPECT_EQ(dm->undoStack.back().action, UndoAction::ChangeColorOfObject);
+  EXPECT_EQ(dm->undoStack().back().action, UndoAction::ChangeColorOfObject);
   EXPECT_EQ(tint(1), (Color{0, 1, 0, 1}));
   EXPECT_EQ(fill->fillObjects.size(), 2u);  // no new flood after the colour change
   dm->UndoLastDraw();
@@ -106,7 +106,7 @@ TEST_F(FillFixture, RecolourFrontOnlyAndUndoRoundTrips) {
   tap(30, 40, {0, 0, 1, 1});  // the hidden fill comes back in the new colour
   EXPECT_TRUE(object(1)->activeSelf());
   EXPECT_EQ(tint(1), (Color{0, 0, 1, 1}));
-  EXPECT_EQ(dm->undoStack.back().action, UndoAction::CreateFloodfillObject);
+  EXPECT_EQ(dm->undoStack().back().action, UndoAction::CreateFloodfillObject);
   EXPECT_EQ(fill->fillObjects.size(), 2u);
 }
 
@@ -180,7 +180,7 @@ TEST_F(FillFixture, WithGapsClosedATapStopsAtABreakAndAnUndoneFillOfAnotherSizeF
   EXPECT_EQ(objectAt(49, 10), 2);  // up to the wall
   EXPECT_EQ(objectAt(50, 10), 2);  // and its rim
   EXPECT_EQ(objectAt(53, 10), 1);  // the other side still belongs to the undone fill
-  EXPECT_EQ(dm->undoStack.back().action, UndoAction::CreateFloodfillObject);
+  EXPECT_EQ(dm->undoStack().back().action, UndoAction::CreateFloodfillObject);
   EXPECT_LE(object(2)->getComponent<SpriteRenderer>()->sprite()->texture->width(), 52 + 3);
 
   tap(80, 60, {0, 0, 1, 1});  // on the undone plain fill: flooded anew, this side only

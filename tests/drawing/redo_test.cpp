@@ -219,12 +219,12 @@ TEST(Redo, EveryRecordOfTheDrawingCoreComesBackAsItWasMade) {
 TEST(Redo, UndoneLinesWaitAsideAndGoWhenTheyCanNoLongerComeBack) {
   RedoScene s;
   s.stroke(*s.brush, {20, 80, 0}, {180, 220, 0}, 8);
-  Node* line = s.dm->undoStack.back().undoObject.get();
+  Node* line = s.dm->undoStack().back().undoObject.get();
   ASSERT_NE(line, nullptr);
   Node* canvasFrame = line->parent();
   const int place = line->siblingIndex();
   s.dm->UndoLastDraw();
-  ASSERT_TRUE(s.dm->undoStack.empty());
+  ASSERT_TRUE(s.dm->undoStack().empty());
   EXPECT_FALSE(line->activeInHierarchy());
   s.dm->RedoLastDraw();
   EXPECT_EQ(line->parent(), canvasFrame);
@@ -237,7 +237,7 @@ TEST(Redo, UndoneLinesWaitAsideAndGoWhenTheyCanNoLongerComeBack) {
   s.tap(80, 80, kRed);
   EXPECT_EQ(kept.get(), nullptr);
   s.stroke(*s.brush, {20, 80, 0}, {180, 220, 0}, 8);
-  const Ref<Node> second = s.dm->undoStack.back().undoObject;
+  const Ref<Node> second = s.dm->undoStack().back().undoObject;
   s.dm->UndoLastDraw();
   s.dm->ClearObjects();
   EXPECT_EQ(second.get(), nullptr);
@@ -252,7 +252,7 @@ TEST(Redo, UndoneLinesWaitAsideAndGoWhenTheyCanNoLongerComeBack) {
 TEST(Redo, TheRedoStateIsAnnouncedWhenItChanges) {
   RedoScene s;
   std::vector<bool> announced;
-  s.dm->OnRedoAvailable.add([&](bool on) { announced.push_back(on); });
+  s.dm->undoHistory().OnRedoAvailable.add([&](bool on) { announced.push_back(on); });
   s.tap(80, 80, kRed);
   s.tap(10, 10, kBlue);
   s.dm->UndoLastDraw();

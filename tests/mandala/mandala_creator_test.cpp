@@ -49,7 +49,7 @@ TEST_F(CreatorModel, ToolTogglesChooseOnlyWhenSwitchedOnAndRouteTheTouches) {
   for (const auto& [toggle, tool] : cases) {
     (creator->*toggle)(true);
     EXPECT_EQ(creator->ActiveCreatorDrawingTool(), tool);
-    EXPECT_EQ(dm->activeDrawer, tool);  // the drawing controller now feeds it
+    EXPECT_EQ(dm->ActiveDrawer(), tool);  // the drawing controller now feeds it
   }
   EXPECT_EQ(raised, 6);
 }

@@ -14,13 +14,13 @@ namespace {
 using Drawers = MandalaScene;
 
 const UndoStackObject& lastRecord(DrawerMain& dm) {
-  return dm.undoStack.back();
+  return dm.undoStack().back();
 }
 
 TEST_F(Drawers, EachStrokeIsNCopiesTurnedAboutTheCentre) {
   for (int n : {1, 2, 16, 37}) {
     creator->ClearObjects();
-    dm->undoStack.clear();
+    dm->clearUndoStack();
     auto& tool = use(creator->straightLineMandalaDrawer, n);
     const int set = tool.lineCounter;
     stroke(tool, {20, 30, 0}, {220, 90, 0}, 3);
@@ -35,7 +35,7 @@ TEST_F(Drawers, EachStrokeIsNCopiesTurnedAboutTheCentre) {
     }
     EXPECT_EQ(line("StraightLineMandalaLine-" + std::to_string(set) + "-" + std::to_string(n)),
               nullptr);
-    ASSERT_EQ(dm->undoStack.size(), 1u);
+    ASSERT_EQ(dm->undoStack().size(), 1u);
     EXPECT_EQ(lastRecord(*dm).action, UndoAction::RemoveSymmetryLines);
     EXPECT_EQ(lastRecord(*dm).firstPartOfLineName,
               "StraightLineMandalaLine-" + std::to_string(set) + "-");
@@ -79,7 +79,7 @@ TEST_F(Drawers, ATapLeavesNDotsWithEveryToolAndNoSnappingCells) {
   EXPECT_EQ(mirrored.normalDrawer->linesOf(0).size(), 6u);
   EXPECT_EQ(mirrored.mirroredDrawer->linesOf(0).size(), 6u);
   EXPECT_EQ(cellsSet(), 0);
-  EXPECT_EQ(dm->undoStack.size(), 7u);  // the mirrored tap's two halves share one step
+  EXPECT_EQ(dm->undoStack().size(), 7u);  // the mirrored tap's two halves share one step
 }
 
 TEST_F(Drawers, FreehandMovesShorterThanALineWidthAreIgnored) {
@@ -137,7 +137,7 @@ TEST_F(Drawers, ALongFreehandStrokeGoesOnAsNewSetsUndoneOneAtATime) {
   EXPECT_EQ(tool.linesOf(0).front()->drawEnd(), 1 + 4 * 144 + 12);  // 589, the list's limit
   // The second set begins at the first one's last accepted point.
   EXPECT_EQ((*tool.linePoints[1])[0], tool.linePoints[0]->back());
-  EXPECT_EQ(dm->undoStack.size(), 2u);
+  EXPECT_EQ(dm->undoStack().size(), 2u);
   dm->UndoLastDraw();
   EXPECT_FALSE(line("FreeHandMandalaLine-1-0")->activeSelf());
   EXPECT_TRUE(line("FreeHandMandalaLine-0-3")->activeSelf());
@@ -208,13 +208,13 @@ TEST_F(Drawers, TheMirroredToolDrawsTheMirrorImageAsOneUndoStep) {
   }
   EXPECT_EQ(tool.mirroredDrawer->linesOf(0).front()->drawEnd(),
             tool.normalDrawer->linesOf(0).front()->drawEnd());
-  ASSERT_EQ(dm->undoStack.size(), 2u);
-  EXPECT_TRUE(dm->undoStack.back().isMirrorPencil);
-  EXPECT_EQ(dm->undoStack.front().mandalaPointsUndoCounter,
-            dm->undoStack.back().mandalaPointsUndoCounter);
+  ASSERT_EQ(dm->undoStack().size(), 2u);
+  EXPECT_TRUE(dm->undoStack().back().isMirrorPencil);
+  EXPECT_EQ(dm->undoStack().front().mandalaPointsUndoCounter,
+            dm->undoStack().back().mandalaPointsUndoCounter);
   ASSERT_GT(cellsSet(), 0);
   dm->UndoLastDraw();  // one step: both halves and their cells
-  EXPECT_TRUE(dm->undoStack.empty());
+  EXPECT_TRUE(dm->undoStack().empty());
   for (int i = 0; i < 5; ++i) {
     EXPECT_FALSE(line("normalSymmetryLine-0-" + std::to_string(i))->activeSelf());
     EXPECT_FALSE(line("mirroredSymmetryLine-0-" + std::to_string(i))->activeSelf());
@@ -233,7 +233,7 @@ TEST_F(Drawers, ALongMirroredStrokeGoesOnAsMirroredPiecesOneUndoStepEach) {
   tool.DrawEnd();
   ASSERT_EQ(tool.normalDrawer->lineCounter, 2);
   ASSERT_EQ(tool.mirroredDrawer->lineCounter, 2);
-  ASSERT_EQ(dm->undoStack.size(), 4u);
+  ASSERT_EQ(dm->undoStack().size(), 4u);
   const int all = cellsSet();
   dm->UndoLastDraw();  // the second piece, both halves
   EXPECT_FALSE(line("mirroredSymmetryLine-1-0")->activeSelf());
@@ -250,7 +250,7 @@ TEST_F(Drawers, ALongMirroredStrokeGoesOnAsMirroredPiecesOneUndoStepEach) {
     EXPECT_NEAR(Vec3::distance(MirroredMandalaDrawer::mirror(n[i], axis), m[i]), 0, 1e-3);
   dm->UndoLastDraw();
   EXPECT_EQ(cellsSet(), 0);
-  EXPECT_TRUE(dm->undoStack.empty());
+  EXPECT_TRUE(dm->undoStack().empty());
 }
 
 TEST_F(Drawers, ChangingNKeepsFinishedStrokesAndGivesTheNextOneTheNewCount) {
@@ -281,7 +281,7 @@ TEST_F(Drawers, ACancelledStrokeLeavesAnEmptySetAndKeepsItsUndoRecord) {
   EXPECT_TRUE(tool.linePoints[0]->empty());
   for (VectorLine* l : tool.currentLines())
     EXPECT_EQ(l->drawEnd(), 0);
-  EXPECT_EQ(dm->undoStack.size(), 1u);
+  EXPECT_EQ(dm->undoStack().size(), 1u);
   stroke(tool, {0, 100, 0}, {200, 100, 0}, 8);
   EXPECT_EQ(tool.lineCounter, 1);
 }
@@ -318,7 +318,7 @@ TEST_F(Drawers, TouchesInCreatorModeGoToTheActiveTool) {
   EXPECT_EQ((*tool.linePoints[0])[0], Vec3(0, 100, 0));
   EXPECT_EQ((*tool.linePoints[0])[1], Vec3(200, 100, 0));
   EXPECT_FALSE(dm->boolCanvasClear);
-  EXPECT_EQ(dm->undoStack.size(), 1u);
+  EXPECT_EQ(dm->undoStack().size(), 1u);
 }
 
 TEST_F(Drawers, FreehandStrokesSnapOntoLinesButNotOntoTheirOwnTail) {

@@ -294,10 +294,10 @@ TEST(RedoObjects, AnEditStillOpenWhenRedoIsPressedIsANewChange) {
   s.stamps->ActivateStampEditMode(s.stamp(1), false);
   s.frames(3);
   s.stamp(1)->node().setLocalRotation(50);
-  const size_t records = s.dm->undoStack.size();
+  const size_t records = s.dm->undoStack().size();
   s.dm->RedoLastDraw();
-  EXPECT_EQ(s.dm->undoStack.size(), records + 1);  // the turn, recorded
-  EXPECT_EQ(s.dm->undoStack.back().action, UndoAction::ChangeStamp);
+  EXPECT_EQ(s.dm->undoStack().size(), records + 1);  // the turn, recorded
+  EXPECT_EQ(s.dm->undoStack().back().action, UndoAction::ChangeStamp);
   EXPECT_FALSE(s.dm->CanRedo());
   EXPECT_NE(s.stamp(0)->node().position().y, 650);  // the move stays undone
 }

@@ -60,7 +60,7 @@ struct StampFixture : ::testing::Test {
   }
   std::vector<UndoAction> actions() const {
     std::vector<UndoAction> a;
-    for (const auto& r : dm->undoStack)
+    for (const auto& r : dm->undoStack())
       a.push_back(r.action);
     return a;
   }
@@ -177,7 +177,7 @@ TEST_F(StampFixture, SavedStampsComeBackFlippedAndSizedAsTheirRecordsSay) {
   ASSERT_NE(made[3], nullptr);
   ASSERT_NE(made[4], nullptr);
   EXPECT_EQ(layer->childCount(), 4u);
-  EXPECT_TRUE(dm->undoStack.empty());
+  EXPECT_TRUE(dm->undoStack().empty());
   EXPECT_FALSE(manager->IsStampInEditMode());
 
   EXPECT_EQ(made[0]->FlipX(), 1);
@@ -332,12 +332,12 @@ TEST_F(StampFixture, TheDeselectWobbleSettlesAndNeverBlursTheFlip) {
   EXPECT_EQ(s->FlipX(), -1);
   EXPECT_EQ(s->ToSaveObject(0).flipX, -1.0f);
   // Selected again mid-swing: the snapshot sees the scale at rest, so leaving changes nothing.
-  const size_t steps = dm->undoStack.size();
+  const size_t steps = dm->undoStack().size();
   manager->ActivateStampEditMode(s, false);
   w.stepFixed();
   EXPECT_EQ(picture.localScale().x, -1);
   manager->DeactivateStampEditMode(false);
-  EXPECT_EQ(dm->undoStack.size(), steps);
+  EXPECT_EQ(dm->undoStack().size(), steps);
   for (int i = 0; i < 20; ++i)
     w.stepFixed();
   EXPECT_EQ(picture.localScale().x, -1);

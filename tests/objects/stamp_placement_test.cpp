@@ -100,7 +100,7 @@ TEST(StampSelectionButton, OnlyATapPlacesTheChosenStamp) {
     e.position = press;
     button->onPointerDown(e);
     w.stepFixed();
-    EXPECT_TRUE(dm->stampMotherTouched);
+    EXPECT_TRUE(dm->StampMotherTouched());
     w.input().beginFrame();
     w.input().touchMove(0, {press.x + dx, press.y});
     w.stepFixed();
@@ -114,7 +114,7 @@ TEST(StampSelectionButton, OnlyATapPlacesTheChosenStamp) {
       EXPECT_TRUE(events.empty());
     }
     EXPECT_FALSE(button->wasButtonClicked);
-    EXPECT_FALSE(dm->stampMotherTouched);
+    EXPECT_FALSE(dm->StampMotherTouched());
     if (placed) {
       const StampObject* s = manager->StampInEditMode();
       ASSERT_NE(s, nullptr);
@@ -125,7 +125,7 @@ TEST(StampSelectionButton, OnlyATapPlacesTheChosenStamp) {
                 (std::vector<std::string>{"StampAction AddedNewStamp", "StampAdded hearts"}));
       // The snapshot was taken: leaving edit mode unchanged records nothing more.
       manager->DeactivateStampEditMode(false);
-      EXPECT_EQ(dm->undoStack.size(), 1u);
+      EXPECT_EQ(dm->undoStack().size(), 1u);
     }
   }
 }

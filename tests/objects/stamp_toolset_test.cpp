@@ -152,8 +152,8 @@ TEST(StampToolset, AOneFrameEraserTapHidesTheStampWhicheverWayTheSceneWasBuilt) 
     scene.w.input().touchUp(0);
     scene.w.stepFixed();
     EXPECT_FALSE(s->node().activeSelf());
-    ASSERT_EQ(scene.dm->undoStack.size(), 1u);
-    EXPECT_EQ(scene.dm->undoStack.back().action, UndoAction::RemoveStamp);
+    ASSERT_EQ(scene.dm->undoStack().size(), 1u);
+    EXPECT_EQ(scene.dm->undoStack().back().action, UndoAction::RemoveStamp);
   }
 }
 

@@ -151,7 +151,7 @@ TEST(Coloring, ScanMarksLinesAndTheBorderThenHandsTheMapToTheFillTool) {
   EXPECT_EQ(map[300 * w + 599], 1);
   EXPECT_EQ(map[300 * w + 300], 0);  // inside the square
   EXPECT_EQ(s.fill->boolProcessColor, map);
-  EXPECT_TRUE(s.dm->floodfillButton.get() == nullptr || s.dm->floodfillButton->activeSelf());
+  EXPECT_TRUE(s.dm->FloodfillButton() == nullptr || s.dm->FloodfillButton()->activeSelf());
 }
 
 TEST(Coloring, MysteryLinesAreInvisibleButStillBoundTheFill) {

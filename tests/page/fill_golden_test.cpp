@@ -75,7 +75,7 @@ void tapPage(GoldenScene& s, const std::string& page, std::vector<std::string>& 
     s.fill->DrawEnd();
     std::ostringstream line;
     line << page << " tap " << t << " at " << x << "," << y << " seek " << seek << " objects "
-         << s.fill->fillObjects.size() << " undo " << s.dm->undoStack.size();
+         << s.fill->fillObjects.size() << " undo " << s.dm->undoStack().size();
     if (s.fill->fillObjects.size() > objects && s.fill->fillObjects.size() >= 2) {
       Node* o = s.fill->fillObjects[s.fill->fillObjects.size() - 2].get();
       const SpritePtr& sprite = o->getComponent<SpriteRenderer>()->sprite();

@@ -170,8 +170,8 @@ TEST_F(StampLayer, TheToolsetButtonsFlipFinishAndDeleteAtEveryZoom) {
     press("StampDone");
     EXPECT_FALSE(stamps->IsStampInEditMode());
     EXPECT_EQ(w.find("StampDone"), nullptr);
-    ASSERT_EQ(dm->undoStack.size(), 1u);
-    EXPECT_EQ(dm->undoStack.back().action, UndoAction::ChangeStamp);
+    ASSERT_EQ(dm->undoStack().size(), 1u);
+    EXPECT_EQ(dm->undoStack().back().action, UndoAction::ChangeStamp);
 
     // A tap on the picture selects it again; delete hides it, undo shows it.
     tapAt({at.x, at.y});
@@ -179,7 +179,7 @@ TEST_F(StampLayer, TheToolsetButtonsFlipFinishAndDeleteAtEveryZoom) {
     press("StampDelete");
     EXPECT_FALSE(s->node().activeSelf());
     EXPECT_FALSE(stamps->IsStampInEditMode());
-    EXPECT_EQ(dm->undoStack.back().action, UndoAction::RemoveStamp);
+    EXPECT_EQ(dm->undoStack().back().action, UndoAction::RemoveStamp);
     press("UndoButton");
     EXPECT_TRUE(s->node().activeSelf());
     EXPECT_EQ(s->FlipY(), -1);
@@ -246,30 +246,30 @@ TEST_F(StampLayer, TheEraserTapsAStampAwayAndPaintsWhenHeld) {
     } else {
       frame([&](Input& in) { in.touchDown(0, at); });
       EXPECT_EQ(dm->DragTarget(), &s->node());
-      EXPECT_FALSE(dm->boolBeginOverGui);
+      EXPECT_FALSE(dm->BeginOverGui());
       frames(1);
       frame([](Input& in) { in.touchUp(0); });
     }
     EXPECT_FALSE(s->node().activeSelf());
     EXPECT_EQ(dm->DragTarget(), nullptr);
-    ASSERT_EQ(dm->undoStack.size(), 1u);
-    EXPECT_EQ(dm->undoStack.back().action, UndoAction::RemoveStamp);
+    ASSERT_EQ(dm->undoStack().size(), 1u);
+    EXPECT_EQ(dm->undoStack().back().action, UndoAction::RemoveStamp);
     press("UndoButton");
     EXPECT_TRUE(s->node().activeSelf());
-    EXPECT_TRUE(dm->undoStack.empty());
+    EXPECT_TRUE(dm->undoStack().empty());
   }
 
   // Over a third of a second of moving: a stroke from where the finger was at 0.2 s.
   dragFinger(at, at + Vec2{300, 0}, 12);
   EXPECT_TRUE(s->node().activeSelf());
-  ASSERT_EQ(dm->undoStack.size(), 1u);
-  EXPECT_EQ(dm->undoStack.back().action, UndoAction::CreateObject);
+  ASSERT_EQ(dm->undoStack().size(), 1u);
+  EXPECT_EQ(dm->undoStack().back().action, UndoAction::CreateObject);
 
   // Beside the stamp: a white dot on the page.
   const Vec2 beside = at + Vec2{-350, -350};
   tapAt(beside);
-  ASSERT_EQ(dm->undoStack.size(), 2u);
-  EXPECT_EQ(dm->undoStack.back().action, UndoAction::CreateObject);
+  ASSERT_EQ(dm->undoStack().size(), 2u);
+  EXPECT_EQ(dm->undoStack().back().action, UndoAction::CreateObject);
   EXPECT_TRUE(s->node().activeSelf());
 }
 
