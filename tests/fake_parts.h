@@ -52,7 +52,9 @@ struct FakeScreenFlow : Component, IScreenFlow, CallJournal {
     note(std::string("ShowColoringCanvasBackground ") + (on ? "on" : "off"));
   }
   bool IsCanvasScreenShown() const override { return canvasShown; }
-  void SwitchToPage(const std::string& screen) override { note("SwitchToPage " + screen); }
+  void SwitchToPage(ScreenType screen) override {
+    note("SwitchToPage " + std::string(screenTypeName(screen)));
+  }
   void ActivateDrawingToolButton(const std::string& tool, bool) override {
     note("ActivateDrawingToolButton " + tool);
   }

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "drawing/screen_type.h"
+
 namespace cb {
 
 class IScreenFlow {
@@ -11,8 +13,7 @@ class IScreenFlow {
   virtual ~IScreenFlow() = default;
   virtual void ShowColoringCanvasBackground(bool paintingCanvasEnabled) = 0;
   virtual bool IsCanvasScreenShown() const = 0;
-  // A screen by name ("canvas", "MandalCreator", ...).
-  virtual void SwitchToPage(const std::string& screen) = 0;
+  virtual void SwitchToPage(ScreenType screen) = 0;
   virtual void ActivateDrawingToolButton(const std::string& activeTool, bool showExtendBar) = 0;
   virtual void SetButtonbackgroundsOnWhiteColor(bool onWhite) = 0;
   virtual void ShowStampScrollExample() = 0;

@@ -73,7 +73,7 @@ void Coloring::showColoringCanvasBackground() {
   if (IScreenFlow* s = screens.get()) s->ShowColoringCanvasBackground(true);
 }
 
-void Coloring::switchToPage(const std::string& screen) {
+void Coloring::switchToPage(ScreenType screen) {
   if (IScreenFlow* s = screens.get()) s->SwitchToPage(screen);
 }
 
@@ -184,7 +184,7 @@ void Coloring::clearCanvasForPage(const std::string& savedName) {
 void Coloring::openSavedBlankDrawing(IColoringPageThumbnail* thumb) {
   log("Coloring: LoadKleurPlaat 3");
   DrawerMain* dm = DrawerMain::Instance();
-  switchToPage("canvas");
+  switchToPage(ScreenType::canvas);
   currentType = ColoringPageTypes::LoadedClearPage;
   removePageSprite();
   if (dm != nullptr) {
@@ -246,7 +246,7 @@ Routine Coloring::loadKleurplaatRoutine(std::string naam, bool doMystery, bool d
   busyImportingColoringPage = true;
   // A new drawing is made on the reference screen; a saved one was sized before it was cleared.
   if (!doLoadSavedDrawing) useDrawingSizeFor({});
-  switchToPage("canvas");
+  switchToPage(ScreenType::canvas);
   co_await NextFrame();
 
   if (doLoadSavedDrawing)
@@ -488,7 +488,7 @@ void Coloring::ShowClearCanvas() {
   DrawerMain* dm = DrawerMain::Instance();
   useDrawingSizeFor({});
   if (dm != nullptr) dm->ClearCanvas();
-  switchToPage("canvas");
+  switchToPage(ScreenType::canvas);
   hideLineCopies();
   removePageSprite();
   if (dm != nullptr) dm->SetFloodfillEnabled(false);
@@ -522,7 +522,7 @@ void Coloring::ShowMysteryCanvas() {
   DrawerMain* dm = DrawerMain::Instance();
   useDrawingSizeFor({});
   if (dm != nullptr) dm->ClearCanvas();
-  switchToPage("canvas");
+  switchToPage(ScreenType::canvas);
   if (dm != nullptr) {
     dm->DrawingEnabled(false);
     dm->markNothingToSave();
@@ -541,7 +541,7 @@ void Coloring::ShowCreatorCanvas() {
   DrawerMain* dm = DrawerMain::Instance();
   useDrawingSizeFor({});
   if (dm != nullptr) dm->ClearCanvas();
-  switchToPage("MandalCreator");
+  switchToPage(ScreenType::MandalCreator);
   removePageSprite();
   hideLineCopies();
   if (dm != nullptr) {
@@ -557,7 +557,7 @@ void Coloring::ShowCreatorCanvas() {
 void Coloring::ShowColoringPageFromCreator() {
   showColoringCanvasBackground();
   if (ZoomContainer* zoom = ZoomContainer::Instance()) zoom->ResetZoom();
-  switchToPage("canvas");
+  switchToPage(ScreenType::canvas);
   DrawerMain* dm = DrawerMain::Instance();
   if (dm != nullptr) {
     dm->SetFloodfillEnabled(true);

@@ -142,7 +142,7 @@ class Coloring : public Singleton<Coloring>, public ICanvasSizeListener, public 
 
   void usageEvent(const std::string& kind, const std::string& value = std::string());
   void showColoringCanvasBackground();
-  void switchToPage(const std::string& screen);
+  void switchToPage(ScreenType screen);
   void activateDrawingToolButton(const std::string& tool);
   void resetColorBar();
   void showColorScrollExample();

@@ -84,9 +84,9 @@ class WindowManager : public Component, public IScreenFlow {
   bool StampScrollShown = false, TextScrollShown = false;
 
   // The one screen switch: listeners first, then the panels of the new screen.
-  void SwitchToPage(ScreenType nextScreen);
+  void SwitchToPage(ScreenType nextScreen) override;
   // By name, ignoring case; an unknown name is logged as an error and switches nothing.
-  void SwitchToPage(const std::string& screen) override;
+  void SwitchToPage(const std::string& screen);
   // The canvas's home button and the back key on the canvas.
   void CanvasToIndex();
   void GotoIndexScreen();

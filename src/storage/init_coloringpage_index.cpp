@@ -439,8 +439,7 @@ void InitColoringpageIndex::DeleteSavedDrawingFromGallery() {
   for (const auto& [name, t] : savedDrawingThumbnails)
     anyLeft = anyLeft || t.get() != nullptr;
   if (!anyLeft)
-    if (IScreenFlow* s = screens.get())
-      s->SwitchToPage(std::string(screenTypeName(ScreenType::index)));
+    if (IScreenFlow* s = screens.get()) s->SwitchToPage(ScreenType::index);
 }
 
 void InitColoringpageIndex::RemoveCreatedMandalaFromGallery() {

@@ -31,7 +31,9 @@ struct Screens : Component, IScreenFlow {
   std::vector<std::string> switches;
   void ShowColoringCanvasBackground(bool) override {}
   bool IsCanvasScreenShown() const override { return false; }
-  void SwitchToPage(const std::string& screen) override { switches.push_back(screen); }
+  void SwitchToPage(ScreenType screen) override {
+    switches.push_back(std::string(screenTypeName(screen)));
+  }
   void ActivateDrawingToolButton(const std::string&, bool) override {}
   void SetButtonbackgroundsOnWhiteColor(bool) override {}
   void ShowStampScrollExample() override {}
