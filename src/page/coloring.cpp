@@ -229,20 +229,20 @@ void Coloring::openNewPage(IColoringPageThumbnail* thumb) {
 
 // ---- placing a page ----
 
-RoutineHandle Coloring::loadKleurplaat(const std::string& naam, bool doMystery,
+RoutineHandle Coloring::loadKleurplaat(const std::string& pageName, bool doMystery,
                                        bool doLoadSavedDrawing, bool isCreatedMandala) {
   return startRoutine(
-      loadKleurplaatRoutine(naam, doMystery, doLoadSavedDrawing, isCreatedMandala, nullptr));
+      loadPageRoutine(pageName, doMystery, doLoadSavedDrawing, isCreatedMandala, nullptr));
 }
 
 RoutineHandle Coloring::loadPageTexture(TexturePtr texture, const std::string& pageName,
                                         bool doMystery) {
   name = pageName;
-  return startRoutine(loadKleurplaatRoutine(pageName, doMystery, false, false, std::move(texture)));
+  return startRoutine(loadPageRoutine(pageName, doMystery, false, false, std::move(texture)));
 }
 
-Routine Coloring::loadKleurplaatRoutine(std::string naam, bool doMystery, bool doLoadSavedDrawing,
-                                        bool isCreatedMandala, TexturePtr given) {
+Routine Coloring::loadPageRoutine(std::string pageName, bool doMystery, bool doLoadSavedDrawing,
+                                  bool isCreatedMandala, TexturePtr given) {
   busyImportingColoringPage = true;
   // A new drawing is made on the reference screen; a saved one was sized before it was cleared.
   if (!doLoadSavedDrawing) useDrawingSizeFor({});
@@ -250,7 +250,7 @@ Routine Coloring::loadKleurplaatRoutine(std::string naam, bool doMystery, bool d
   co_await NextFrame();
 
   if (doLoadSavedDrawing)
-    if (IColorBars* c = colorBars.get()) c->LoadColorHystory(naam);
+    if (IColorBars* c = colorBars.get()) c->LoadColorHystory(pageName);
   if (ZoomContainer* zoom = ZoomContainer::Instance()) zoom->ResetZoom();
   co_await NextFrame();
 
@@ -261,7 +261,7 @@ Routine Coloring::loadKleurplaatRoutine(std::string naam, bool doMystery, bool d
   TexturePtr t;
   float scale = 1;
   if (isCreatedMandala) {
-    t = createdMandalaTexture(naam, doLoadSavedDrawing);
+    t = createdMandalaTexture(pageName, doLoadSavedDrawing);
     // A design covers the canvas it was made on: it fits this one whole, unscaled when the two
     // are the same size.
     if (t) {
@@ -271,7 +271,7 @@ Routine Coloring::loadKleurplaatRoutine(std::string naam, bool doMystery, bool d
       scale = std::min(ch / static_cast<float>(t->height()), cw / static_cast<float>(t->width()));
     }
   } else {
-    t = given ? given : GetTextureOfDeliveredColoringPage(naam, doMystery, doLoadSavedDrawing);
+    t = given ? given : GetTextureOfDeliveredColoringPage(pageName, doMystery, doLoadSavedDrawing);
     if (t) {
       CanvasBackground* bg = CanvasBackground::Instance();
       const int canvasHeight = bg != nullptr ? bg->canvasHeight : screenHeight();
@@ -282,21 +282,21 @@ Routine Coloring::loadKleurplaatRoutine(std::string naam, bool doMystery, bool d
   }
   if (!t) {
     // A created mandala whose picture is gone: the empty page stays and colouring goes on.
-    logWarning("Coloring: no picture for " + naam);
+    logWarning("Coloring: no picture for " + pageName);
     removePageSprite();
     if (dm != nullptr) dm->DrawingEnabled(true);
     endPageLoad();
     OnPageLoaded();
     co_return;
   }
-  placePage(t, scale, naam);
+  placePage(t, scale, pageName);
   placeLineCopiesForScan(doMystery);
   ScanForFloodfill();
   placeLineCopiesAfterScan(doMystery);
   t->setFilterMode(FilterMode::Bilinear);
   t->setWrapMode(WrapMode::Clamp);
   if (doLoadSavedDrawing) {
-    if (IDrawingStore* store = drawingStore.get()) store->LoadSavedColoringPageWithStamps(naam);
+    if (IDrawingStore* store = drawingStore.get()) store->LoadSavedColoringPageWithStamps(pageName);
     setLoadedDrawingActive(true);
   }
   endPageLoad();
@@ -304,10 +304,10 @@ Routine Coloring::loadKleurplaatRoutine(std::string naam, bool doMystery, bool d
 
 // The line art of a created mandala, from the creator's folder. A coloured one is named after
 // its folder "coloredMandala" and a timestamp; its line art lies under the creator's name.
-TexturePtr Coloring::createdMandalaTexture(const std::string& naam, bool doLoadSavedDrawing) {
-  std::string file = naam + ".png";
+TexturePtr Coloring::createdMandalaTexture(const std::string& pageName, bool doLoadSavedDrawing) {
+  std::string file = pageName + ".png";
   if (doLoadSavedDrawing) {
-    const std::string bare = removeTimestampFromFilename(naam);
+    const std::string bare = removeTimestampFromFilename(pageName);
     file = "createdMandala" + (bare.size() > 14 ? bare.substr(14) : std::string()) + ".png";
   }
   IDrawingStore* store = drawingStore.get();
@@ -318,7 +318,7 @@ TexturePtr Coloring::createdMandalaTexture(const std::string& naam, bool doLoadS
 }
 
 // Scaled so the page's height on screen is a whole number of pixels, and centred on the canvas.
-void Coloring::placePage(const TexturePtr& t, float scale, const std::string& naam) {
+void Coloring::placePage(const TexturePtr& t, float scale, const std::string& pageName) {
   const int w = world().drawingScreen().width;
   CanvasBackground* bg = CanvasBackground::Instance();
   const int canvasHeight = bg != nullptr ? bg->canvasHeight : screenHeight();
@@ -329,7 +329,7 @@ void Coloring::placePage(const TexturePtr& t, float scale, const std::string& na
   const int y0 = roundToInt((static_cast<float>(canvasHeight) - a * th) * 0.5f);
   SpriteRenderer* page = kleurplaatRenderer.get();
   if (page == nullptr) return;
-  auto sprite = Sprite::create(t, Rect{0, 0, tw, th}, {0, 0}, 1.0f / a, naam);
+  auto sprite = Sprite::create(t, Rect{0, 0, tw, th}, {0, 0}, 1.0f / a, pageName);
   sprite->extrude = 1;
   page->setSprite(sprite);
   ZoomContainer* zoom = ZoomContainer::Instance();

@@ -109,7 +109,7 @@ class Coloring : public Singleton<Coloring>, public ICanvasSizeListener, public 
   const std::vector<uint8_t>* BoundaryMap() const override { return &boolReadingColor; }
 
   // Steps.
-  RoutineHandle loadKleurplaat(const std::string& naam, bool doMystery, bool doLoadSavedDrawing,
+  RoutineHandle loadKleurplaat(const std::string& pageName, bool doMystery, bool doLoadSavedDrawing,
                                bool isCreatedMandala);
   TexturePtr GetTextureOfDeliveredColoringPage(const std::string& filenameColoringPage,
                                                bool doMystery, bool doLoadSavedDrawing);
@@ -131,10 +131,10 @@ class Coloring : public Singleton<Coloring>, public ICanvasSizeListener, public 
   void openSavedDrawing(IColoringPageThumbnail* thumb);
   void openNewPage(IColoringPageThumbnail* thumb);
 
-  Routine loadKleurplaatRoutine(std::string naam, bool doMystery, bool doLoadSavedDrawing,
-                                bool isCreatedMandala, TexturePtr given);
-  TexturePtr createdMandalaTexture(const std::string& naam, bool doLoadSavedDrawing);
-  void placePage(const TexturePtr& t, float scale, const std::string& naam);
+  Routine loadPageRoutine(std::string pageName, bool doMystery, bool doLoadSavedDrawing,
+                          bool isCreatedMandala, TexturePtr given);
+  TexturePtr createdMandalaTexture(const std::string& pageName, bool doLoadSavedDrawing);
+  void placePage(const TexturePtr& t, float scale, const std::string& pageName);
   void placeLineCopiesForScan(bool doMystery);
   void placeLineCopiesAfterScan(bool doMystery);
   void endPageLoad();

@@ -337,7 +337,7 @@ void InitColoringpageIndex::LoadSavedThumbsAfter() {
   UpdateGalleryButton();
 }
 
-void InitColoringpageIndex::AddSavedThumb(const std::string& naam, ColoringPageTypes type,
+void InitColoringpageIndex::AddSavedThumb(const std::string& pageName, ColoringPageTypes type,
                                           bool addedAfterSave, SpritePtr imageThumbnail) {
   Node* group = SavedDrawingsLayoutGroup.get();
   const Node* original = savedDrawingThumbnailTemplate.get();
@@ -345,17 +345,18 @@ void InitColoringpageIndex::AddSavedThumb(const std::string& naam, ColoringPageT
   // A listed drawing's picture comes as its tile scrolls into view; without the loader (and
   // after a save that brought none) it is read now.
   const bool later = !imageThumbnail && !addedAfterSave && thumbnailLoader.get() != nullptr;
-  SpritePtr sprite = drawingPart(imageThumbnail ? std::move(imageThumbnail)
-                                 : later        ? nullptr
-                                         : SaveLoad::LoadSavedColoringThumbnail(naam, "_total"));
+  SpritePtr sprite =
+      drawingPart(imageThumbnail ? std::move(imageThumbnail)
+                  : later        ? nullptr
+                                 : SaveLoad::LoadSavedColoringThumbnail(pageName, "_total"));
   if (!sprite && !later) return;
   Node* tile = world().instantiate(*original, group);
-  tile->setName(naam);
+  tile->setName(pageName);
   tile->setActive(true);
   tile->setLocalScale({1, 1, 1});
   if (addedAfterSave) tile->setSiblingIndex(0);
   auto* thumb = tile->addComponent<ColoringPageThumbnail>();
-  thumb->pageName = naam;
+  thumb->pageName = pageName;
   thumb->isSavedDrawingFlag = true;
   const bool clear =
       type == ColoringPageTypes::CleanClearPage || type == ColoringPageTypes::LoadedClearPage;
@@ -383,13 +384,13 @@ void InitColoringpageIndex::AddSavedThumb(const std::string& naam, ColoringPageT
     });
   // The delete button carries the drawing's name, so scripts reach each one.
   if (Node* remove = tile->find("delete")) {
-    remove->setName("delete:" + naam);
+    remove->setName("delete:" + pageName);
     if (auto* button = remove->getComponent<Button>())
       button->onClick.add([t = thumb->ref<ColoringPageThumbnail>()] {
         if (ColoringPageThumbnail* th = t.get()) th->DeleteDrawing();
       });
   }
-  savedDrawingThumbnails[naam] = thumb->ref<ColoringPageThumbnail>();
+  savedDrawingThumbnails[pageName] = thumb->ref<ColoringPageThumbnail>();
   SetScrollrectSavedColoringPagesToBeginning();
   UpdateGalleryButton();
 }
@@ -422,15 +423,15 @@ void InitColoringpageIndex::DeleteSavedDrawingFromGallery() {
   log("InitColor: DeleteSavedDrawingFromGallery");
   ColoringPageThumbnail* tile = ColoringPageThumbnail::activeThumbnail();
   if (tile == nullptr) return;
-  const std::string naam = tile->coloringPageName();
+  const std::string pageName = tile->coloringPageName();
   // Missing files are fine: a drawing holds either its pictures or their raw forms.
   for (const char* suffix : kDrawingFileSuffixes)
-    if (VeltroIO::Exists(naam + suffix)) VeltroIO::Delete(naam + suffix);
-  MyPagesStore::DrawingDeleted(naam);
+    if (VeltroIO::Exists(pageName + suffix)) VeltroIO::Delete(pageName + suffix);
+  MyPagesStore::DrawingDeleted(pageName);
   if (GalleryThumbnailLoader* loader = thumbnailLoader.get()) loader->release(*tile);
   tile->node().setActive(false);
   ColoringPageThumbnail::setActiveThumbnail(nullptr);
-  savedDrawingThumbnails.erase(naam);
+  savedDrawingThumbnails.erase(pageName);
   UpdateGalleryButton();
   // Nudged, the scroll area lays itself out again without the tile.
   if (ScrollView* scroll = savedDrawingsScrollRect.get())
@@ -445,14 +446,14 @@ void InitColoringpageIndex::DeleteSavedDrawingFromGallery() {
 void InitColoringpageIndex::RemoveCreatedMandalaFromGallery() {
   ColoringPageThumbnail* tile = ColoringPageThumbnail::activeThumbnail();
   if (tile == nullptr) return;
-  const std::string naam = tile->coloringPageName();
-  log("InitColor: RemoveCreatedMandalaFromGallery " + naam);
+  const std::string pageName = tile->coloringPageName();
+  log("InitColor: RemoveCreatedMandalaFromGallery " + pageName);
   // The line art (".png") stays: drawings coloured from the mandala still reopen.
   for (const char* suffix : {"_thumb.png", "_thumb.jpg", "_thumb.raw"})
-    if (VeltroIO::Exists(naam + suffix)) VeltroIO::Delete(naam + suffix);
+    if (VeltroIO::Exists(pageName + suffix)) VeltroIO::Delete(pageName + suffix);
   tile->node().setActive(false);
   ColoringPageThumbnail::setActiveThumbnail(nullptr);
-  coloringThumbNails.erase(naam);
+  coloringThumbNails.erase(pageName);
   if (showsCategories() && categoryPanels.contains(myDesignsCategoryName))
     startRoutine(removeEmptyMyDesigns(myDesignsCategoryName));
 }
@@ -577,11 +578,11 @@ std::vector<std::string> InitColoringpageIndex::CreatedMandalaNames() {
   return names;
 }
 
-void InitColoringpageIndex::AddCreatedMandalaToIndex(const std::string& naam,
+void InitColoringpageIndex::AddCreatedMandalaToIndex(const std::string& pageName,
                                                      SpritePtr thumbSprite) {
-  log("InitColor: AddCreatedMandalaToIndex " + naam);
+  log("InitColor: AddCreatedMandalaToIndex " + pageName);
   thumbSprite = drawingPart(thumbSprite ? std::move(thumbSprite)
-                                        : SaveLoad::LoadSavedColoringThumbnail(naam, "_thumb"));
+                                        : SaveLoad::LoadSavedColoringThumbnail(pageName, "_thumb"));
   if (!thumbSprite) return;
   Node* parent = ClearColoringpageLayoutGroup.get();
   if (showsCategories()) {
@@ -596,11 +597,11 @@ void InitColoringpageIndex::AddCreatedMandalaToIndex(const std::string& naam,
     parent = myDesignsGrid();
   }
   if (parent == nullptr) return;
-  if (auto it = coloringThumbNails.find(naam); it != coloringThumbNails.end())
+  if (auto it = coloringThumbNails.find(pageName); it != coloringThumbNails.end())
     if (ColoringPageThumbnail* old = it->second.get()) world().destroy(&old->node());
-  AdColoringPageThumbnail(thumbSprite, naam, parent, true, false);
+  AdColoringPageThumbnail(thumbSprite, pageName, parent, true, false);
   // Newest first, before every page.
-  if (ColoringPageThumbnail* t = coloringThumbNails[naam].get()) t->node().setAsFirstSibling();
+  if (ColoringPageThumbnail* t = coloringThumbNails[pageName].get()) t->node().setAsFirstSibling();
   if (auto* group = parent->getComponent<LayoutGroup>()) group->rebuild();
 }
 

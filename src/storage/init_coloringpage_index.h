@@ -134,7 +134,7 @@ class InitColoringpageIndex : public Component, public IColoringPageCatalogue {
   // Fills the gallery with the saved drawings, newest first; once.
   void LoadSavedThumbsAfter();
   // One drawing's tile; with addedAfterSave it goes first. No picture, no tile.
-  void AddSavedThumb(const std::string& naam, ColoringPageTypes type, bool addedAfterSave,
+  void AddSavedThumb(const std::string& pageName, ColoringPageTypes type, bool addedAfterSave,
                      SpritePtr imageThumbnail);
   // After a save: a new drawing's tile goes first; a saved one's moves first with its new
   // picture.
@@ -149,7 +149,7 @@ class InitColoringpageIndex : public Component, public IColoringPageCatalogue {
   void RemoveCreatedMandalaFromGallery();
   // A design stored by the creator ("createdMandala/mandala_N"): its tile goes first in the
   // page chooser. Without a sprite its thumbnail is read from disk; no picture, no tile.
-  void AddCreatedMandalaToIndex(const std::string& naam, SpritePtr thumbSprite = {});
+  void AddCreatedMandalaToIndex(const std::string& pageName, SpritePtr thumbSprite = {});
   // The stored designs, newest first, by name without suffix.
   static std::vector<std::string> CreatedMandalaNames();
   // A picture just stored as a page ("myPages/NAME"): its tile goes first in the page chooser
