@@ -406,7 +406,9 @@ struct Builder {
   // The font bar: one button per Latin font, its name in its own face, or, while a non-Latin
   // text is edited, the one face that writes every other script.
   Node* buildFontBar(Node* band) {
-    auto [bar, scroll, viewport] = scrollingBar("FontBar", band);
+    auto [bar, barScroll, viewport] = scrollingBar("FontBar", band);
+    // A plain name, as the tile builder below captures it.
+    ScrollView* scroll = barScroll;
     wm->TextScrollView = scroll->ref<ScrollView>();
     Node* panel =
         node("fontPanel", viewport, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {kFontTileW * 6, kStripH - 8});

@@ -40,7 +40,7 @@ namespace cb {
 class SaveLoad : public Singleton<SaveLoad>, public ICanvasSizeListener, public IDrawingStore {
  public:
   SaveLoad() = default;
-  SaveLoad(const SaveLoad&) = default;
+  SaveLoad(const SaveLoad&) = delete;
 
   int canvasMinY = 0, canvasMinX = 0, canvasSizeX = 0, canvasSizeY = 0;
   std::shared_ptr<RenderTarget> renderTexture;

@@ -20,9 +20,11 @@ struct RoutineState;
 
 struct NextFrame {};
 struct Seconds {
+  constexpr explicit Seconds(double s) : seconds(s) {}
   double seconds;
 };
 struct RealSeconds {
+  constexpr explicit RealSeconds(double s) : seconds(s) {}
   double seconds;
 };
 
