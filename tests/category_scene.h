@@ -17,7 +17,7 @@ namespace cb {
 struct CategoryScene {
   CategoryScene() {
     preferences().setInt("UseCategories", 1);
-    SettingsTheme::ColoringPagesInCategory = {
+    SettingsTheme::ColoringPagesInCategory() = {
         {"heart1", "Hearts"}, {"heart2", "Hearts"}, {"owl", "Animals"}};
     w.screen() = {1080, 1920, 0};
     // The switch's inputs belong to the world: a tall screen and the table above.
@@ -28,15 +28,14 @@ struct CategoryScene {
       return in;
     });
     device = GraphicsDevice::createHeadless(1080, 1920);
-    GraphicsDevice::setCurrent(device.get());
+    w.setGraphics(device.get());
     buildCanvasScene(w, {});
     catalogue = InitColoringpageIndex::instance();
   }
   ~CategoryScene() {
     PersistiveSettings::setInputsSource({});
     w.destroyAll();
-    GraphicsDevice::setCurrent(nullptr);
-    SettingsTheme::ColoringPagesInCategory.clear();
+    w.setGraphics(nullptr);
   }
   CategoryScene(const CategoryScene&) = delete;
   CategoryScene& operator=(const CategoryScene&) = delete;

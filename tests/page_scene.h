@@ -50,7 +50,7 @@ struct PageScene {
   PageScene(int w, int h, float percentFree = 20) {
     world.screen() = {w, h, 0};
     device = GraphicsDevice::createHeadless(w, h);
-    GraphicsDevice::setCurrent(device.get());
+    world.setGraphics(device.get());
     Node* cam = world.createNode("Main Camera");
     cam->addComponent<Camera>()->setBackgroundColor(Color::white());
     cam->addComponent<CameraControl>();
@@ -79,7 +79,7 @@ struct PageScene {
   }
   ~PageScene() {
     world.destroyAll();
-    GraphicsDevice::setCurrent(nullptr);
+    world.setGraphics(nullptr);
   }
   PageScene(const PageScene&) = delete;
   PageScene& operator=(const PageScene&) = delete;

@@ -212,7 +212,6 @@ int runApp(const AppOptions& options) {
     return 1;
   }
   device->setFrameCache(options.frameCache);
-  GraphicsDevice::setCurrent(device.get());
   world.setGraphics(device.get());
 
   std::optional<EventPump> pump;
@@ -313,7 +312,6 @@ int runApp(const AppOptions& options) {
   // The objects go first: their textures free GPU copies through the device.
   world.destroyAll();
   world.setGraphics(nullptr);
-  GraphicsDevice::setCurrent(nullptr);
   device.reset();
   // Drawings still being saved must be on disk before the process ends; the preferences go
   // last, as the objects' ends may still set some.

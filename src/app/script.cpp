@@ -381,8 +381,9 @@ const std::array kCommands = {
                },
                [](Play& p, const ScriptCommand& c) {
                  std::string why;
-                 if (!p.shot(c.text, &why))
-                   p.error = "shot: cannot write " + quoted(c.text) + ": " + why;
+                 const bool written = p.shot ? p.shot(c.text, &why)
+                                             : writeScreenPng(p.world.graphics(), c.text, &why);
+                 if (!written) p.error = "shot: cannot write " + quoted(c.text) + ": " + why;
                }},
     CommandDef{"quit", Op::Quit, Takes::Words, 0, 0, "no arguments", 0, false,
                [](const Args&, ScriptCommand&) {},
@@ -536,8 +537,7 @@ ScriptParse loadScript(const std::string& path) {
 
 // ---- playing ----
 
-bool writeScreenPng(const std::string& path, std::string* error) {
-  GraphicsDevice* device = GraphicsDevice::current();
+bool writeScreenPng(GraphicsDevice* device, const std::string& path, std::string* error) {
   if (device == nullptr) {
     if (error != nullptr) *error = "there is no screen to read";
     return false;
@@ -556,9 +556,7 @@ bool writeScreenPng(const std::string& path, std::string* error) {
 }
 
 ScriptPlayer::ScriptPlayer(Script script, ShotWriter shot)
-    : script_(std::move(script)),
-      shot_(shot ? std::move(shot) : ShotWriter(writeScreenPng)),
-      log_(std::make_unique<LogCapture>()) {}
+    : script_(std::move(script)), shot_(std::move(shot)), log_(std::make_unique<LogCapture>()) {}
 
 ScriptPlayer::~ScriptPlayer() = default;
 

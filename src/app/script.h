@@ -22,7 +22,7 @@
 namespace cb {
 
 class World;
-
+class GraphicsDevice;
 class LogCapture;
 
 // How long `until` waits for its line, in real seconds, before the run stops.
@@ -93,7 +93,7 @@ class ScriptPlayer {
   // Writes the current screen to a PNG file; false and the reason when it cannot.
   using ShotWriter = std::function<bool(const std::string& path, std::string* error)>;
 
-  // Without a writer, shots read the screen of GraphicsDevice::current().
+  // Without a writer, shots read the screen of the world's device.
   explicit ScriptPlayer(Script script, ShotWriter shot = {});
   ~ScriptPlayer();
 
@@ -124,7 +124,7 @@ class ScriptPlayer {
   void markCommandStart();
 };
 
-// The screen of GraphicsDevice::current() as a PNG file.
-bool writeScreenPng(const std::string& path, std::string* error);
+// The device's screen as a PNG file; false and the reason without a device.
+bool writeScreenPng(GraphicsDevice* device, const std::string& path, std::string* error);
 
 }  // namespace cb

@@ -37,6 +37,7 @@ struct LiveRemoteSettings {
   RemoteDefinitions record;
   Signal<> applied;
   bool catalogueReadsIt = false;
+  int intervalHoursBetweenFetches = 0;
 };
 }  // namespace
 
@@ -59,6 +60,10 @@ const RemoteDefinitions& RemoteSettings::Settings() {
 
 Signal<>& RemoteSettings::OnRemoteSettingsApplied() {
   return World::currentState<LiveRemoteSettings>().applied;
+}
+
+int& RemoteSettings::intervalHoursBetweenFetches() {
+  return World::currentState<LiveRemoteSettings>().intervalHoursBetweenFetches;
 }
 
 void RemoteSettings::awake() {
@@ -89,9 +94,10 @@ void RemoteSettings::InitializeRemoteSettings() {
 
 void RemoteSettings::FetchDataAsync() {
   if (!ServicesStartUp::IsServicesInitialized()) return;
-  log("RemoteSettings: fetching, cache age " + std::to_string(intervalHoursBetweenFetches) + " h");
+  const int cacheAgeHours = intervalHoursBetweenFetches();
+  log("RemoteSettings: fetching, cache age " + std::to_string(cacheAgeHours) + " h");
   auto box = completions_;
-  remoteConfig()->fetch(std::chrono::hours(intervalHoursBetweenFetches),
+  remoteConfig()->fetch(std::chrono::hours(cacheAgeHours),
                         [box](FetchTaskEnd end, const RemoteConfigInfo& info) {
                           box->post({end, info});
                         });

@@ -22,7 +22,8 @@ class RemoteSettings : public Singleton<RemoteSettings> {
   // Raised on the main thread each time fetched values were applied.
   static Signal<>& OnRemoteSettingsApplied();
 
-  static inline int intervalHoursBetweenFetches = 0;
+  // How old the service's cached answer may be before a fetch asks again (0 unless set).
+  static int& intervalHoursBetweenFetches();
   bool IsDataRetrieved = false;
 
   void awake() override;

@@ -20,7 +20,7 @@ class PermissionManager : public Component {
   static constexpr const char* kGranted = "PERMISSION_GRANTED";
 
   // Told the answer of the request under way.
-  static inline std::function<void(bool)> PermissionRequestCallback;
+  std::function<void(bool)> PermissionRequestCallback;
 
   // The live one, made when there is none.
   static PermissionManager* Instance();

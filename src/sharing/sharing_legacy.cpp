@@ -1,6 +1,7 @@
 #include "sharing/sharing_legacy.h"
 
 #include "platform/core/log.h"
+#include "platform/core/world.h"
 #include "platform/formats/image_codec.h"
 #include "platform/io/files.h"
 #include "sharing/permission_manager.h"
@@ -9,6 +10,18 @@
 
 namespace cb {
 namespace {
+
+// What waits for the permission in this world; the texture is a copy, the caller's may change
+// meanwhile.
+struct PendingShare {
+  std::string message;
+  TexturePtr texture;
+  sharingMethods method = sharingMethods::General;
+};
+
+PendingShare& pending() {
+  return World::currentState<PendingShare>();
+}
 
 void notify(const std::string& text) {
   if (ISharePopups* p = Sharing::popups.get()) {
@@ -22,17 +35,20 @@ void notify(const std::string& text) {
 void SharingLegacy::ShareImageTextureOnAndroidWithMethod(const std::string& message,
                                                          const Texture& imageTexture,
                                                          sharingMethods method) {
-  message_ = message;
-  texture_ = std::make_shared<Texture>(imageTexture);
-  method_ = method;
-  PermissionManager::PermissionRequestCallback = [](bool granted) { OnPermission(granted); };
-  if (PermissionManager* manager = PermissionManager::Instance())
+  PendingShare& share = pending();
+  share.message = message;
+  share.texture = std::make_shared<Texture>(imageTexture);
+  share.method = method;
+  if (PermissionManager* manager = PermissionManager::Instance()) {
+    manager->PermissionRequestCallback = [](bool granted) { OnPermission(granted); };
     manager->GrantPermission(PermissionManager::AndroidPermission::WRITE_EXTERNAL_STORAGE);
+  }
 }
 
 void SharingLegacy::OnPermission(bool granted) {
-  const TexturePtr picture = std::move(texture_);
-  texture_.reset();
+  PendingShare& share = pending();
+  const TexturePtr picture = std::move(share.texture);
+  share.texture.reset();
   if (!granted) {
     notify(kPermissionNeededText);
     return;
@@ -46,7 +62,8 @@ void SharingLegacy::OnPermission(bool granted) {
     ok = !jpeg.empty() && writeFileAtomic(file, jpeg, &error);
   }
   // The old devices read the file itself: no provider, no permission flags.
-  ok = ok && Sharing::StartIntent(Sharing::BuildIntent("file://" + file, message_, method_, 0));
+  ok = ok &&
+       Sharing::StartIntent(Sharing::BuildIntent("file://" + file, share.message, share.method, 0));
   if (!ok) {
     logWarning("SharingLegacy: " + file + " was not shared" + (error.empty() ? "" : ": " + error));
     notify(Sharing::kShareFailedText);

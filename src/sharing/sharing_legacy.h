@@ -24,12 +24,6 @@ class SharingLegacy {
                                                    sharingMethods method);
   // The permission's answer.
   static void OnPermission(bool granted);
-
- private:
-  // What waits for the permission; the texture is a copy, the caller's may change meanwhile.
-  static inline std::string message_;
-  static inline TexturePtr texture_;
-  static inline sharingMethods method_ = sharingMethods::General;
 };
 
 }  // namespace cb

@@ -263,7 +263,7 @@ PageChooserScreen* PageChooserScreen::build(World& world) {
         names(SettingsTheme::notSuitedForSmallScreensColoringPages);
     c.smallScreenHeight = SettingsTheme::smallScreenHeight;
     c.maxColoringPagesOnSmallScreenHeight = SettingsTheme::maxColoringPagesOnSmallScreenHeight;
-    c.ColoringPagesInCategory = SettingsTheme::ColoringPagesInCategory;
+    c.ColoringPagesInCategory = SettingsTheme::ColoringPagesInCategory();
     c.ColoringPagesInBatch = SettingsTheme::ColoringPagesInBatch;
     c.DaysBeforeReleaseBatchOffColoringPages =
         SettingsTheme::DaysBeforeReleaseBatchOffColoringPages;

@@ -20,6 +20,10 @@ std::optional<std::string>& appNameSlot() {
   return World::currentState<AppNameSlot>().name;
 }
 
+struct CategoryTable {
+  std::vector<std::pair<std::string, std::string>> pages;
+};
+
 }  // namespace
 
 std::string SettingsTheme::storeUrl(std::string_view pattern, std::string_view package) {
@@ -34,6 +38,10 @@ std::string SettingsTheme::OtherAppUrl(std::string_view package, std::string_vie
   if (otherAppUrl.find(kIdField) != std::string_view::npos)
     url += "&referrer=utm_source%3D" + std::string(source) + "_" + PackageName();
   return url;
+}
+
+std::vector<std::pair<std::string, std::string>>& SettingsTheme::ColoringPagesInCategory() {
+  return World::currentState<CategoryTable>().pages;
 }
 
 const std::string& SettingsTheme::AppName() {

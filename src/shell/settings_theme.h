@@ -36,8 +36,9 @@ class SettingsTheme {
   static constexpr int useCategoriesSteeredByRemoteSettingsAfterDay = 885;
   static constexpr int DaysNewNotifierVisible = 20;
   // Page -> category, in the order the categories appear. Empty in the shipped theme; a theme
-  // (or a test) that fills it before the screens are built gets the category overview.
-  static inline std::vector<std::pair<std::string, std::string>> ColoringPagesInCategory{};
+  // (or a test) that fills the world's list before the screens are built gets the category
+  // overview.
+  static std::vector<std::pair<std::string, std::string>>& ColoringPagesInCategory();
   // Release batch -> days after the first start.
   static inline const std::map<int, int> DaysBeforeReleaseBatchOffColoringPages{};
   // Page -> release batch.

@@ -133,7 +133,7 @@ RectInt pixelsOf(const Rect& rect) {
 
 void SaveLoad::capture(const Rect& rect, Texture& into) {
   Camera* cam = ensureCamera();
-  GraphicsDevice* device = GraphicsDevice::current();
+  GraphicsDevice* device = world().graphics();
   if (device == nullptr || !renderTexture) return;
   aimAtCanvas(*cam);
   cam->setTargetTexture(renderTexture);
@@ -165,7 +165,7 @@ void SaveLoad::fetchTextureFullPuzzle() {
 // frame that saves does not wait for them.
 OffscreenPictures SaveLoad::captureCleanAndTotalLater() {
   const int w = std::max(canvasSizeX, 1), h = std::max(canvasSizeY, 1);
-  GraphicsDevice* device = GraphicsDevice::current();
+  GraphicsDevice* device = world().graphics();
   if (device == nullptr || !renderTexture) {
     // Nothing draws: the pictures stay transparent black, as a capture leaves them then.
     std::promise<std::vector<TexturePtr>> blank;

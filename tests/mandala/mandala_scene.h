@@ -29,7 +29,7 @@ struct MandalaScene : ::testing::Test {
   MandalaScene() : device(GraphicsDevice::createHeadless(1000, 1875)) {
     setLogEcho(false);
     w.screen() = {1000, 1875, 0};
-    GraphicsDevice::setCurrent(device.get());
+    w.setGraphics(device.get());
     Node* cam = w.createNode("Main Camera");
     cam->addComponent<Camera>()->setBackgroundColor(Color::white());
     cam->addComponent<CameraControl>();
@@ -46,7 +46,7 @@ struct MandalaScene : ::testing::Test {
   }
   ~MandalaScene() override {
     w.destroyAll();
-    GraphicsDevice::setCurrent(nullptr);
+    w.setGraphics(nullptr);
   }
 
   // Screen position of a rotation-space point at the current zoom.

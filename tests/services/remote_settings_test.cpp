@@ -68,7 +68,6 @@ class RemoteSettingsTest : public ::testing::Test {
     setDataDirectory(dir_);
     setFakeNow(sys_days(2018y / 9 / 2) + 10h);
     setTimeZone("UTC0");
-    RemoteSettings::intervalHoursBetweenFetches = 0;
     AppSettings::versionCode = -1;
     http_ = std::make_shared<FakeHttp>();
     http_->answer = [](const std::string&) { return ok("{}"); };
@@ -320,7 +319,7 @@ TEST_F(RemoteSettingsTest, TheLastGoodAnswerIsAppliedAtTheNextStart) {
 }
 
 TEST_F(RemoteSettingsTest, ACacheAgeAnswersFromTheLastFetch) {
-  RemoteSettings::intervalHoursBetweenFetches = 12;
+  RemoteSettings::intervalHoursBetweenFetches() = 12;
   http_->answer = [](const std::string&) { return ok(R"({"start_delay": 8})"); };
   RemoteSettings* rs = startApp();
   setFakeNow(sys_days(2018y / 9 / 2) + 21h);

@@ -30,7 +30,7 @@ class ColouringScene : public ::testing::Test {
     preferences().setInt("ZoomExplainShown", 1);
     resources().setRoot(CB_TEST_ASSET_DIR);
     w.screen() = {1080, 1920, 0};
-    GraphicsDevice::setCurrent(device.get());
+    w.setGraphics(device.get());
     buildCanvasScene(w, {"heart1"});
     frames(30);
     // The bars' scroll hints would move the buttons the tests press.
@@ -39,7 +39,7 @@ class ColouringScene : public ::testing::Test {
   }
   ~ColouringScene() override {
     w.destroyAll();
-    GraphicsDevice::setCurrent(nullptr);
+    w.setGraphics(nullptr);
     preferences().deleteAll();
     setDataDirectory("");
   }

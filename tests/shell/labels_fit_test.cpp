@@ -95,12 +95,12 @@ class AppScene {
     resources().setRoot(CB_TEST_ASSET_DIR);
     w.device().language = language;
     w.screen() = {kWindows[0].width, kWindows[0].height, 0};
-    GraphicsDevice::setCurrent(device_.get());
+    w.setGraphics(device_.get());
     buildCanvasScene(w, {});
   }
   ~AppScene() {
     w.destroyAll();
-    GraphicsDevice::setCurrent(nullptr);
+    w.setGraphics(nullptr);
     preferences().deleteAll();
     setDataDirectory("");
   }

@@ -262,7 +262,7 @@ TEST(AppPopups, EveryTypeHasOnePanelAndEveryButtonItsName) {
     World w;
     w.screen() = {1080, 1920, 0};
     auto device = GraphicsDevice::createHeadless(1080, 1920);
-    GraphicsDevice::setCurrent(device.get());
+    w.setGraphics(device.get());
     buildCanvasScene(w, {});
     for (int i = 0; i < 5; ++i)
       w.stepFixed();
@@ -337,7 +337,7 @@ TEST(AppPopups, EveryTypeHasOnePanelAndEveryButtonItsName) {
       EXPECT_TRUE(n != nullptr && n->getComponent<Button>() != nullptr) << name;
     }
     w.destroyAll();
-    GraphicsDevice::setCurrent(nullptr);
+    w.setGraphics(nullptr);
   }
   closePreferences();
   setDataDirectory("");

@@ -14,7 +14,7 @@ struct CaptureScene {
   CaptureScene(int w, int h, float percentFree) {
     world.screen() = {w, h, 0};
     device = GraphicsDevice::createHeadless(w, h);
-    GraphicsDevice::setCurrent(device.get());
+    world.setGraphics(device.get());
     Node* cam = world.createNode("Main Camera");
     cam->addComponent<Camera>()->setBackgroundColor(Color::white());
     cam->addComponent<CameraControl>();
@@ -26,7 +26,7 @@ struct CaptureScene {
     zoom = world.createNode("ZoomContainer", frame)->addComponent<ZoomContainer>();
     world.stepFixed();
   }
-  ~CaptureScene() { GraphicsDevice::setCurrent(nullptr); }
+  ~CaptureScene() { world.setGraphics(nullptr); }
   World world;
   std::unique_ptr<GraphicsDevice> device;
   SaveLoad* save;

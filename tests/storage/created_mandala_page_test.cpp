@@ -27,7 +27,7 @@ struct MandalaScene {
     setDataDirectory(data.path);
     world.screen() = {200, 250, 0};
     device = GraphicsDevice::createHeadless(200, 250);
-    GraphicsDevice::setCurrent(device.get());
+    world.setGraphics(device.get());
     Node* cam = world.createNode("Main Camera");
     cam->addComponent<Camera>()->setBackgroundColor(Color::white());
     cam->addComponent<CameraControl>();
@@ -47,7 +47,7 @@ struct MandalaScene {
     world.stepFixed();
   }
   ~MandalaScene() {
-    GraphicsDevice::setCurrent(nullptr);
+    world.setGraphics(nullptr);
     waitForAllWrites();
     setDataDirectory("");
   }

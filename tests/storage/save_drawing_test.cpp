@@ -82,7 +82,7 @@ class SaveScene : public ::testing::Test {
     setFakeNow(fromLocalDateTime(2024, 2, 14, 9, 30, 0));
     world.screen() = {w, h, 0};
     device = GraphicsDevice::createHeadless(w, h);
-    GraphicsDevice::setCurrent(device.get());
+    world.setGraphics(device.get());
     Node* cam = world.createNode("Main Camera");
     cam->addComponent<Camera>()->setBackgroundColor(Color::white());
     cam->addComponent<CameraControl>()->setCamera();
@@ -132,7 +132,7 @@ class SaveScene : public ::testing::Test {
     VeltroIO::SetWriteFault({});
     waitForAllWrites();
     world.destroyAll();
-    GraphicsDevice::setCurrent(nullptr);
+    world.setGraphics(nullptr);
     preferences().deleteAll();
     setFakeNow(std::nullopt);
     setTimeZone("");

@@ -1,7 +1,5 @@
 #include "platform/core/device_memory.h"
 
-#include "platform/render/graphics.h"
-
 namespace cb {
 namespace {
 
@@ -14,8 +12,6 @@ std::optional<int>& fakeSize() {
 
 int DeviceMemory::SystemMemorySize() {
   if (fakeSize()) return *fakeSize();
-  const GraphicsDevice* device = GraphicsDevice::current();
-  if (device == nullptr || device->headless()) return kHeadlessSize;
   return QuerySystemMemorySize();
 }
 

@@ -12,7 +12,8 @@ class DeviceMemory {
   static int SystemMemorySize();
   // Replaces the answer; nothing goes back to the device's own.
   static void SetFakeSize(std::optional<int> megabytes);
-  // The system's own answer; the platform backend (platform/sdl) supplies it.
+  // The platform backend's answer (platform/sdl): the system's own in a window,
+  // kHeadlessSize when the world shows none.
   static int QuerySystemMemorySize();
 
   static constexpr int kHeadlessSize = 4096;

@@ -1,7 +1,6 @@
 #include "platform/core/screen_saver.h"
 
 #include "platform/core/world.h"
-#include "platform/render/graphics.h"
 
 namespace cb {
 namespace {
@@ -17,8 +16,7 @@ void ScreenSaver::keepAwake(bool on) {
   ScreenSaverState& s = World::currentState<ScreenSaverState>();
   s.keptAwake = on;
   ++s.changes;
-  const GraphicsDevice* device = GraphicsDevice::current();
-  if (device != nullptr && !device->headless()) applyToSystem(on);
+  applyToSystem(on);
 }
 
 bool ScreenSaver::keptAwake() {

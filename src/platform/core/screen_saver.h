@@ -12,7 +12,8 @@ class ScreenSaver {
   // How often the system was told, either way (tests read that nothing was said twice).
   static int changes();
 
-  // The system's own switch; the platform backend (platform/sdl) supplies it.
+  // The system's own switch, which the platform backend (platform/sdl) supplies; it tells the
+  // system only when the world shows a window.
   static void applyToSystem(bool keepAwake);
 };
 

@@ -188,7 +188,7 @@ void LocalNotifications::deliverDue() {
 
 bool LocalNotifications::desktopWanted() {
   if (!desktop_) {
-    const GraphicsDevice* device = GraphicsDevice::current();
+    const GraphicsDevice* device = currentWorldGraphics();
     desktop_ = device != nullptr && !device->headless();
   }
   return *desktop_;

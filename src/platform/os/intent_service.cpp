@@ -1,17 +1,24 @@
 #include "platform/os/intent_service.h"
 
 #include <cstdio>
+#include <set>
 
 #include "platform/core/log.h"
+#include "platform/core/world.h"
 #include "platform/io/files.h"
 #include "platform/os/process_launcher.h"
 
 namespace cb {
 namespace {
 
-std::vector<Intent>& startedList() {
-  static std::vector<Intent> list;
-  return list;
+// What a world's run asked of the desktop, and the apps its tests pretend are installed.
+struct IntentState {
+  std::vector<Intent> started;
+  std::set<std::string> installed;
+};
+
+IntentState& intents() {
+  return World::currentState<IntentState>();
 }
 
 // Unreserved characters and "/" stay; every other byte is %XX.
@@ -115,7 +122,7 @@ std::string IntentService::PathForUri(const std::string& uri) {
 
 IntentService::Answer IntentService::Start(const Intent& intent) {
   log("Intent: " + describe(intent));
-  startedList().push_back(intent);
+  intents().started.push_back(intent);
   if (!intent.package.empty())
     return HasLaunchIntent(intent.package) ? Answer::Started : Answer::NotInstalled;
   if (intent.type == "message/rfc822") return sendMail(intent) ? Answer::Started : Answer::Failed;
@@ -137,20 +144,15 @@ bool IntentService::StartWith(const Intent& intent, DesktopTarget target) {
   return false;
 }
 
-std::set<std::string>& IntentService::installed() {
-  static std::set<std::string> packages;
-  return packages;
-}
-
 bool IntentService::HasLaunchIntent(const std::string& package) {
-  return !package.empty() && installed().contains(package);
+  return !package.empty() && intents().installed.contains(package);
 }
 
-void IntentService::SetInstalledForTests(const std::string& package, bool installed_) {
-  if (installed_)
-    installed().insert(package);
+void IntentService::SetInstalledForTests(const std::string& package, bool installed) {
+  if (installed)
+    intents().installed.insert(package);
   else
-    installed().erase(package);
+    intents().installed.erase(package);
 }
 
 std::string IntentService::GrantPermission(int /*permission*/) {
@@ -158,11 +160,11 @@ std::string IntentService::GrantPermission(int /*permission*/) {
 }
 
 const std::vector<Intent>& IntentService::Started() {
-  return startedList();
+  return intents().started;
 }
 
 void IntentService::ClearStarted() {
-  startedList().clear();
+  intents().started.clear();
 }
 
 }  // namespace cb

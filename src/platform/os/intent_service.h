@@ -5,11 +5,10 @@
 //     as the body and the stream's file attached;
 //   - any other chooser intent: the app's own chooser must ask the user (`ChooseTarget`);
 //   - an intent for one package: that app is not on the desktop (`NotInstalled`).
-// Every intent is logged ("Intent: " ...) and kept in a list tests read; the programs go
-// through ProcessLauncher, which starts nothing in a headless run.
+// Every intent is logged ("Intent: " ...) and kept in the world's list tests read; the
+// programs go through ProcessLauncher, which starts nothing in a headless run.
 #pragma once
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -59,9 +58,6 @@ class IntentService {
 
   static const std::vector<Intent>& Started();
   static void ClearStarted();
-
- private:
-  static std::set<std::string>& installed();
 };
 
 }  // namespace cb

@@ -28,7 +28,7 @@ LaunchState& state() {
 }
 
 bool headlessRun() {
-  const GraphicsDevice* device = GraphicsDevice::current();
+  const GraphicsDevice* device = currentWorldGraphics();
   return device == nullptr || device->headless();
 }
 

@@ -17,6 +17,11 @@
 namespace cb {
 
 class World;
+class GraphicsDevice;
+
+// The device of the current world: nothing without a world, or in one that renders nothing.
+// For code that is not handed its world.
+GraphicsDevice* currentWorldGraphics();
 
 struct WindowSize {
   int width = 0, height = 0;
@@ -43,8 +48,8 @@ class GraphicsDevice {
   // A window with an accelerated renderer (software when no GPU is available); nothing and a
   // logged reason when no window can be made.
   static std::unique_ptr<GraphicsDevice> createWindow(const WindowOptions& options);
-  // The device the app renders with (set by the app; nothing in tests that need none).
-  static GraphicsDevice* current();
+  // Makes `device` the current world's device (World::setGraphics); for the fixtures that
+  // still set it this way.
   static void setCurrent(GraphicsDevice* device);
 
   virtual bool headless() const = 0;

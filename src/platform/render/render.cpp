@@ -267,7 +267,7 @@ Vec3 Camera::worldToScreenPoint(Vec3 world, int screenWidth, int screenHeight) c
 }
 
 void Camera::render() {
-  GraphicsDevice* device = GraphicsDevice::current();
+  GraphicsDevice* device = world().graphics();
   if (device == nullptr) {
     static bool logged = false;
     if (!logged) logWarning("Camera: no graphics device, nothing rendered");

@@ -7,7 +7,7 @@
 namespace cb {
 
 bool raiseAppWindow() {
-  GraphicsDevice* device = GraphicsDevice::current();
+  GraphicsDevice* device = currentWorldGraphics();
   if (device == nullptr || device->headless()) return false;
   SDL_Window* window = SDL_GetWindowFromID(device->windowId());
   if (window == nullptr) return false;

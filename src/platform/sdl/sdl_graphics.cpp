@@ -32,8 +32,6 @@ void setWindowIcon(SDL_Window* window) {
   SDL_FreeSurface(surface);
 }
 
-GraphicsDevice* gCurrentDevice = nullptr;
-
 // Live devices, so the release hooks (called from any thread) can queue their ids. Never
 // destroyed: textures held in statics may die after this file's globals would.
 std::mutex& devicesLock() {
@@ -197,11 +195,11 @@ bool drawable(const SDL_Vertex& v) {
 
 // ---- GraphicsDevice ----
 
-GraphicsDevice* GraphicsDevice::current() {
-  return gCurrentDevice;
+GraphicsDevice* currentWorldGraphics() {
+  return World::exists() ? World::current().graphics() : nullptr;
 }
 void GraphicsDevice::setCurrent(GraphicsDevice* device) {
-  gCurrentDevice = device;
+  if (World::exists()) World::current().setGraphics(device);
 }
 
 namespace {
@@ -295,7 +293,8 @@ SdlGraphics::~SdlGraphics() {
     std::lock_guard<std::mutex> lock(devicesLock());
     devices().erase(std::remove(devices().begin(), devices().end(), this), devices().end());
   }
-  if (gCurrentDevice == this) gCurrentDevice = nullptr;
+  // A world that outlives its device renders nothing rather than through a dangling one.
+  if (World::exists() && World::current().graphics() == this) World::current().setGraphics(nullptr);
   dropRendererCopies();
   SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);

@@ -3,12 +3,21 @@
 
 #include "platform/core/device_memory.h"
 #include "platform/core/screen_saver.h"
+#include "platform/render/graphics.h"
 #include "platform/ui/url_opener.h"
 
 namespace cb {
+namespace {
+
+bool showsWindow() {
+  const GraphicsDevice* device = currentWorldGraphics();
+  return device != nullptr && !device->headless();
+}
+
+}  // namespace
 
 int DeviceMemory::QuerySystemMemorySize() {
-  return SDL_GetSystemRAM();
+  return showsWindow() ? SDL_GetSystemRAM() : kHeadlessSize;
 }
 
 bool UrlOpener::OpenWithSystem(const std::string& url) {
@@ -16,6 +25,7 @@ bool UrlOpener::OpenWithSystem(const std::string& url) {
 }
 
 void ScreenSaver::applyToSystem(bool keepAwake) {
+  if (!showsWindow()) return;
   if (keepAwake)
     SDL_DisableScreenSaver();
   else

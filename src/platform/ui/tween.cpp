@@ -29,9 +29,13 @@ class TweenHost : public Component {
   TweenHost(const TweenHost&) = default;
 };
 
-std::vector<std::weak_ptr<Tween::State>>& registry() {
-  static std::vector<std::weak_ptr<Tween::State>> r;
-  return r;
+// The tweens of a world, for kill() and playingCount() by target.
+struct TweenRegistry {
+  std::vector<std::weak_ptr<Tween::State>> tweens;
+};
+
+std::vector<std::weak_ptr<Tween::State>>& registry(const Node& target) {
+  return target.world().state<TweenRegistry>().tweens;
 }
 
 void finish(Tween::State& s, bool runCompletion) {
@@ -73,7 +77,7 @@ Tween start(Node& target, float duration, std::function<void()> begin,
   s->applyRaw = raw;
   TweenHost* host = target.getComponent<TweenHost>();
   if (host == nullptr) host = target.addComponent<TweenHost>();
-  auto& reg = registry();
+  auto& reg = registry(target);
   std::erase_if(reg, [](const std::weak_ptr<Tween::State>& w) { return w.expired(); });
   reg.push_back(s);
   target.world().addTicker(host->ref<Component>(), [s](const Time& t) { return tick(s, t); });
@@ -278,7 +282,7 @@ Tween value(Node& target, float from, float to, float duration, std::function<vo
 
 int kill(Node& target, bool complete) {
   int n = 0;
-  for (const auto& w : std::vector<std::weak_ptr<Tween::State>>(registry())) {
+  for (const auto& w : std::vector<std::weak_ptr<Tween::State>>(registry(target))) {
     auto s = w.lock();
     if (!s || s->done || s->killed || s->target.get() != &target) continue;
     Tween(s).kill(complete);
@@ -289,7 +293,7 @@ int kill(Node& target, bool complete) {
 
 int playingCount(const Node& target) {
   int n = 0;
-  for (const auto& w : registry()) {
+  for (const auto& w : registry(target)) {
     auto s = w.lock();
     if (s && !s->done && !s->killed && s->target.get() == &target) ++n;
   }

@@ -16,7 +16,7 @@ std::vector<std::string>& openedList() {
 void UrlOpener::Open(const std::string& url) {
   log("OpenUrl: " + url);
   openedList().push_back(url);
-  const GraphicsDevice* device = GraphicsDevice::current();
+  const GraphicsDevice* device = currentWorldGraphics();
   if (device != nullptr && !device->headless() && !OpenWithSystem(url))
     logWarning("OpenUrl: the system could not open " + url);
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/core/world.h"
 #include "platform/io/files.h"
 #include "scoped_env.h"
 #include "temp_dir.h"
@@ -39,6 +40,23 @@ TEST(IntentServiceFileProvider, FilesInTheDataFolderAndTheCacheGoThereAndBack) {
   EXPECT_EQ(IntentService::UriForFile(kAuthority, given),
             std::string("content://") + kAuthority + "/tempshare/my-artwork-1.jpg");
   setDataDirectory("");
+}
+
+// What one run started, and the apps its test pretended were there, do not reach the next.
+TEST(IntentServiceState, StartedIntentsAndInstalledAppsBelongToTheirWorld) {
+  Intent forApp;
+  forApp.action = Intent::ACTION_SEND;
+  forApp.package = "com.example.paint";
+  {
+    World first;
+    IntentService::SetInstalledForTests(forApp.package, true);
+    EXPECT_EQ(IntentService::Start(forApp), IntentService::Answer::Started);
+    EXPECT_EQ(IntentService::Started().size(), 1u);
+  }
+  World next;
+  EXPECT_TRUE(IntentService::Started().empty());
+  EXPECT_FALSE(IntentService::HasLaunchIntent(forApp.package));
+  EXPECT_EQ(IntentService::Start(forApp), IntentService::Answer::NotInstalled);
 }
 
 }  // namespace

@@ -406,22 +406,22 @@ TEST_F(RenderDevice, CamerasRenderByDepthIntoTheirTargets) {
   EXPECT_EQ(pixel(3, 3), kRed);
 }
 
-TEST_F(RenderDevice, CameraRenderUsesTheCurrentDeviceOrLogsOnce) {
+TEST_F(RenderDevice, CameraRenderUsesTheWorldsDeviceOrLogsOnce) {
   addSprite("page", 0, 0, 4, 4, kRed);
   auto target = RenderTarget::create(40, 30);
   camera->setTargetTexture(target);
   Texture read(1, 1);
   {
     LogCapture logs;
-    GraphicsDevice::setCurrent(nullptr);
+    world.setGraphics(nullptr);
     camera->render();
     camera->render();
     EXPECT_LE(logs.count("no graphics device"), 1u);
   }
-  GraphicsDevice::setCurrent(device.get());
+  world.setGraphics(device.get());
   camera->setEnabled(false);  // a switched-off capture camera still renders on request
   camera->render();
-  GraphicsDevice::setCurrent(nullptr);
+  world.setGraphics(nullptr);
   ASSERT_TRUE(device->readPixels(target.get(), {1, 1, 1, 1}, read, 0, 0));
   EXPECT_EQ(read.getPixel32(0, 0), kRed);
 }
