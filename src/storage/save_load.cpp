@@ -686,7 +686,7 @@ std::shared_ptr<const Texture> pictureOf(const OffscreenPictures& pictures, size
 }  // namespace
 
 bool SaveLoad::SaveDrawing(DrawingFileSet& files, ColoringPageTypes /*coloringPageTypes*/,
-                           std::shared_ptr<TexturePtr> thumbnail) {
+                           const std::shared_ptr<TexturePtr>& thumbnail) {
   const int w = std::max(canvasSizeX, 1), h = std::max(canvasSizeY, 1);
   const int w2 = std::max(canvasSizeX / 2, 1), h2 = std::max(canvasSizeY / 2, 1);
   // Drawn in the renderer's own byte order (a plain copy); the writer thread turns them into

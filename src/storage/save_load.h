@@ -161,7 +161,7 @@ class SaveLoad : public Singleton<SaveLoad>, public ICanvasSizeListener, public 
   // Captures the canvas without and with its stamps and texts and queues the images; the
   // half-size picture lands in `thumbnail` when its file is made.
   bool SaveDrawing(DrawingFileSet& files, ColoringPageTypes coloringPageTypes,
-                   std::shared_ptr<TexturePtr> thumbnail);
+                   const std::shared_ptr<TexturePtr>& thumbnail);
   void onApplicationPause(bool paused) override;
   // On the desktop, a window that loses its focus has gone to the background too.
   void onApplicationFocus(bool focused) override {
