@@ -144,6 +144,152 @@ bool hasDisplay() {
   return false;
 }
 
+// The screen the run draws on: a headless one of the size asked, or a window the desktop links
+// to its launcher. Nothing, with a line on stderr, when neither can be made.
+std::unique_ptr<GraphicsDevice> makeDevice(const AppOptions& options) {
+  std::unique_ptr<GraphicsDevice> device;
+  if (options.headless) {
+    const Screen defaults;
+    device = GraphicsDevice::createHeadless(options.width > 0 ? options.width : defaults.width,
+                                            options.height > 0 ? options.height : defaults.height);
+  } else {
+    // The desktop links the window to its launcher by the window's class (X11) or its app id
+    // (Wayland): both are the menu entry's id. One the user set is left alone.
+    const std::string appId(SettingsTheme::packageName);
+    ::setenv("SDL_VIDEO_X11_WMCLASS", appId.c_str(), 0);
+    ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", appId.c_str(), 0);
+    WindowOptions w;
+    w.title = tr("Coloring Book");
+    if (options.width > 0) w.width = options.width;
+    if (options.height > 0) w.height = options.height;
+    device = GraphicsDevice::createWindow(w);
+  }
+  if (!device)
+    printError(options.headless ? "cannot create the headless screen"
+                                : "cannot open a window (is there a display? try --headless)");
+  return device;
+}
+
+// The stores, then the first screen: the widget gallery, or the app on the page asked for.
+void buildScene(World& world, const AppOptions& options) {
+  // Headless screenshots stay exact: the post effect is off there unless asked for.
+  if (options.fxaa == "on" || options.fxaa == "off")
+    SetPerformance::forcePostEffect(options.fxaa == "on");
+  else if (options.fxaa.empty() && options.headless)
+    SetPerformance::forcePostEffect(false);
+  startStores(world);
+  StartRequest firstPage;
+  firstPage.page = options.page;
+  // A saved drawing opens over a blank page, straight on the canvas.
+  firstPage.blank = options.blank || !options.open.empty();
+  firstPage.mystery = options.mystery;
+  if (options.widgets)
+    buildWidgetGallery(world);
+  else
+    buildCanvasScene(world, firstPage);
+}
+
+// What the frame loop drives besides the world.
+struct RunParts {
+  GraphicsDevice& device;
+  std::optional<EventPump>& pump;
+  std::optional<ScriptPlayer>& player;
+  InstanceChannel* channel;
+  std::vector<std::string> files;  // to open once a screen takes input
+  std::string toReopen;            // a saved drawing to open over the first page
+};
+
+// The cap is the performance settings' (SetPerformance sets the world's target rate). Frames
+// keep to deadlines a budget apart, so the sleep's rounding does not add up; a loop more than
+// a frame behind (or a new cap) starts the deadlines afresh.
+void keepPace(const World& world, double& nextFrameAt) {
+  if (world.targetFrameRate() <= 0) return;
+  const double budget = 1.0 / world.targetFrameRate();
+  nextFrameAt += budget;
+  const double now = EventPump::seconds();
+  if (nextFrameAt < now - budget || nextFrameAt > now + budget)
+    nextFrameAt = now;
+  else if (nextFrameAt > now)
+    EventPump::sleep(nextFrameAt - now);
+}
+
+// Runs frames until the app ends; the stop signal that ended it, or 0.
+int runFrames(World& world, RunParts& run) {
+  const Ref<KeyboardFocus> focus = KeyboardFocus::build(world)->ref<KeyboardFocus>();
+  const double start = run.pump ? EventPump::seconds() : 0;
+  double last = start;
+  double nextFrameAt = start;
+  std::string ready;  // the screen last said to be ready
+  while (!world.quitRequested()) {
+    if (const int stopSignal = StopSignal::received(); stopSignal != 0) {
+      log(std::string("App: ") + StopSignal::name(stopSignal) + " received, stopping");
+      return stopSignal;
+    }
+    world.input().beginFrame();
+    const Screen before = world.screen();
+    if (run.pump) run.pump->pump(world);
+    if (run.player) run.player->beginFrame(world);
+    // Files from the command line and from later starts come in as dropped ones, once a screen
+    // takes input.
+    if (!ready.empty()) {
+      if (run.channel != nullptr)
+        for (std::string& f : run.channel->received())
+          run.files.push_back(std::move(f));
+      for (std::string& f : run.files)
+        world.input().dropFile(std::move(f));
+      run.files.clear();
+    }
+    followScreen(world, before);
+    if (KeyboardFocus* f = focus.get()) f->takeKeys();
+
+    if (run.pump) {
+      const double now = EventPump::seconds();
+      world.step(now - last, now - start);
+      last = now;
+    } else {
+      world.stepFixed();
+    }
+    run.device.renderFrame(world);
+    if (run.player) run.player->afterRender(world);
+    run.device.present();
+    if (!run.toReopen.empty() && pageOpened(world)) {
+      if (SaveLoad* store = cachedInstance<SaveLoad>()) store->OpenSavedDrawing(run.toReopen);
+      run.toReopen.clear();
+    }
+    // Each screen says so once it is ready, every time it is entered.
+    if (const std::string now = run.toReopen.empty() ? readyScreen(world) : ""; now != ready) {
+      if (!now.empty()) logReady(now);
+      ready = now;
+    }
+    if (world.input().keyDown("q", true)) {
+      log("App: Ctrl+Q, stopping");
+      world.requestQuit();
+    }
+    if (run.pump) keepPace(world, nextFrameAt);
+  }
+  return 0;
+}
+
+// The end in order: the drawing saved unless a script ran to its end, the objects, the device,
+// the writes still under way, the fetch, then the preferences.
+void shutDown(World& world, std::unique_ptr<GraphicsDevice>& device, bool scriptFinished,
+              int stopSignal) {
+  if (!scriptFinished) {
+    if (SaveLoad* store = cachedInstance<SaveLoad>()) store->SaveBeforeQuit();
+  }
+  // The objects go first: their textures free GPU copies through the device.
+  world.destroyAll();
+  world.setGraphics(nullptr);
+  device.reset();
+  // Drawings still being saved must be on disk before the process ends; the preferences go
+  // last, as the objects' ends may still set some.
+  waitForAllWrites();
+  // A fetch under way is cancelled here rather than in the process's own end.
+  setRemoteConfig(nullptr);
+  closePreferences();
+  if (stopSignal != 0) log("App: stopped in order: writes finished, preferences closed");
+}
+
 }  // namespace
 
 int runApp(const AppOptions& options) {
@@ -189,137 +335,20 @@ int runApp(const AppOptions& options) {
                                                      : languageFromName(options.language);
   useLanguage(world.device().language, findLocaleDirectory(resources().root()));
 
-  std::unique_ptr<GraphicsDevice> device;
-  if (options.headless) {
-    const Screen defaults;
-    device = GraphicsDevice::createHeadless(options.width > 0 ? options.width : defaults.width,
-                                            options.height > 0 ? options.height : defaults.height);
-  } else {
-    // The desktop links the window to its launcher by the window's class (X11) or its app id
-    // (Wayland): both are the menu entry's id. One the user set is left alone.
-    const std::string appId(SettingsTheme::packageName);
-    ::setenv("SDL_VIDEO_X11_WMCLASS", appId.c_str(), 0);
-    ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", appId.c_str(), 0);
-    WindowOptions w;
-    w.title = tr("Coloring Book");
-    if (options.width > 0) w.width = options.width;
-    if (options.height > 0) w.height = options.height;
-    device = GraphicsDevice::createWindow(w);
-  }
-  if (!device) {
-    printError(options.headless ? "cannot create the headless screen"
-                                : "cannot open a window (is there a display? try --headless)");
-    return 1;
-  }
+  std::unique_ptr<GraphicsDevice> device = makeDevice(options);
+  if (!device) return 1;
   device->setFrameCache(options.frameCache);
   world.setGraphics(device.get());
-
   std::optional<EventPump> pump;
   if (!options.headless) pump.emplace(*device);
   world.screen() = {device->width(), device->height(), pump ? pump->dpi() : options.dpi};
 
-  // Headless screenshots stay exact: the post effect is off there unless asked for.
-  if (options.fxaa == "on" || options.fxaa == "off")
-    SetPerformance::forcePostEffect(options.fxaa == "on");
-  else if (options.fxaa.empty() && options.headless)
-    SetPerformance::forcePostEffect(false);
-  startStores(world);
-  // A saved drawing opens over the blank page the start opens.
-  std::string toReopen = options.open;
-  StartRequest firstPage;
-  firstPage.page = options.page;
-  // A saved drawing opens over a blank page, straight on the canvas.
-  firstPage.blank = options.blank || !options.open.empty();
-  firstPage.mystery = options.mystery;
-  if (options.widgets) {
-    buildWidgetGallery(world);
-  } else {
-    buildCanvasScene(world, firstPage);
-  }
-  const Ref<KeyboardFocus> focus = KeyboardFocus::build(world)->ref<KeyboardFocus>();
-
-  const double start = pump ? EventPump::seconds() : 0;
-  double last = start;
-  double nextFrameAt = start;
-  std::string ready;  // the screen last said to be ready
-  int stopSignal = 0;
-  while (!world.quitRequested()) {
-    if ((stopSignal = StopSignal::received()) != 0) {
-      log(std::string("App: ") + StopSignal::name(stopSignal) + " received, stopping");
-      break;
-    }
-    world.input().beginFrame();
-    const Screen before = world.screen();
-    if (pump) pump->pump(world);
-    if (player) player->beginFrame(world);
-    // Files from the command line and from later starts come in as dropped ones, once a screen
-    // takes input.
-    if (!ready.empty()) {
-      if (channel)
-        for (std::string& f : channel->received())
-          files.push_back(std::move(f));
-      for (std::string& f : files)
-        world.input().dropFile(std::move(f));
-      files.clear();
-    }
-    followScreen(world, before);
-    if (KeyboardFocus* f = focus.get()) f->takeKeys();
-
-    if (pump) {
-      const double now = EventPump::seconds();
-      world.step(now - last, now - start);
-      last = now;
-    } else {
-      world.stepFixed();
-    }
-    device->renderFrame(world);
-    if (player) player->afterRender(world);
-    device->present();
-    if (!toReopen.empty() && pageOpened(world)) {
-      if (SaveLoad* store = cachedInstance<SaveLoad>()) store->OpenSavedDrawing(toReopen);
-      toReopen.clear();
-    }
-    // Each screen says so once it is ready, every time it is entered.
-    if (const std::string now = toReopen.empty() ? readyScreen(world) : ""; now != ready) {
-      if (!now.empty()) logReady(now);
-      ready = now;
-    }
-    if (world.input().keyDown("q", true)) {
-      log("App: Ctrl+Q, stopping");
-      world.requestQuit();
-    }
-
-    // The cap is the performance settings' (SetPerformance sets the world's target rate).
-    // Frames keep to deadlines a budget apart, so the sleep's rounding does not add up; a
-    // loop more than a frame behind (or a new cap) starts the deadlines afresh.
-    if (pump && world.targetFrameRate() > 0) {
-      const double budget = 1.0 / world.targetFrameRate();
-      nextFrameAt += budget;
-      const double now = EventPump::seconds();
-      if (nextFrameAt < now - budget || nextFrameAt > now + budget)
-        nextFrameAt = now;
-      else if (nextFrameAt > now)
-        EventPump::sleep(nextFrameAt - now);
-    }
-  }
-
+  buildScene(world, options);
+  RunParts run{*device, pump, player, channel.get(), std::move(files), options.open};
+  const int stopSignal = runFrames(world, run);
   // The user's ways out (the window's close, Ctrl+Q, a stop signal) save the drawing first; a
   // script that ran to its end does not.
-  if (!(player && player->finished())) {
-    if (SaveLoad* store = cachedInstance<SaveLoad>()) store->SaveBeforeQuit();
-  }
-
-  // The objects go first: their textures free GPU copies through the device.
-  world.destroyAll();
-  world.setGraphics(nullptr);
-  device.reset();
-  // Drawings still being saved must be on disk before the process ends; the preferences go
-  // last, as the objects' ends may still set some.
-  waitForAllWrites();
-  // A fetch under way is cancelled here rather than in the process's own end.
-  setRemoteConfig(nullptr);
-  closePreferences();
-  if (stopSignal != 0) log("App: stopped in order: writes finished, preferences closed");
+  shutDown(world, device, player && player->finished(), stopSignal);
 
   if (player && player->failed()) {
     printError(player->error());
