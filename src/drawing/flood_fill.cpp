@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
 #include <cstring>
 
 #if defined(__x86_64__)
@@ -176,7 +177,7 @@ FloodBox FloodFill::fillRegion(const GapSeal& seal, std::vector<uint8_t>& work,
 void FloodFill::clearMask(std::vector<uint8_t>& mask) const {
   const int high = std::min(maskHigh_, static_cast<int>(mask.size()) - 1);
   if (high < maskLow_) return;
-  std::memset(mask.data() + maskLow_, 0, static_cast<size_t>(high - maskLow_ + 1));
+  std::memset(mask.data() + maskLow_, 0, static_cast<size_t>(high - maskLow_) + 1);
 }
 
 namespace {
@@ -197,8 +198,9 @@ BoxRow boxRow(int i, int canvasWidth, int canvasHeight, long size, int left, int
   return {from, static_cast<int>(to), base};
 }
 // Texels [from, to) of a row: each mask byte becomes four bytes of 255 (opaque white) or of 0.
-void expandRowPlain(const uint8_t* __restrict m, uint8_t* __restrict texel, int from, int to) {
-  for (int j = from; j < to; ++j) {
+void expandRowPlain(const uint8_t* __restrict m, uint8_t* __restrict texel, ptrdiff_t from,
+                    ptrdiff_t to) {
+  for (ptrdiff_t j = from; j < to; ++j) {
     const uint32_t v = m[j] != 0 ? 0xffffffffu : 0u;
     std::memcpy(texel + 4 * j, &v, 4);
   }
@@ -215,12 +217,13 @@ __attribute__((target("avx2"))) inline void expandBlockAvx2(const uint8_t* m, ui
 }
 
 __attribute__((target("avx2"))) void expandRowAvx2(const uint8_t* __restrict m,
-                                                   uint8_t* __restrict texel, int from, int to) {
+                                                   uint8_t* __restrict texel, ptrdiff_t from,
+                                                   ptrdiff_t to) {
   if (to - from < 8) {
     expandRowPlain(m, texel, from, to);
     return;
   }
-  int j = from;
+  ptrdiff_t j = from;
   for (; j + 32 <= to; j += 32) {
     expandBlockAvx2(m + j, texel + 4 * j);
     expandBlockAvx2(m + j + 8, texel + 4 * (j + 8));
@@ -233,7 +236,7 @@ __attribute__((target("avx2"))) void expandRowAvx2(const uint8_t* __restrict m,
 }
 #endif
 
-void expandRow(const uint8_t* m, uint8_t* texel, int from, int to) {
+void expandRow(const uint8_t* m, uint8_t* texel, ptrdiff_t from, ptrdiff_t to) {
 #if defined(CB_EXPAND_AVX2)
   static const bool avx2 = __builtin_cpu_supports("avx2");
   if (avx2) {
@@ -259,7 +262,9 @@ void FloodFill::buildMask(const std::vector<uint8_t>& mask, int canvasWidth, int
     expandRow(m, texel, r.from, r.to);
     // Texels off the canvas are transparent.
     if (r.from > 0) std::memset(texel, 0, static_cast<size_t>(r.from) * 4);
-    if (r.to < boxWidth) std::memset(texel + 4 * r.to, 0, static_cast<size_t>(boxWidth - r.to) * 4);
+    if (r.to < boxWidth)
+      std::memset(texel + 4 * static_cast<ptrdiff_t>(r.to), 0,
+                  static_cast<size_t>(boxWidth - r.to) * 4);
   }
 }
 

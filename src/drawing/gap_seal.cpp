@@ -141,13 +141,14 @@ void GapSeal::build(const std::vector<uint8_t>& map, int w, int gap) {
   for (int y = 0; y < h; ++y) {
     const size_t rowStart = openRuns.size();
     const int base = y * w;
+    const int32_t* const row = region_.data() + base;
     for (int x = 0; x < w;) {
-      if (region_[static_cast<size_t>(base + x)] != kOpen) {
+      if (row[x] != kOpen) {
         ++x;
         continue;
       }
       const int s = x;
-      while (x < w && region_[static_cast<size_t>(base + x)] == kOpen)
+      while (x < w && row[x] == kOpen)
         ++x;
       const auto id = static_cast<int32_t>(parent.size());
       parent.push_back(id);
@@ -220,12 +221,13 @@ void GapSeal::build(const std::vector<uint8_t>& map, int w, int gap) {
   auto walk = [&](auto&& take) {
     for (int y = 0; y < h; ++y) {
       const int base = y * w;
+      const int32_t* const row = region_.data() + base;
       for (int x = 0; x < w;) {
         const int p = base + x;
-        const int32_t r = region_[static_cast<size_t>(p)];
+        const int32_t r = row[x];
         if (r >= 0) {
           int e = x + 1;
-          while (e < w && region_[static_cast<size_t>(base + e)] == r)
+          while (e < w && row[e] == r)
             ++e;
           take(r, p, base + e, x, e, y);
           x = e;

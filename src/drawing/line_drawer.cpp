@@ -214,7 +214,7 @@ void LineDrawer::setNextRainbowColor(int startID, int noOfSegmentsTillNextPoint,
                 a.a + (b.a - a.a) * t});
   }
   for (int j = n; j <= noOfSegmentsTotal; ++j)
-    setRainbow(static_cast<size_t>(startID + j), b);
+    setRainbow(static_cast<size_t>(startID) + static_cast<size_t>(j), b);
 }
 
 // ---- strokes ----

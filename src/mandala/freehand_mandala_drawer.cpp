@@ -75,7 +75,7 @@ void FreehandMandalaDrawer::catmullRomInto(std::vector<Vec3>& out, int startInde
     const Vec3 v = (p1 * 2.0f + (p2 - p0) * t + (p0 * 2.0f - p1 * 5.0f + p2 * 4.0f - p3) * t2 +
                     (p1 * 3.0f - p0 - p2 * 3.0f + p3) * t3) *
                    0.5f;
-    const size_t idx = static_cast<size_t>(startIndex + s);
+    const size_t idx = static_cast<size_t>(startIndex) + static_cast<size_t>(s);
     if (idx < out.size()) out[idx] = v;
   }
 }
@@ -116,15 +116,14 @@ void FreehandMandalaDrawer::DrawMove(Vec3 touchPosition) {
     const std::vector<Vec3> w(raw->end() - count, raw->end());
     // Each interval keeps the shape it got as the window's middle interval.
     const bool keep = pointCounter >= window + 2;
+    const size_t first = static_cast<size_t>(splineStartIndex) + 1;
     if (keep)
       for (int i = 0; i < per - 1; ++i)
-        tempFirstSegmentPoints[static_cast<size_t>(i)] =
-            (*smooth)[static_cast<size_t>(splineStartIndex + 1 + i)];
+        tempFirstSegmentPoints[static_cast<size_t>(i)] = (*smooth)[first + static_cast<size_t>(i)];
     catmullRomInto(*smooth, splineStartIndex, w, per);
     if (keep)
       for (int i = 0; i < per - 1; ++i)
-        (*smooth)[static_cast<size_t>(splineStartIndex + 1 + i)] =
-            tempFirstSegmentPoints[static_cast<size_t>(i)];
+        (*smooth)[first + static_cast<size_t>(i)] = tempFirstSegmentPoints[static_cast<size_t>(i)];
     endIndex = splineStartIndex + per * (count - 1);
     drawUpTo(endIndex);
     splineStartIndex += per;

@@ -230,7 +230,7 @@ void MandalaCreator::adLinePoints(const std::vector<Vec3>& linePoints, int start
   const int last = static_cast<int>(linePoints.size()) - 1;
   for (int i = std::max(startIndex, 0); i < endIndex - 1 && i < last; ++i) {
     const Vec3 p = linePoints[static_cast<size_t>(i)];
-    const Vec3 q = linePoints[static_cast<size_t>(i + 1)];
+    const Vec3 q = linePoints[static_cast<size_t>(i) + 1];
     if (q.x == 0 && q.y == 0) break;  // the empty tail of a point list
     for (int j = 0; j < n; ++j) {
       const double a = static_cast<double>(j) / n * 2.0 * 3.14159265358979323846;

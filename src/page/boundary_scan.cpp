@@ -20,7 +20,8 @@ void BoundaryScan::markRows(std::vector<uint8_t>& map, int w) {
   const int total = static_cast<int>(map.size());
   for (int i = 0; i < w && i < total; ++i) {
     map[static_cast<size_t>(i)] = 1;
-    if (total - w + i >= 0) map[static_cast<size_t>(total - w + i)] = 1;
+    const int lastRow = total - w + i;
+    if (lastRow >= 0) map[static_cast<size_t>(lastRow)] = 1;
   }
 }
 

@@ -55,9 +55,10 @@ Plane blur(const Plane& in, int w, int h, float sigma) {
   const int radius = std::max(1, static_cast<int>(std::ceil(sigma * 3)));
   std::vector<float> kernel(static_cast<size_t>(2 * radius + 1));
   float sum = 0;
-  for (int i = -radius; i <= radius; ++i) {
+  for (size_t k = 0; k < kernel.size(); ++k) {
+    const int i = static_cast<int>(k) - radius;
     const float v = std::exp(-static_cast<float>(i * i) / (2 * sigma * sigma));
-    kernel[static_cast<size_t>(i + radius)] = v;
+    kernel[k] = v;
     sum += v;
   }
   for (float& v : kernel)

@@ -234,12 +234,14 @@ void buildCanvasScene(World& world, const StartRequest& start) {
   saveLoad->OnColoringSaved.add(
       [c = catalogue->ref<InitColoringpageIndex>()](const std::string& name, ColoringPageTypes kind,
                                                     SpritePtr sprite) {
-        if (InitColoringpageIndex* index = c.get()) index->OnColoringSaved(name, kind, sprite);
+        if (InitColoringpageIndex* index = c.get())
+          index->OnColoringSaved(name, kind, std::move(sprite));
       });
   // A stored design stands first among the pages.
   saveLoad->OnCreatedMandalaSaved.add(
       [c = catalogue->ref<InitColoringpageIndex>()](const std::string& name, SpritePtr sprite) {
-        if (InitColoringpageIndex* index = c.get()) index->AddCreatedMandalaToIndex(name, sprite);
+        if (InitColoringpageIndex* index = c.get())
+          index->AddCreatedMandalaToIndex(name, std::move(sprite));
       });
   // Leaving the canvas saves the drawing, before anything on the screen changes.
   screens->OnBeforeScreenChange.add(

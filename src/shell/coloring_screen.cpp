@@ -340,7 +340,7 @@ struct Builder {
   static Animator::State barState(const std::string& name,
                                   std::vector<std::pair<Ref<RectTransform>, float>> targets) {
     auto from = std::make_shared<std::vector<float>>(targets.size());
-    return {name, 0.25f, Ease::OutQuad, [targets, from](float t) {
+    return {name, 0.25f, Ease::OutQuad, [targets = std::move(targets), from](float t) {
               for (size_t i = 0; i < targets.size(); ++i) {
                 RectTransform* r = targets[i].first.get();
                 if (r == nullptr) continue;

@@ -319,7 +319,7 @@ void PictureImportScreen::closed() {
 }
 
 std::string PictureImportScreen::store(const Texture& lineArt, const std::string& file) {
-  const std::string page = MyPagesStore::Store(lineArt, file);
+  std::string page = MyPagesStore::Store(lineArt, file);
   if (page.empty()) {
     if (PopupManager* popups = PopupManager::instance()) popups->ShowNotification(kNotStoredText);
     return {};

@@ -168,7 +168,7 @@ void DrawingFileSet::WriteInBackground(std::string_view suffix, ProduceBytes pro
   writeFileInBackground(std::move(temporary), std::move(checked), std::move(done));
 }
 
-void DrawingFileSet::CommitInBackground(std::vector<std::string> obsolete, Outcomes later) {
+void DrawingFileSet::CommitInBackground(const std::vector<std::string>& obsolete, Outcomes later) {
   std::lock_guard guard(shared_->lock);
   shared_->commitAsked = true;
   for (const std::string& suffix : obsolete)
@@ -184,7 +184,7 @@ void DrawingFileSet::CommitInBackground(std::vector<std::string> obsolete, Outco
   });
 }
 
-bool DrawingFileSet::Commit(std::vector<std::string> obsolete, Outcomes later) {
+bool DrawingFileSet::Commit(const std::vector<std::string>& obsolete, Outcomes later) {
   std::lock_guard guard(shared_->lock);
   shared_->commitAsked = true;
   for (const std::string& suffix : obsolete)

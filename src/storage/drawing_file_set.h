@@ -50,10 +50,10 @@ class DrawingFileSet {
   // outcome. Otherwise it happens on the writer thread after the last write, the answer is
   // true, and the outcome is posted to `later`. Any failed write fails the commit and leaves
   // the drawing's files untouched.
-  bool Commit(std::vector<std::string> obsolete, Outcomes later);
+  bool Commit(const std::vector<std::string>& obsolete, Outcomes later);
   // The same, always on the writer thread, so the caller does no file work; the outcome is
   // always posted to `later`.
-  void CommitInBackground(std::vector<std::string> obsolete, Outcomes later);
+  void CommitInBackground(const std::vector<std::string>& obsolete, Outcomes later);
   // Drops the files written so far; the drawing's files stay as they were.
   void Discard();
   // Finishes the saves in this folder that a process ended in the middle of putting their

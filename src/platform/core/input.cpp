@@ -265,7 +265,7 @@ SystemInfo queryDeviceInfo() {
   const long pages = sysconf(_SC_PHYS_PAGES);
   const long pageSize = sysconf(_SC_PAGESIZE);
   if (pages > 0 && pageSize > 0)
-    d.systemMemoryMB = static_cast<int>(static_cast<long long>(pages) * pageSize / (1024 * 1024));
+    d.systemMemoryMB = static_cast<int>(static_cast<long long>(pages) * pageSize / (1024LL * 1024));
   utsname u{};
   if (uname(&u) == 0) {
     d.operatingSystem = std::string(u.sysname) + " " + u.release;

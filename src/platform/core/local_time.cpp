@@ -81,7 +81,8 @@ std::optional<SystemTime> fromLocalDateTime(int year, int month, int day, int ho
   // The wall time read as if it were UTC, then moved by the zone's offset; a second pass
   // takes the offset in force at the moment found, which settles times near a clock change.
   const int64_t wallSeconds = duration_cast<seconds>(sys_days(date).time_since_epoch()).count() +
-                              hour * 3600 + minute * 60 + second;
+                              static_cast<int64_t>(hour) * 3600 +
+                              static_cast<int64_t>(minute) * 60 + second;
   auto offsetAt = [](int64_t t) {
     return static_cast<int64_t>(toLocalDateTime(SystemTime(seconds(t))).utcOffsetSeconds);
   };

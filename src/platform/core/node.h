@@ -69,8 +69,10 @@ class CloneMap {
 class Component : public std::enable_shared_from_this<Component> {
  public:
   Component() = default;
-  // A copy (template instantiation) keeps the settings, not the attachment or lifecycle state.
-  Component(const Component& o) : std::enable_shared_from_this<Component>(), enabled_(o.enabled_) {}
+  // A copy (template instantiation) keeps the settings, not the attachment or lifecycle state;
+  // the base's copy starts with no owner of its own.
+  Component(const Component& o)
+      : std::enable_shared_from_this<Component>(o), enabled_(o.enabled_) {}
   Component& operator=(const Component&) = delete;
   virtual ~Component() = default;
 

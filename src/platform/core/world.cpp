@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <exception>
 
 #include "platform/core/log.h"
 
@@ -31,7 +32,15 @@ World::World() {
 
 World::~World() {
   tearingDown_ = true;
-  destroyAll();
+  // A teardown callback that throws must not leave a destructor; what it left behind goes with
+  // the members.
+  try {
+    destroyAll();
+  } catch (const std::exception& e) {
+    logError(std::string("World: teardown stopped by an exception: ") + e.what());
+  } catch (...) {
+    logError("World: teardown stopped by an exception");
+  }
   for (auto& s : routines_)
     finish(*s);
   routines_.clear();

@@ -188,9 +188,10 @@ std::string formatFloat(float value) {
       out += digits;
       out.append(static_cast<size_t>(exp + 1 - n), '0');
     } else {
-      out.append(digits, 0, static_cast<size_t>(exp + 1));
+      const size_t whole = static_cast<size_t>(exp) + 1;
+      out.append(digits, 0, whole);
       out += '.';
-      out.append(digits, static_cast<size_t>(exp + 1));
+      out.append(digits, whole);
     }
     return out;
   }

@@ -143,7 +143,7 @@ std::string cacheDirectory() {
     DataDir& d = dataDir();
     std::lock_guard guard(d.lock);
     if (!d.given) {
-      const std::string path = xdgDirectory("XDG_CACHE_HOME", ".cache");
+      std::string path = xdgDirectory("XDG_CACHE_HOME", ".cache");
       std::string err;
       if (!createDirectories(path, &err)) logWarning("Files: cannot create the cache: " + err);
       return path;
@@ -227,7 +227,7 @@ std::string writeSyncedTemporary(const std::string& path, std::span<const uint8_
     fail(error, "no file name in " + path);
     return {};
   }
-  const std::string tmp = temporaryPathFor(path);
+  std::string tmp = temporaryPathFor(path);
   const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) {
     fail(error, errnoText("cannot create", tmp));

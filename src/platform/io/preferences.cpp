@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <ctime>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -177,8 +178,15 @@ Preferences::Preferences(std::string path) : path_(std::move(path)) {
 }
 
 Preferences::~Preferences() {
-  std::lock_guard guard(lock_);
-  saveOrSetAsideLocked();
+  // The last save may fail for want of memory; a destructor must not throw, so it is logged.
+  try {
+    std::lock_guard guard(lock_);
+    saveOrSetAsideLocked();
+  } catch (const std::exception& e) {
+    logError("Preferences: the last save of " + path_ + " stopped by an exception: " + e.what());
+  } catch (...) {
+    logError("Preferences: the last save stopped by an exception");
+  }
   closeDb();
 }
 

@@ -208,7 +208,7 @@ void RemoteConfig::fetch(std::chrono::hours cacheAge, FetchDone done) {
       const std::string url = url_;
       // Outside the lock: a fake client may answer at once.
       guard.unlock();
-      http->get(url, [self, done = std::move(done)](HttpResponse r) {
+      http->get(url, [self, done = std::move(done)](const HttpResponse& r) {
         if (auto me = self.lock()) {
           me->finish(r, done);
         } else {
@@ -221,7 +221,7 @@ void RemoteConfig::fetch(std::chrono::hours cacheAge, FetchDone done) {
   done(end, now);
 }
 
-void RemoteConfig::finish(const HttpResponse& r, FetchDone done) {
+void RemoteConfig::finish(const HttpResponse& r, const FetchDone& done) {
   FetchTaskEnd end = FetchTaskEnd::Faulted;
   std::optional<Values> values;
   SystemTime fetchTime{};

@@ -71,7 +71,7 @@ class RemoteConfig : public std::enable_shared_from_this<RemoteConfig> {
 
  private:
   using Values = std::map<std::string, RemoteValue, std::less<>>;
-  void finish(const HttpResponse& response, FetchDone done);
+  void finish(const HttpResponse& response, const FetchDone& done);
   void writeCache(const Values& values, SystemTime fetchTime) const;
   const RemoteValue* find(std::string_view key) const;  // lock held
 

@@ -181,8 +181,8 @@ void FxaaPass::smoothRows(const uint8_t* src, int srcPitch, uint8_t* dst, int ds
       uint8_t* out =
           dst + static_cast<size_t>(y) * static_cast<size_t>(dstPitch) + static_cast<size_t>(x) * 4;
       for (int c = 0; c < 4; ++c)
-        out[c] = static_cast<uint8_t>(static_cast<float>(a[c]) +
-                                      static_cast<float>(b[c] - a[c]) * offset + 0.5f);
+        out[c] = static_cast<uint8_t>(
+            std::floor(static_cast<float>(a[c]) + static_cast<float>(b[c] - a[c]) * offset + 0.5f));
     }
   }
 }

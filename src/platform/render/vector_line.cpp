@@ -155,7 +155,7 @@ void VectorLine::makeSpline(const std::vector<Vec3>& cp, int segments, int start
         static_cast<float>(s) / static_cast<float>(segments) * static_cast<float>(intervals);
     int k = std::min(static_cast<int>(f), intervals - 1);
     const float t = f - static_cast<float>(k);
-    pts[static_cast<size_t>(startIndex + s)] =
+    pts[static_cast<size_t>(startIndex) + static_cast<size_t>(s)] =
         catmullRom(at(k - 1), at(k), at(k + 1), at(k + 2), t);
   }
   rebuildFrom_ = std::min(rebuildFrom_, std::max(0, startIndex - 1 - drawStart_));
@@ -164,13 +164,13 @@ void VectorLine::makeSpline(const std::vector<Vec3>& cp, int segments, int start
 void VectorLine::makeCircle(Vec3 centre, float radius, int segments, int index) {
   if (segments < 3 || index < 0) return;
   std::vector<Vec3>& pts = *points_;
-  if (static_cast<int>(pts.size()) < index + segments + 1)
-    pts.resize(static_cast<size_t>(index + segments + 1));
+  const size_t end = static_cast<size_t>(index) + static_cast<size_t>(segments) + 1;
+  if (pts.size() < end) pts.resize(end);
   for (int i = 0; i <= segments; ++i) {
     const double a = 2.0 * 3.14159265358979323846 * i / segments;
-    pts[static_cast<size_t>(index + i)] = {centre.x + radius * static_cast<float>(std::cos(a)),
-                                           centre.y + radius * static_cast<float>(std::sin(a)),
-                                           centre.z};
+    pts[static_cast<size_t>(index) + static_cast<size_t>(i)] = {
+        centre.x + radius * static_cast<float>(std::cos(a)),
+        centre.y + radius * static_cast<float>(std::sin(a)), centre.z};
   }
   dirtyAll();
 }
@@ -197,7 +197,7 @@ void VectorLine::Draw() {
   if (coreFraction_ <= 0 || from == 0) coreVertices_.clear();
 
   std::vector<Vec2> p;
-  p.reserve(static_cast<size_t>(segCount + 1));
+  p.reserve(static_cast<size_t>(segCount) + 1);
   for (int i = first; i <= last && i >= 0; ++i)
     p.push_back(src[static_cast<size_t>(i)].xy());
 
@@ -214,11 +214,11 @@ void VectorLine::Draw() {
   };
   auto dir = [&](int s) {  // direction of segment s (relative), skipping zero-length ones
     for (int k = s; k >= 0; --k) {
-      const Vec2 d = p[static_cast<size_t>(k + 1)] - p[static_cast<size_t>(k)];
+      const Vec2 d = p[static_cast<size_t>(k) + 1] - p[static_cast<size_t>(k)];
       if (d.length() > 1e-6f) return normalized(d);
     }
     for (int k = s + 1; k < segCount; ++k) {
-      const Vec2 d = p[static_cast<size_t>(k + 1)] - p[static_cast<size_t>(k)];
+      const Vec2 d = p[static_cast<size_t>(k) + 1] - p[static_cast<size_t>(k)];
       if (d.length() > 1e-6f) return normalized(d);
     }
     return Vec2{1, 0};
@@ -247,11 +247,11 @@ void VectorLine::Draw() {
     // Continue the texture where the kept part ended.
     u = 0;
     for (int s = 0; s < from; ++s)
-      u += (p[static_cast<size_t>(s + 1)] - p[static_cast<size_t>(s)]).length() / tile;
+      u += (p[static_cast<size_t>(s) + 1] - p[static_cast<size_t>(s)]).length() / tile;
   }
   for (int s = from; s < segCount; ++s) {
     pieces_.push_back({static_cast<int>(vertices_.size()), static_cast<int>(indices_.size())});
-    const Vec2 a = p[static_cast<size_t>(s)], b = p[static_cast<size_t>(s + 1)];
+    const Vec2 a = p[static_cast<size_t>(s)], b = p[static_cast<size_t>(s) + 1];
     const float len = (b - a).length();
     bool wStart = false, wEnd = false;
     const Vec2 oa = edgeOffset(s, s, wStart);

@@ -123,10 +123,10 @@ void rasterizeTriangles(RasterTarget& target, const std::vector<Vec2>& positions
                            static_cast<size_t>(tx)];
         int cr = v0.color.r, cg = v0.color.g, cb2 = v0.color.b, ca = v0.color.a;
         if (!flat) {
-          cr = std::clamp(static_cast<int>(r + 0.5f), 0, 255);
-          cg = std::clamp(static_cast<int>(g + 0.5f), 0, 255);
-          cb2 = std::clamp(static_cast<int>(b + 0.5f), 0, 255);
-          ca = std::clamp(static_cast<int>(al + 0.5f), 0, 255);
+          cr = std::clamp(static_cast<int>(std::floor(r + 0.5f)), 0, 255);
+          cg = std::clamp(static_cast<int>(std::floor(g + 0.5f)), 0, 255);
+          cb2 = std::clamp(static_cast<int>(std::floor(b + 0.5f)), 0, 255);
+          ca = std::clamp(static_cast<int>(std::floor(al + 0.5f)), 0, 255);
         }
         const int sa = mul255(s2.a, ca);
         if (sa == 0) continue;

@@ -1,5 +1,6 @@
 #include "platform/ui/image.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace cb {
@@ -123,8 +124,11 @@ bool Image::hitAt(Vec2 local) const {
   const float u = (local.x - r.x) / r.width, v = (local.y - r.y) / r.height;
   if (u < 0 || u > 1 || v < 0 || v > 1) return false;
   const Texture& t = *sprite_->texture;
-  const int px = static_cast<int>(sprite_->rect.x + u * (sprite_->rect.width - 1) + 0.5f);
-  const int py = static_cast<int>(sprite_->rect.y + v * (sprite_->rect.height - 1) + 0.5f);
+  // The nearest texel, halves up; a rect narrower than a pixel at the edge still reads texel 0.
+  const int px = std::max(
+      0, static_cast<int>(std::floor(sprite_->rect.x + u * (sprite_->rect.width - 1) + 0.5f)));
+  const int py = std::max(
+      0, static_cast<int>(std::floor(sprite_->rect.y + v * (sprite_->rect.height - 1) + 0.5f)));
   return t.getPixel(px, py).a >= alphaThreshold_;
 }
 
