@@ -1,8 +1,10 @@
 #include "app/app_options.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 
 #include "platform/core/input.h"
 
@@ -56,6 +58,71 @@ std::string appUsage() {
          "  --help              this text\n";
 }
 
+namespace {
+
+// Options that are a switch, and the value each sets.
+struct FlagOption {
+  std::string_view name;
+  bool AppOptions::*field;
+  bool value;
+};
+constexpr FlagOption kFlags[] = {
+    {"--headless", &AppOptions::headless, true},
+    {"--help", &AppOptions::help, true},
+    {"-h", &AppOptions::help, true},
+    {"--version", &AppOptions::version, true},
+    {"--blank", &AppOptions::blank, true},
+    {"--mystery", &AppOptions::mystery, true},
+    {"--widgets", &AppOptions::widgets, true},
+    {"--no-frame-cache", &AppOptions::frameCache, false},
+    {"--launch-programs", &AppOptions::launchPrograms, true},
+    {"--verbose", &AppOptions::verbose, true},
+};
+
+// Options whose value is taken as it stands; none may be empty.
+struct TextOption {
+  std::string_view name;
+  std::string AppOptions::*field;
+};
+constexpr TextOption kTexts[] = {
+    {"--script", &AppOptions::script}, {"--data", &AppOptions::data},
+    {"--assets", &AppOptions::assets}, {"--page", &AppOptions::page},
+    {"--open", &AppOptions::open},     {"--pictures", &AppOptions::pictures},
+};
+
+// The checked options: an error text, empty when the value is taken.
+std::string takeChecked(std::string_view arg, std::string_view value, AppOptions& o) {
+  if (arg == "--screen") {
+    if (!parseSize(value, o.width, o.height))
+      return "--screen expects WxH, such as 1080x1920, not '" + std::string(value) + "'";
+    if (o.width > kMaxScreenSide || o.height > kMaxScreenSide)
+      return "--screen " + std::to_string(o.width) + "x" + std::to_string(o.height) +
+             " is larger than the limit of " + std::to_string(kMaxScreenSide) + " pixels per side";
+  } else if (arg == "--dpi") {
+    float v = 0;
+    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
+    if (ec != std::errc() || end != value.data() + value.size() || !std::isfinite(v) || v < 0)
+      return "--dpi expects a number of 0 or more, not '" + std::string(value) + "'";
+    o.dpi = v;
+  } else if (arg == "--fxaa") {
+    if (value != "on" && value != "off" && value != "auto")
+      return "--fxaa expects on, off or auto, not '" + std::string(value) + "'";
+    o.fxaa = std::string(value);
+  } else if (arg == "--language") {
+    // "Unknown" is a language too: it lets a session try the fallback.
+    if (languageFromName(value) == SystemLanguage::Unknown && !equalsNoCase(value, "unknown"))
+      return "--language: unknown language '" + std::string(value) + "'";
+    o.language = std::string(value);
+  }
+  return {};
+}
+
+bool isChecked(std::string_view arg) {
+  return arg == "--screen" || arg == "--dpi" || arg == "--fxaa" || arg == "--language";
+}
+
+}  // namespace
+
 ParsedOptions parseAppOptions(const std::vector<std::string_view>& args) {
   ParsedOptions out;
   AppOptions& o = out.options;
@@ -68,6 +135,7 @@ ParsedOptions parseAppOptions(const std::vector<std::string_view>& args) {
       arg = arg.substr(0, eq);
       inlineValue = true;
     }
+    // The value follows as the next argument unless it came after "=".
     auto take = [&]() -> bool {
       if (inlineValue) return true;
       if (i + 1 >= args.size()) {
@@ -77,93 +145,26 @@ ParsedOptions parseAppOptions(const std::vector<std::string_view>& args) {
       value = args[++i];
       return true;
     };
-    auto flag = [&]() {
+    const auto* flag = std::find_if(std::begin(kFlags), std::end(kFlags),
+                                    [&](const FlagOption& f) { return f.name == arg; });
+    const auto* text = std::find_if(std::begin(kTexts), std::end(kTexts),
+                                    [&](const TextOption& t) { return t.name == arg; });
+    if (flag != std::end(kFlags)) {
       if (inlineValue) out.error = std::string(arg) + " takes no value";
-    };
-
-    if (arg == "--headless") {
-      flag();
-      o.headless = true;
-    } else if (arg == "--help" || arg == "-h") {
-      flag();
-      o.help = true;
-    } else if (arg == "--version") {
-      flag();
-      o.version = true;
-    } else if (arg == "--screen") {
+      o.*(flag->field) = flag->value;
+    } else if (text != std::end(kTexts)) {
       if (take()) {
-        if (!parseSize(value, o.width, o.height))
-          out.error = "--screen expects WxH, such as 1080x1920, not '" + std::string(value) + "'";
-        else if (o.width > kMaxScreenSide || o.height > kMaxScreenSide)
-          out.error = "--screen " + std::to_string(o.width) + "x" + std::to_string(o.height) +
-                      " is larger than the limit of " + std::to_string(kMaxScreenSide) +
-                      " pixels per side";
+        o.*(text->field) = std::string(value);
+        if (value.empty()) out.error = std::string(arg) + " needs a value";
       }
-    } else if (arg == "--script") {
-      if (take()) o.script = std::string(value);
-    } else if (arg == "--data") {
-      if (take()) o.data = std::string(value);
-    } else if (arg == "--assets") {
-      if (take()) o.assets = std::string(value);
-    } else if (arg == "--dpi") {
-      if (take()) {
-        float v = 0;
-        const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
-        if (ec != std::errc() || end != value.data() + value.size() || !std::isfinite(v) || v < 0)
-          out.error = "--dpi expects a number of 0 or more, not '" + std::string(value) + "'";
-        else
-          o.dpi = v;
-      }
-    } else if (arg == "--page") {
-      if (take()) o.page = std::string(value);
-    } else if (arg == "--open") {
-      if (take()) o.open = std::string(value);
-    } else if (arg == "--blank") {
-      flag();
-      o.blank = true;
-    } else if (arg == "--mystery") {
-      flag();
-      o.mystery = true;
-    } else if (arg == "--widgets") {
-      flag();
-      o.widgets = true;
-    } else if (arg == "--no-frame-cache") {
-      flag();
-      o.frameCache = false;
-    } else if (arg == "--pictures") {
-      if (take()) o.pictures = std::string(value);
-    } else if (arg == "--launch-programs") {
-      flag();
-      o.launchPrograms = true;
-    } else if (arg == "--verbose") {
-      flag();
-      o.verbose = true;
-    } else if (arg == "--fxaa") {
-      if (take()) {
-        if (value != "on" && value != "off" && value != "auto")
-          out.error = "--fxaa expects on, off or auto, not '" + std::string(value) + "'";
-        else
-          o.fxaa = std::string(value);
-      }
-    } else if (arg == "--language") {
-      if (take()) {
-        // "Unknown" is a language too: it lets a session try the fallback.
-        if (languageFromName(value) == SystemLanguage::Unknown && !equalsNoCase(value, "unknown"))
-          out.error = "--language: unknown language '" + std::string(value) + "'";
-        else
-          o.language = std::string(value);
-      }
+    } else if (isChecked(arg)) {
+      if (take()) out.error = takeChecked(arg, value, o);
     } else if (!arg.empty() && arg[0] != '-') {
       // Files to open, as the desktop passes them (Exec=coloring-book %F): paths or file: URIs.
       o.files.push_back(std::string(args[i]));
     } else {
       out.error = "unknown option '" + std::string(args[i]) + "'";
     }
-    if (!out.error.empty()) break;
-    if ((arg == "--script" || arg == "--data" || arg == "--assets" || arg == "--page" ||
-         arg == "--open" || arg == "--pictures") &&
-        value.empty())
-      out.error = std::string(arg) + " needs a value";
   }
   if (out.error.empty() && (!o.page.empty()) + o.blank + o.mystery + (!o.open.empty()) > 1)
     out.error = "choose one of --page, --blank, --mystery and --open";
