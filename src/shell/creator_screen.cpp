@@ -37,7 +37,6 @@ using ui_parts::kAccent;
 using ui_parts::kInk;
 using ui_parts::kLit;
 const Color kShadow{0.2f, 0.15f, 0.35f, 0.12f};
-const Color kDanger{0.93f, 0.36f, 0.36f, 1};
 const Color kOff{0.80f, 0.79f, 0.86f, 1};
 
 // The colouring screen's measures, so the two screens line up.

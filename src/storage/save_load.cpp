@@ -528,7 +528,7 @@ void SaveLoad::runSaveSteps() {
   std::vector<std::string> obsolete = save_as_raw ? kLeftByPngForm : kLeftByRawForm;
   // The files in place hold the name from then on.
   if (save.claimed) obsolete.emplace_back(kClaimSuffix);
-  files.CommitInBackground(std::move(obsolete), outcomes_);
+  files.CommitInBackground(obsolete, outcomes_);
   pending_ = std::move(save);
 }
 
