@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "drawing/i_drawer.h"
+#include "objects/canvas_object_drawer.h"
 #include "objects/stamp_save_object.h"
 #include "platform/core/node.h"
 
 namespace cb {
 
-class StampDrawer : public Component, public IDrawer {
+class StampDrawer : public CanvasObjectDrawer {
  public:
   StampDrawer() = default;
   StampDrawer(const StampDrawer&) = default;
@@ -23,22 +23,10 @@ class StampDrawer : public Component, public IDrawer {
     stampTemplate = button != nullptr ? button->ref() : Ref<Node>();
   }
 
-  const std::string& SortingLayer() const override { return sortingLayer_; }
-  void SortingLayer(const std::string& layer) override { sortingLayer_ = layer; }
-  void AppStart() override {}
-  void InitObject() override {}
-  void ActivateDrawer() override {}
   void ClearObjects() override;
   // Places the chosen stamp at the touch, or on the grid at (0, 0, 0), and forgets the choice.
   void DrawBegin(Vec3 touchPosition, int sortingOrder) override;
-  void DrawMove(Vec3 /*touchPosition*/) override {}
-  void DrawEnd() override {}
-  void CancelCurrentDrawingAction() override {}
-  void ChangeColor() override {}
   void DrawFromObject(const StampSaveObject& stamp);
-
- private:
-  std::string sortingLayer_;
 };
 
 }  // namespace cb

@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "drawing/drawer_main.h"
 #include "objects/stamp_drawer.h"
 #include "objects/stamp_lists.h"
 #include "objects/stamp_object.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/io/resources.h"
-#include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 
@@ -83,23 +81,19 @@ StampObject* StampManager::StampInEditMode() const {
   return stampInEditMode.get();
 }
 
-StampObject* StampManager::makeStamp() {
-  Node* layer = stampContainerParent.get();
-  if (layer == nullptr) {
-    logWarning("StampManager: no object layer to place a stamp on");
-    return nullptr;
-  }
-  return StampObject::Create(world(), layer);
-}
+namespace {
+
+constexpr const char* kNoLayer = "StampManager: no object layer to place a stamp on";
+
+}  // namespace
 
 StampObject* StampManager::InstantiateStamp(SpritePtr sourceSprite, Vec3 pPosition) {
   if (pPosition.x == 0 && pPosition.y == 0 && pPosition.z == 0)
     pPosition = GetNextPositionOnSpawnGrid();
-  StampObject* stamp = makeStamp();
+  StampObject* stamp = makeObject(kNoLayer);
   if (stamp == nullptr) return nullptr;
   stamp->SetDefaultValues(pPosition, std::move(sourceSprite));
-  if (DrawerMain* dm = DrawerMain::Instance())
-    dm->addToUndoStack(UndoStackObject(&stamp->node(), UndoAction::CreateStamp));
+  canvas_objects::RecordUndoStep(UndoStackObject(&stamp->node(), UndoAction::CreateStamp));
   ActivateStampEditMode(stamp, true);
   return stamp;
 }
@@ -110,15 +104,10 @@ StampObject* StampManager::InstantiateStamp(const StampSaveObject& pStamp) {
     log("StampManager: the stamp picture \"" + pStamp.spriteName + "\" is not shipped; skipped");
     return nullptr;
   }
-  StampObject* stamp = makeStamp();
+  StampObject* stamp = makeObject(kNoLayer);
   if (stamp == nullptr) return nullptr;
-  if (pStamp.IsWellFormed()) {
-    stamp->SetLoadedValues(pStamp, std::move(sprite));
-  } else {
-    log("StampManager: the saved stamp \"" + pStamp.spriteName +
-        "\" holds numbers that are not finite; read as 0");
-    stamp->SetLoadedValues(pStamp.Repaired(), std::move(sprite));
-  }
+  loadSaved(pStamp, "StampManager: the saved stamp \"" + pStamp.spriteName + "\"",
+            [&](const StampSaveObject& s) { stamp->SetLoadedValues(s, std::move(sprite)); });
   return stamp;
 }
 
@@ -149,9 +138,7 @@ SpritePtr StampManager::findSprite(const std::string& pSpriteName) const {
 }
 
 void StampManager::ActivateStampEditMode(StampObject* pStamp, bool pInstantiating) {
-  if (DrawerMain* dm = DrawerMain::Instance()) dm->boolSaveNecessary = true;
-  if (pStamp == nullptr || pStamp == stampInEditMode.get()) return;
-  if (stampInEditMode.get() != nullptr) DeactivateStampEditMode(false);
+  if (!beginEditMode(pStamp)) return;
   stampInEditMode = pStamp->ref<StampObject>();
   pStamp->startRoutine(pStamp->CreateUndoStackObjectAndSetAsLastSibling(pInstantiating));
   pStamp->ToggleToolset(true);
@@ -175,68 +162,15 @@ bool StampManager::IsStampDragable() const {
          !stamp->ToolsetButtonHeld();
 }
 
-bool StampManager::UsingRotateResizeTool() const {
-  const StampObject* stamp = stampInEditMode.get();
-  return stamp != nullptr && stamp->usingRotateResizeTool;
-}
-
-void StampManager::DeactivateEditModeIfClickedOnNonUIObject() {
-  EventSystem* events = EventSystem::current(world());
-  const bool overInterface =
-      events != nullptr && !events->raycastAll(world().input().mousePosition().xy()).empty();
-  if (!overInterface) DeactivateStampEditMode(false);
-}
-
 bool StampManager::IsStampUnderRaycast() {
-  EventSystem* events = EventSystem::current(world());
-  if (events == nullptr) return false;
-  for (const RaycastResult& hit : events->raycastAll(world().input().mousePosition().xy())) {
-    if (hit.layer != render_layer::Stamp || hit.node == nullptr) continue;
-    Node* container = hit.node->parent();
-    auto* stamp = container != nullptr ? container->getComponent<StampObject>() : nullptr;
-    stampUnderRaycast = stamp != nullptr ? stamp->ref<StampObject>() : Ref<StampObject>();
-    return true;
-  }
-  return false;
+  std::optional<Ref<StampObject>> hit = objectUnderPointer(render_layer::Stamp);
+  if (!hit) return false;
+  stampUnderRaycast = std::move(*hit);
+  return true;
 }
 
 StampObject* StampManager::StampUnderRaycast() const {
   return stampUnderRaycast.get();
-}
-
-void StampManager::SetPosition(Vec3 pPosition) {
-  if (StampObject* stamp = stampInEditMode.get()) stamp->SetStampContainerPosition(pPosition, true);
-}
-
-void StampManager::ClearObjects() {
-  DeactivateStampEditMode(false);
-  Node* layer = stampContainerParent.get();
-  if (layer == nullptr) return;
-  // Destroying unsubscribes each stamp from the zoom notifications.
-  for (Node* child : layer->children())
-    if (child->getComponent<StampObject>() != nullptr) world().destroy(child);
-}
-
-void StampManager::UndoCreate(Node* /*object*/) {
-  // The controller keeps the stamp aside for redo; it stays subscribed to the zoom, so it
-  // comes back fitted to the zoom of that moment.
-  DeactivateStampEditMode(false);
-}
-
-std::optional<UndoStackObject> StampManager::SnapshotForRedo(Node* object) {
-  auto* stamp = object != nullptr ? object->getComponent<StampObject>() : nullptr;
-  if (stamp == nullptr) return std::nullopt;
-  return UndoStackObject(object, UndoAction::ChangeStamp, stamp->Snapshot());
-}
-
-void StampManager::UndoChange(const UndoStackObject& record) {
-  Node* object = record.undoObject.get();
-  if (object == nullptr) return;
-  if (auto* stamp = object->getComponent<StampObject>()) stamp->ApplyUndoChange(record);
-}
-
-void StampManager::ShowContainer() {
-  if (Node* layer = stampContainerParent.get()) layer->setActive(true);
 }
 
 }  // namespace cb

@@ -7,17 +7,15 @@
 #include <optional>
 #include <string>
 
-#include "drawing/i_canvas_object_manager.h"
+#include "objects/canvas_object_manager.h"
+#include "objects/stamp_object.h"
 #include "objects/stamp_save_object.h"
 #include "platform/core/signal.h"
-#include "platform/core/singleton.h"
 #include "platform/render/render.h"
 
 namespace cb {
 
-class StampObject;
-
-class StampManager : public Singleton<StampManager>, public ICanvasObjectManager {
+class StampManager : public CanvasObjectManager<StampManager, StampObject> {
  public:
   StampManager() = default;
   StampManager(const StampManager&) = default;
@@ -74,29 +72,23 @@ class StampManager : public Singleton<StampManager>, public ICanvasObjectManager
   // Whether a stamp's picture lies under the pointer; that stamp becomes stampUnderRaycast.
   bool IsStampUnderRaycast();
   StampObject* StampUnderRaycast() const;
-  // Removes every stamp of the object layer for good.
-  void ClearObjects();
 
-  bool UsingRotateResizeTool() const override;
   void DeactivateEditMode(bool tappedGreenButton) override {
     DeactivateStampEditMode(tappedGreenButton);
   }
-  void DeactivateEditModeIfClickedOnNonUIObject() override;
   bool IsDragable() const override { return IsStampDragable(); }
-  void SetPosition(Vec3 pPosition) override;
   void ToggleDragable(bool /*on*/) override {}
-  void UndoCreate(Node* object) override;
-  void UndoChange(const UndoStackObject& record) override;
-  std::optional<UndoStackObject> SnapshotForRedo(Node* object) override;
-  void ShowContainer() override;
 
   void start() override {
     PrepareSpawnGrid();
     BuildStampBar();
   }
 
+ protected:
+  Node* objectLayer() const override { return stampContainerParent.get(); }
+  StampObject* objectInEditMode() const override { return stampInEditMode.get(); }
+
  private:
-  StampObject* makeStamp();
   SpritePtr findSprite(const std::string& pSpriteName) const;
   bool spawnGridPrepared_ = false;
   // The pictures looked up in one frame: a reopened drawing's stamps are made in one frame,

@@ -6,8 +6,6 @@
 #include <optional>
 
 #include "drawing/drawer_main.h"
-#include "drawing/zoom_container.h"
-#include "objects/page_area.h"
 #include "objects/stamp_manager.h"
 #include "objects/text_manager.h"
 #include "objects/text_object.h"
@@ -16,7 +14,6 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/ui/tween.h"
 
 namespace cb {
 
@@ -24,15 +21,6 @@ namespace {
 
 void logAction(const char* action) {
   if (StampManager* manager = StampManager::Instance()) manager->LogUsage("StampAction", action);
-}
-
-float sqrDistance(Vec3 a, Vec3 b) {
-  const Vec3 d = a - b;
-  return d.x * d.x + d.y * d.y + d.z * d.z;
-}
-
-float sqrDistance(Vec2 a, Vec2 b) {
-  return sqrDistance(Vec3(a), Vec3(b));
 }
 
 }  // namespace
@@ -132,22 +120,6 @@ bool StampObject::ToolsetButtonHeld() const {
   return false;
 }
 
-RectTransform& StampObject::rect() const {
-  return rectOf(node());
-}
-
-float StampObject::ContainerRectRotationZ() const {
-  const float r = std::fmod(node().localRotation(), 360.0f);
-  return r < 0 ? r + 360.0f : r;
-}
-
-float StampObject::ContainerRectSizeDeltaX() const {
-  return rect().sizeDelta().x;
-}
-float StampObject::ContainerRectSizeDeltaY() const {
-  return rect().sizeDelta().y;
-}
-
 std::string StampObject::SpriteName() const {
   const Image* image = stampImage.get();
   return image != nullptr && image->sprite() ? image->sprite()->name : std::string();
@@ -162,17 +134,6 @@ float StampObject::FlipX() const {
 float StampObject::FlipY() const {
   const Image* image = stampImage.get();
   return image != nullptr && image->node().localScale().y < 0 ? -1.0f : 1.0f;
-}
-
-float StampObject::zoomScale() const {
-  ZoomContainer* zoom = ZoomContainer::Instance();
-  const float z = zoom != nullptr ? zoom->node().localScale().x : 1.0f;
-  return z > 0 ? z : 1.0f;
-}
-
-Vec3 StampObject::zoomPosition() const {
-  ZoomContainer* zoom = ZoomContainer::Instance();
-  return zoom != nullptr ? zoom->node().position() : Vec3();
 }
 
 StampSaveObject StampObject::ToSaveObject(int32_t sortingOrder) const {
@@ -208,9 +169,7 @@ void StampObject::SetLoadedValues(const StampSaveObject& pStamp, SpritePtr pSpri
 void StampObject::InitializeStampObject() {
   if (alive_) return;
   alive_ = true;
-  if (ZoomContainer* zoom = ZoomContainer::Instance()) {
-    zoomListener_ = zoom->OnZoomChanged.add([this] { OnZoomContainerChanged(); });
-  }
+  followZoom();
   if (Image* image = stampImage.get()) image->setAlphaHitTestMinimumThreshold(0.5f);
   const float h = static_cast<float>(world().drawingScreen().height);
   maxHeight *= h;
@@ -220,18 +179,6 @@ void StampObject::InitializeStampObject() {
   temporarySizeDelta = LoadedFromSave() ? loadedSizeDelta : Vec2{0.1f * h, 0.1f * h} / zoomScale();
   OnZoomContainerChanged();
   if (toolsetWanted_) ToggleToolset(true);
-}
-
-void StampObject::onDestroy() {
-  if (zoomListener_ == 0) return;
-  if (ZoomContainer* zoom = ZoomContainer::Instance()) zoom->OnZoomChanged.remove(zoomListener_);
-  zoomListener_ = 0;
-}
-
-void StampObject::UpdateColoringPageBorder() {
-  const Screen& screen = world().drawingScreen();
-  coloringPageBorder = PageAreaAround(zoomPosition(), zoomScale(), static_cast<float>(screen.width),
-                                      static_cast<float>(screen.height), 0.33f);
 }
 
 void StampObject::OnZoomContainerChanged() {
@@ -262,17 +209,9 @@ void StampObject::FlipOnYAxis() {
   }
 }
 
-void StampObject::DoDeselectAnimation() {
+Node* StampObject::wobbleNode() const {
   Image* image = stampImage.get();
-  if (image == nullptr) return;
-  StopDeselectAnimation();
-  const Vec3 own = node().localScale();
-  tween::punchScale(image->node(), {-own.x * punchAmount.x, -own.y * punchAmount.y, 0},
-                    punchDuration, punchVibrato, punchElasticity);
-}
-
-void StampObject::StopDeselectAnimation() {
-  if (Image* image = stampImage.get()) tween::kill(image->node(), true);
+  return image != nullptr ? &image->node() : nullptr;
 }
 
 void StampObject::ToggleToolset(bool pBool) {
@@ -284,7 +223,7 @@ void StampObject::ToggleToolset(bool pBool) {
 }
 
 void StampObject::OnClickStampObject(Vec3 fingerPosition, int touchCount) {
-  fingerAndStampContainerDifference =
+  fingerAndContainerDifference =
       touchCount < 2 ? (node().position() - fingerPosition).xy() : Vec2{0, 0};
 }
 
@@ -305,14 +244,10 @@ void StampObject::ActivateEditMode() {
   if (StampManager* manager = StampManager::Instance()) manager->ActivateStampEditMode(this, false);
 }
 
-Vec2 StampObject::GetVectorFromStampToMouse() const {
-  return world().screenToCanvas(world().input().mousePosition().xy()) - node().position().xy();
-}
-
 void StampObject::OnClickStampRotateResizeHandle(const Node& pFrame) {
   const Vec3 at = pFrame.localPosition();
   toolAngle = std::atan2(at.y, at.x) * RadiansToDegrees;
-  clickDifference = GetVectorFromStampToMouse();
+  clickDifference = vectorToPointer();
   usingRotateResizeTool = true;
   logAction("RotatedResized");
 }
@@ -330,35 +265,13 @@ bool StampObject::IsMouseWithinResizeBoundaries() const {
 }
 
 void StampObject::HandleRotatingAndResizing() {
-  if (!usingRotateResizeTool || world().input().touchCount() > 1) return;
-  const Vec2 v = GetVectorFromStampToMouse();
-  node().setLocalRotation(std::atan2(v.y, v.x) * RadiansToDegrees - toolAngle);
-  keepControlsUpright();
-  resizeDifference = v;
-  if (sqrDistance(v, clickDifference) < 1e-10f || !IsMouseWithinResizeBoundaries()) return;
+  if (!turnWithHandle(toolAngle)) return;
+  const Vec2 v = resizeDifference;
   const float before = clickDifference.length();
   if (before <= 0) return;
   temporarySizeDelta = rect().sizeDelta() * (v.length() / before) / zoomScale();
   clickDifference = v;
   OnZoomContainerChanged();
-}
-
-// The outline's corners stand for the border detectors.
-std::array<Vec2, 4> StampObject::borderDetectors() const {
-  return rect().worldCorners();
-}
-
-void StampObject::SetStampContainerPosition(Vec3 pPosition, bool pUsingFinger) {
-  if (world().input().touchCount() > 1) return;
-  const Vec3 prev = node().position();
-  previousContainerPosition = prev;
-  Vec3 p = pPosition;
-  if (pUsingFinger) {
-    p.x += fingerAndStampContainerDifference.x;
-    p.y += fingerAndStampContainerDifference.y;
-  }
-  UpdateColoringPageBorder();
-  node().setPosition(MoveWithinPageArea(prev, p, borderDetectors(), coloringPageBorder));
 }
 
 StampUndoStackObject StampObject::snapshotWith(Vec3 noted) {
@@ -372,49 +285,14 @@ StampUndoStackObject StampObject::snapshotWith(Vec3 noted) {
           SortingOrder()};
 }
 
-Routine StampObject::CreateUndoStackObject() {
-  const Vec3 noted = node().localPosition();
-  co_await NextFrame();
-  temporaryUndoStackObject = snapshotWith(noted);
-  snapshotTaken_ = true;
-}
-
-Routine StampObject::CreateUndoStackObjectAndSetAsLastSibling(bool pInstantiating) {
-  const Vec3 noted = node().localPosition();
-  co_await NextFrame();
-  if (!pInstantiating) {
-    temporaryUndoStackObject = snapshotWith(noted);
-    snapshotTaken_ = true;
-  }
-  if (Node* layer = node().parent()) SortingOrder(static_cast<int>(layer->childCount()) - 1);
-}
-
-bool StampObject::KeepUndoStackObject() {
-  // A stamp whose snapshot was never taken has nothing to compare with.
-  if (!snapshotTaken_) return false;
-  const StampUndoStackObject& s = temporaryUndoStackObject;
-  const Vec3 now = node().localPosition();
+bool StampObject::ownPartsUnchanged(const UndoStackObject& s) const {
   const Image* image = stampImage.get();
   const Vec3 flips = image != nullptr ? image->node().localScale() : Vec3{1, 1, 1};
-  const bool same = s.position.x == now.x && s.position.y == now.y &&
-                    s.prevRotationZ == node().localRotation() &&
-                    sqrDistance(s.containerScale, node().localScale()) < 1e-10f &&
-                    sqrDistance(s.containerSize, rect().sizeDelta()) < 1e-10f &&
-                    sqrDistance(s.flipXY, flips) < 1e-10f && s.sortOrder == SortingOrder();
-  if (same) return false;
-  if (DrawerMain* dm = DrawerMain::Instance())
-    dm->addToUndoStack(UndoStackObject(&node(), UndoAction::ChangeStamp, s));
-  return true;
+  return nearlyEqual(s.flipXY, flips);
 }
 
-void StampObject::ApplyUndoChange(const UndoStackObject& r) {
-  StopDeselectAnimation();
-  node().setLocalPosition(r.prevPosition);
-  node().setLocalScale(r.containerScale);
-  rect().setSizeDelta(r.containerSize);
+void StampObject::applyOwnUndoChange(const UndoStackObject& r) {
   if (Image* image = stampImage.get()) image->node().setLocalScale(r.flipXY);
-  node().setLocalRotation(r.prevRotationZ);
-  SortingOrder(r.sortingOrder);
   // The next zoom change starts from the restored size.
   temporarySizeDelta = r.containerSize / zoomScale();
   layoutToolset();

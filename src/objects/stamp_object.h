@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "drawing/undo_stack_object.h"
+#include "objects/canvas_object.h"
 #include "objects/object_toolset.h"
 #include "objects/stamp_save_object.h"
 #include "platform/core/node.h"
@@ -19,55 +19,31 @@ class Button;
 class Image;
 class RectTransform;
 
-class StampObject : public Component {
+class StampObject : public CanvasObject {
  public:
-  StampObject() = default;
+  StampObject() : CanvasObject(1, 0.33f) {}
   StampObject(const StampObject&) = default;
 
-  static constexpr float RadiansToDegrees = 57.295776f;
   // How far the toolset's frame reaches beyond the stamp, in the toolset's units.
   static constexpr float kToolsetMargin = 30;
 
-  Vec3 previousContainerPosition;
-  StampUndoStackObject temporaryUndoStackObject;
-  Ref<Node> toolset;
-  std::vector<Ref<Node>> ToolsetHandles;  // the rotate/resize handle
   Ref<Image> stampImage;
-  bool usingRotateResizeTool = false;
   bool flipXOnLoad = false, flipYOnLoad = false;
   // Smallest and largest width or height, as fractions of the screen height until the stamp
   // comes alive, then in pixels at zoom 1.
   float minHeight = 0.05f, maxHeight = 0.4f;
   Vec2 temporarySizeDelta;  // size at zoom 1
-  Vec2 loadedSizeDelta;
-  std::array<float, 4> coloringPageBorder{};  // left, bottom, right, top
-  Vec2 fingerAndStampContainerDifference;
-  // The wobble on deselection.
-  Vec2 punchAmount{0.1f, 0.1f};
-  float punchDuration = 0.5f;
-  int punchVibrato = 8;
-  float punchElasticity = 0.5f;
-  float toolAngle = 0;    // degrees, of the held handle around the stamp centre
-  Vec2 resizeDifference;  // stamp centre to finger, now
-  Vec2 clickDifference;   // stamp centre to finger, at the last resize step
+  // Of the held handle around the stamp centre, in degrees. While it is held,
+  // resizeDifference is the stamp centre to the finger now, clickDifference at the last step.
+  float toolAngle = 0;
 
   // Builds a stamp object under `parent`, as its last child: container, image, toolset.
   // A press on the picture reports the stamp as the touch's drag target (the eraser's tap).
   static StampObject* Create(World& world, Node* parent);
 
-  bool LoadedFromSave() const { return loadedFromSave_; }
-  float ContainerRectPositionX() const { return node().position().x; }
-  float ContainerRectPositionY() const { return node().position().y; }
-  float ContainerRectRotationZ() const;  // 0 to 360
-  float ContainerRectSizeDeltaX() const;
-  float ContainerRectSizeDeltaY() const;
   std::string SpriteName() const;
   float FlipX() const;
   float FlipY() const;
-  float zoomScale() const;
-  Vec3 zoomPosition() const;
-  int SortingOrder() const { return node().siblingIndex(); }
-  void SortingOrder(int index) { node().setSiblingIndex(index); }
   // The record saving writes for this stamp (at zoom 1).
   StampSaveObject ToSaveObject(int32_t sortingOrder) const;
 
@@ -77,13 +53,12 @@ class StampObject : public Component {
   void FlipOnXAxis(bool pCalledOnLoad);
   void FlipOnYAxis();
   void ToggleToolset(bool pBool);
-  void DoDeselectAnimation();
-  // Ends a running wobble at its rest scale, so flips and snapshots see the true scale.
-  void StopDeselectAnimation();
   void DeleteActiveStamp();
   // The done button.
   void DeactivateEditMode();
-  void SetStampContainerPosition(Vec3 pPosition, bool pUsingFinger);
+  void SetStampContainerPosition(Vec3 pPosition, bool pUsingFinger) {
+    SetContainerPosition(pPosition, pUsingFinger);
+  }
   void OnClickStampObject(Vec3 fingerPosition, int touchCount);
   // A press on the picture: the stamp becomes the one edited, in stamp mode.
   void ActivateEditMode();
@@ -93,39 +68,36 @@ class StampObject : public Component {
   bool ToolsetButtonHeld() const;
   // While the handle is held: the stamp turns towards the finger and grows or shrinks with it.
   void HandleRotatingAndResizing();
-  bool IsMouseWithinResizeBoundaries() const;
-  void OnZoomContainerChanged();
-  void UpdateColoringPageBorder();
+  bool IsMouseWithinResizeBoundaries() const override;
+  void OnZoomContainerChanged() override;
 
-  // Snapshot routines: note the local position now, fill the snapshot a frame later.
-  Routine CreateUndoStackObject();
-  Routine CreateUndoStackObjectAndSetAsLastSibling(bool pInstantiating);
-  // Records a change step when the stamp differs from its snapshot; true when it did.
-  bool KeepUndoStackObject();
-  void ApplyUndoChange(const UndoStackObject& record);
   // The stamp as it stands now, as a snapshot holds it.
   StampUndoStackObject Snapshot() { return snapshotWith(node().localPosition()); }
 
   void start() override { InitializeStampObject(); }
   void update() override { HandleRotatingAndResizing(); }
-  void onDestroy() override;
+
+ protected:
+  UndoStackObject snapshotStep(Vec3 notedLocalPosition) override {
+    return UndoStackObject(&node(), UndoAction::ChangeStamp, snapshotWith(notedLocalPosition));
+  }
+  Node* recordedScaleNode() const override { return &node(); }
+  bool ownPartsUnchanged(const UndoStackObject& snapshot) const override;
+  void applyOwnUndoChange(const UndoStackObject& record) override;
+  Node* wobbleNode() const override;
+  const Node& wobbleReference() const override { return node(); }
+  // The discs stay upright however the stamp is turned.
+  void onTurned() override { keepControlsUpright(); }
 
  private:
   void InitializeStampObject();
-  RectTransform& rect() const;
   StampUndoStackObject snapshotWith(Vec3 notedLocalPosition);
-  std::array<Vec2, 4> borderDetectors() const;
-  Vec2 GetVectorFromStampToMouse() const;
   void buildToolset(World& world);
   // Puts the toolset's controls back on the frame after a change of the stamp's size.
   void layoutToolset();
   void keepControlsUpright();
 
-  bool loadedFromSave_ = false;
-  bool snapshotTaken_ = false;
-  bool alive_ = false;
   bool toolsetWanted_ = false;
-  uint64_t zoomListener_ = 0;
   struct ToolsetControl {
     Ref<Node> node;
     ToolsetPlace place;

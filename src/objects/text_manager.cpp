@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "drawing/drawer_main.h"
 #include "objects/object_toolset.h"
 #include "objects/text_selection_button.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/render/render.h"
-#include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/keyboard.h"
 #include "platform/ui/label.h"
@@ -51,12 +49,8 @@ void TextManager::awake() {
 // ---- creating ----
 
 TextObject* TextManager::makeText() {
-  Node* layer = textContainerParent.get();
-  if (layer == nullptr) {
-    logWarning("TextManager: no object layer to place a text on");
-    return nullptr;
-  }
-  TextObject* text = TextObject::Create(world(), layer);
+  TextObject* text = makeObject("TextManager: no object layer to place a text on");
+  if (text == nullptr) return nullptr;
   // Handles and the button bar by the screen: larger on small screens, as on a phone.
   const Screen& screen = world().drawingScreen();
   const float h = static_cast<float>(screen.height);
@@ -129,8 +123,7 @@ TextObject* TextManager::InstantiateText(Vec3 pPosition, Color pColor,
   if (!underFinger) pPosition = FreeDefaultPlace(*text);
   text->SetDefaultValues(pPosition, pColor, pFontMotherBackground);
   text->IsDragable(underFinger);
-  if (DrawerMain* dm = DrawerMain::Instance())
-    dm->addToUndoStack(UndoStackObject(&text->node(), UndoAction::CreateText));
+  canvas_objects::RecordUndoStep(UndoStackObject(&text->node(), UndoAction::CreateText));
   ActivateTextEditMode(text, true);
   canOpenKeyboard = true;
   return text;
@@ -139,22 +132,15 @@ TextObject* TextManager::InstantiateText(Vec3 pPosition, Color pColor,
 TextObject* TextManager::InstantiateText(const TextSaveObject& pText) {
   TextObject* text = makeText();
   if (text == nullptr) return nullptr;
-  if (pText.IsWellFormed()) {
-    text->SetLoadedValues(pText);
-  } else {
-    log("TextManager: the saved text \"" + pText.text +
-        "\" holds numbers that are not finite; read as 0");
-    text->SetLoadedValues(pText.Repaired());
-  }
+  loadSaved(pText, "TextManager: the saved text \"" + pText.text + "\"",
+            [text](const TextSaveObject& t) { text->SetLoadedValues(t); });
   return text;
 }
 
 // ---- edit mode ----
 
 void TextManager::ActivateTextEditMode(TextObject* pText, bool pInstantiating) {
-  if (DrawerMain* dm = DrawerMain::Instance()) dm->boolSaveNecessary = true;
-  if (pText == nullptr || pText == textInEditMode.get()) return;
-  if (textInEditMode.get() != nullptr) DeactivateTextEditMode(false);
+  if (!beginEditMode(pText)) return;
   PrepareFonts();
   textInEditMode = pText->ref<TextObject>();
   pText->SetMaterial(FontMaterial::Outline);
@@ -190,10 +176,7 @@ void TextManager::DeactivateTextEditMode(bool pTappedGreenButtonInToolset) {
 }
 
 void TextManager::DeactivateEditModeIfClickedOnNonUIObject() {
-  EventSystem* events = EventSystem::current(world());
-  const bool overInterface =
-      events != nullptr && !events->raycastAll(world().input().mousePosition().xy()).empty();
-  if (overInterface) return;
+  if (canvas_objects::PointerOverInterface(world())) return;
   DeactivateTextEditMode(false);
   ShowSelectBar("fontbar");
 }
@@ -203,30 +186,15 @@ bool TextManager::IsTextDragable() const {
   return isTextInEditMode && text != nullptr && text->IsDragable();
 }
 
-bool TextManager::UsingRotateResizeTool() const {
-  const TextObject* text = textInEditMode.get();
-  return text != nullptr && text->usingRotateResizeTool;
-}
-
-void TextManager::SetPosition(Vec3 pPosition) {
-  if (TextObject* text = textInEditMode.get()) text->SetTextContainerPosition(pPosition, true);
-}
-
 void TextManager::ToggleTextDragable(bool pBool) {
   if (TextObject* text = textInEditMode.get()) text->IsDragable(pBool);
 }
 
 bool TextManager::IsTextUnderRaycast() {
-  EventSystem* events = EventSystem::current(world());
-  if (events == nullptr) return false;
-  for (const RaycastResult& hit : events->raycastAll(world().input().mousePosition().xy())) {
-    if (hit.layer != render_layer::TextArea || hit.node == nullptr) continue;
-    Node* box = hit.node->parent();
-    auto* text = box != nullptr ? box->getComponent<TextObject>() : nullptr;
-    textUnderRaycast = text != nullptr ? text->ref<TextObject>() : Ref<TextObject>();
-    return true;
-  }
-  return false;
+  std::optional<Ref<TextObject>> hit = objectUnderPointer(render_layer::TextArea);
+  if (!hit) return false;
+  textUnderRaycast = std::move(*hit);
+  return true;
 }
 
 void TextManager::ShowSelectBar(const std::string& pBar) {
@@ -235,36 +203,6 @@ void TextManager::ShowSelectBar(const std::string& pBar) {
 
 void TextManager::ShowExtendBar(bool pBool) {
   if (IColorBars* bars = colorBars.get()) bars->SetExtendBarShown(pBool);
-}
-
-void TextManager::ClearObjects() {
-  DeactivateTextEditMode(false);
-  Node* layer = textContainerParent.get();
-  if (layer == nullptr) return;
-  // Destroying unsubscribes each text from the zoom notifications.
-  for (Node* child : layer->children())
-    if (child->getComponent<TextObject>() != nullptr) world().destroy(child);
-}
-
-void TextManager::UndoCreate(Node* /*object*/) {
-  // The controller keeps the text aside for redo, still following the zoom.
-  DeactivateTextEditMode(false);
-}
-
-std::optional<UndoStackObject> TextManager::SnapshotForRedo(Node* object) {
-  auto* text = object != nullptr ? object->getComponent<TextObject>() : nullptr;
-  if (text == nullptr) return std::nullopt;
-  return UndoStackObject(object, UndoAction::ChangeText, text->Snapshot());
-}
-
-void TextManager::UndoChange(const UndoStackObject& record) {
-  Node* object = record.undoObject.get();
-  if (object == nullptr) return;
-  if (auto* text = object->getComponent<TextObject>()) text->ApplyUndoChange(record);
-}
-
-void TextManager::ShowContainer() {
-  if (Node* layer = textContainerParent.get()) layer->setActive(true);
 }
 
 // ---- typing ----

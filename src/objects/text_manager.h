@@ -8,13 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "drawing/i_canvas_object_manager.h"
 #include "drawing/i_color_bars.h"
+#include "objects/canvas_object_manager.h"
 #include "objects/text_object.h"
 #include "objects/text_save_object.h"
 #include "platform/core/interface_ref.h"
 #include "platform/core/signal.h"
-#include "platform/core/singleton.h"
 #include "platform/text/fonts.h"
 
 namespace cb {
@@ -28,7 +27,7 @@ struct FontLookPreset {
   float outlineWidth = 0;
 };
 
-class TextManager : public Singleton<TextManager>, public ICanvasObjectManager {
+class TextManager : public CanvasObjectManager<TextManager, TextObject> {
  public:
   TextManager() = default;
   TextManager(const TextManager&) = default;
@@ -92,7 +91,6 @@ class TextManager : public Singleton<TextManager>, public ICanvasObjectManager {
   bool IsTextUnderRaycast();
   void ShowSelectBar(const std::string& pBar);
   void ShowExtendBar(bool pBool);
-  void ClearObjects();
 
   // Typing.
   void OpenKeyBoard();
@@ -119,21 +117,20 @@ class TextManager : public Singleton<TextManager>, public ICanvasObjectManager {
   // The material presets and the font buttons, once, before the first text is edited.
   void PrepareFonts();
 
-  bool UsingRotateResizeTool() const override;
   void DeactivateEditMode(bool tappedGreenButton) override {
     DeactivateTextEditMode(tappedGreenButton);
   }
+  // Leaving edit mode by a tap beside the text also brings the font bar back.
   void DeactivateEditModeIfClickedOnNonUIObject() override;
   bool IsDragable() const override { return IsTextDragable(); }
-  void SetPosition(Vec3 pPosition) override;
   void ToggleDragable(bool on) override { ToggleTextDragable(on); }
-  void UndoCreate(Node* object) override;
-  void UndoChange(const UndoStackObject& record) override;
-  std::optional<UndoStackObject> SnapshotForRedo(Node* object) override;
-  void ShowContainer() override;
 
   void awake() override;
   void update() override { HandleKeyboardInput(); }
+
+ protected:
+  Node* objectLayer() const override { return textContainerParent.get(); }
+  TextObject* objectInEditMode() const override { return textInEditMode.get(); }
 
  private:
   TextObject* makeText();

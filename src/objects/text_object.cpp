@@ -4,9 +4,7 @@
 #include <cmath>
 
 #include "drawing/drawer_main.h"
-#include "drawing/zoom_container.h"
 #include "objects/object_toolset.h"
-#include "objects/page_area.h"
 #include "objects/stamp_manager.h"
 #include "objects/stamp_object.h"
 #include "objects/text_manager.h"
@@ -38,16 +36,6 @@ TextManager* manager() {
 
 void logAction(const char* action) {
   if (TextManager* m = manager()) m->LogUsage("TextAction", "Action", action);
-}
-
-float sqrDistance(Vec2 a, Vec2 b) {
-  const Vec2 d = a - b;
-  return d.x * d.x + d.y * d.y;
-}
-
-float sqrDistance(Vec3 a, Vec3 b) {
-  const Vec3 d = a - b;
-  return d.x * d.x + d.y * d.y + d.z * d.z;
 }
 
 Node* child(World& world, const char* name, Node* parent) {
@@ -163,10 +151,6 @@ TextObject* TextObject::Create(World& world, Node* parent) {
   return text;
 }
 
-RectTransform& TextObject::rect() const {
-  return rectOf(node());
-}
-
 Label* TextObject::TextField() const {
   return textField.get();
 }
@@ -182,19 +166,6 @@ float TextObject::screenW() const {
 
 float TextObject::screenH() const {
   return static_cast<float>(world().drawingScreen().height);
-}
-
-float TextObject::ContainerRectRotationZ() const {
-  const float r = std::fmod(node().localRotation(), 360.0f);
-  return r < 0 ? r + 360.0f : r;
-}
-
-float TextObject::ContainerRectSizeDeltaX() const {
-  return rect().sizeDelta().x;
-}
-
-float TextObject::ContainerRectSizeDeltaY() const {
-  return rect().sizeDelta().y;
 }
 
 Vec2 TextObject::BoxSize() const {
@@ -263,17 +234,6 @@ void TextObject::autoSizeText(bool on) {
   }
 }
 
-float TextObject::zoomScale() const {
-  ZoomContainer* zoom = ZoomContainer::Instance();
-  const float z = zoom != nullptr ? zoom->node().localScale().x : 1.0f;
-  return z > 0 ? z : 1.0f;
-}
-
-Vec3 TextObject::zoomPosition() const {
-  ZoomContainer* zoom = ZoomContainer::Instance();
-  return zoom != nullptr ? zoom->node().position() : Vec3();
-}
-
 TextSaveObject TextObject::ToSaveObject(int32_t sortingOrder) const {
   return {ContainerRectPositionX(),
           ContainerRectPositionY(),
@@ -320,22 +280,11 @@ void TextObject::update() {
   ShouldButtonBarAnimationStart(kButtonBarFlipDuration);
 }
 
-void TextObject::stopZoomNotifications() {
-  if (zoomListener_ == 0) return;
-  if (ZoomContainer* zoom = ZoomContainer::Instance()) zoom->OnZoomChanged.remove(zoomListener_);
-  zoomListener_ = 0;
-}
-
-void TextObject::onDestroy() {
-  stopZoomNotifications();
-}
-
 Routine TextObject::InitializeTextObject() {
   if (alive_) co_return;
   alive_ = true;
   TextManager* m = manager();
-  if (ZoomContainer* zoom = ZoomContainer::Instance())
-    zoomListener_ = zoom->OnZoomChanged.add([this] { OnZoomContainerChanged(); });
+  followZoom();
   // A new text is in the script of the faces the bar showed when it was made.
   if (!loadedFromSave_) {
     const Node* nonLatinFaces = m != nullptr ? m->FontPanelContentNonLatin() : nullptr;
@@ -426,10 +375,6 @@ void TextObject::SetRaycastCatcherSizeDeltaToRenderedValues() {
     rectOf(*c).set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, RenderedValues());
 }
 
-void TextObject::UpdateColoringPageBorder() {
-  coloringPageBorder = PageAreaAround(zoomPosition(), zoomScale(), screenW(), screenH(), 0.3f);
-}
-
 void TextObject::SetToolsetSizeDeltaToTextContainerRectSizeDelta() {
   RectTransform* t = ToolsetRect();
   if (t == nullptr) return;
@@ -452,9 +397,9 @@ void TextObject::OnZoomContainerChanged() {
 void TextObject::OnClickTextObject(Vec3 fingerPosition, int touchCount) {
   if (touchCount < 2) {
     dragable_ = true;
-    fingerAndTextContainerDifference = (node().position() - fingerPosition).xy();
+    fingerAndContainerDifference = (node().position() - fingerPosition).xy();
   } else {
-    fingerAndTextContainerDifference = {0, 0};
+    fingerAndContainerDifference = {0, 0};
   }
 }
 
@@ -526,17 +471,9 @@ void TextObject::OpenKeyboard() {
   if (TextManager* m = manager()) m->OpenKeyBoard();
 }
 
-void TextObject::DoDeselectAnimation() {
+Node* TextObject::wobbleNode() const {
   Label* l = textField.get();
-  if (l == nullptr) return;
-  StopDeselectAnimation();
-  const Vec3 own = l->node().localScale();
-  tween::punchScale(l->node(), {-own.x * punchAmount.x, -own.y * punchAmount.y, 0}, punchDuration,
-                    punchVibrato, punchElasticity);
-}
-
-void TextObject::StopDeselectAnimation() {
-  if (Label* l = textField.get()) tween::kill(l->node(), true);
+  return l != nullptr ? &l->node() : nullptr;
 }
 
 // ---- snapshots and undo ----
@@ -558,54 +495,16 @@ TextUndoStackObject TextObject::snapshotWith(Vec3 noted) {
   return s;
 }
 
-Routine TextObject::CreateUndoStackObject() {
-  const Vec3 noted = node().localPosition();
-  co_await NextFrame();
-  co_await NextFrame();
-  temporaryUndoStackObject = snapshotWith(noted);
-  snapshotTaken_ = true;
-}
-
-Routine TextObject::CreateUndoStackObjectAndSetAsLastSibling(bool pInstantiating) {
-  const Vec3 noted = node().localPosition();
-  co_await NextFrame();
-  co_await NextFrame();
-  if (!pInstantiating) {
-    temporaryUndoStackObject = snapshotWith(noted);
-    snapshotTaken_ = true;
-  }
-  if (Node* layer = node().parent()) SortingOrder(static_cast<int>(layer->childCount()) - 1);
-}
-
-bool TextObject::KeepUndoStackObject() {
-  if (!snapshotTaken_) return false;
-  const TextUndoStackObject& s = temporaryUndoStackObject;
-  const Vec3 now = node().localPosition();
-  const RectTransform* t = ToolsetRect();
-  const Vec3 scale = t != nullptr ? t->node().localScale() : Vec3{1, 1, 1};
-  const bool same =
-      s.prevPosition.x == now.x && s.prevPosition.y == now.y &&
-      s.prevRotationZ == node().localRotation() && sqrDistance(s.containerScale, scale) < 1e-10f &&
-      sqrDistance(s.containerSize, BoxSize()) < 1e-10f && s.prevColor == TextColor() &&
-      s.font == Font() && s.fontStyle == FontStyleValue() && s.text == ParsedText() &&
-      (s.isNonLatin == 1) == IsNonLatin() && s.sortingOrder == SortingOrder();
-  if (same) return false;
-  if (DrawerMain* dm = DrawerMain::Instance())
-    dm->addToUndoStack(UndoStackObject(&node(), UndoAction::ChangeText, s));
-  return true;
+bool TextObject::ownPartsUnchanged(const UndoStackObject& s) const {
+  return s.prevColor == TextColor() && s.font == Font() && s.fontStyle == FontStyleValue() &&
+         s.text == ParsedText() && (s.isNonLatin == 1) == IsNonLatin();
 }
 
 void TextObject::SetTextContainerLocalPositionOnUndo(Vec3 pPreviousPosition) {
   node().setLocalPosition(pPreviousPosition);
 }
 
-void TextObject::ApplyUndoChange(const UndoStackObject& r) {
-  StopDeselectAnimation();
-  SetTextContainerLocalPositionOnUndo(r.prevPosition);
-  if (Node* t = toolset.get()) t->setLocalScale(r.containerScale);
-  SetBoxSize(r.containerSize);
-  node().setLocalRotation(r.prevRotationZ);
-  SortingOrder(r.sortingOrder);
+void TextObject::applyOwnUndoChange(const UndoStackObject& r) {
   SetFontMode(r.isNonLatin != 1);
   UndoFontMotherBackground(r.chosenFontMotherBackgroundImage.get());
   TextColor(r.prevColor);
@@ -618,28 +517,7 @@ void TextObject::ApplyUndoChange(const UndoStackObject& r) {
 
 // ---- moving ----
 
-std::array<Vec2, 4> TextObject::borderDetectors() const {
-  return rect().worldCorners();
-}
-
-void TextObject::SetTextContainerPosition(Vec3 pPosition, bool pUsingFinger) {
-  if (world().input().touchCount() > 1) return;
-  const Vec3 prev = node().position();
-  previousContainerPosition = prev;
-  Vec3 p = pPosition;
-  if (pUsingFinger) {
-    p.x += fingerAndTextContainerDifference.x;
-    p.y += fingerAndTextContainerDifference.y;
-  }
-  UpdateColoringPageBorder();
-  node().setPosition(MoveWithinPageArea(prev, p, borderDetectors(), coloringPageBorder));
-}
-
 // ---- turning and resizing ----
-
-Vec2 TextObject::GetVectorFromTextToMouse() const {
-  return world().screenToCanvas(world().input().mousePosition().xy()) - node().position().xy();
-}
 
 void TextObject::OnClickTextRotateResizeHandle(Node& pFrame) {
   usingRotateResizeTool = true;
@@ -652,7 +530,7 @@ void TextObject::OnClickTextRotateResizeHandle(Node& pFrame) {
   const Vec2 unturned{local.x * std::cos(turn) - local.y * std::sin(turn),
                       local.x * std::sin(turn) + local.y * std::cos(turn)};
   rotateResizeToolAngle = std::atan2(unturned.y, unturned.x) * RadiansToDegrees;
-  clickDifference = GetVectorFromTextToMouse();
+  clickDifference = vectorToPointer();
   ShowExtendBar(false);
   logAction("RotatedResized");
 }
@@ -670,11 +548,7 @@ bool TextObject::IsMouseWithinResizeBoundaries() const {
 }
 
 void TextObject::HandleRotatingAndResizing() {
-  if (!usingRotateResizeTool || world().input().touchCount() > 1) return;
-  const Vec2 v = GetVectorFromTextToMouse();
-  node().setLocalRotation(std::atan2(v.y, v.x) * RadiansToDegrees - rotateResizeToolAngle);
-  resizeDifference = v;
-  if (sqrDistance(v, clickDifference) < 1e-10f || !IsMouseWithinResizeBoundaries()) return;
+  if (!turnWithHandle(rotateResizeToolAngle)) return;
   startRoutine(OnResize());
   clickDifference = resizeDifference;
 }
@@ -763,18 +637,17 @@ void TextObject::ButtonBarAnimationStarted(float duration, bool pTopCrossedBorde
   Node* bar = ButtonsParent.get();
   if (bar == nullptr) return;
   RectTransform& r = rectOf(*bar);
+  // One border crossed says where the bar goes (0: the top); otherwise it goes to where its
+  // anchors already hold it.
+  const bool atTop = r.anchorMin().y == 1 && r.anchorMax().y == 1;
+  const bool atBottom = r.anchorMin().y == 0 && r.anchorMax().y == 0;
   float target = 0;
-  if (pTopCrossedBorder && !pBottomCrossedBorder) {
-    target = 0;
-  } else if (pBottomCrossedBorder && !pTopCrossedBorder) {
-    target = 1;
-  } else if (r.anchorMin().y == 1 && r.anchorMax().y == 1) {
-    target = 0;
-  } else if (r.anchorMin().y == 0 && r.anchorMax().y == 0) {
-    target = 1;
-  } else {
+  if (pTopCrossedBorder != pBottomCrossedBorder)
+    target = pTopCrossedBorder ? 0.0f : 1.0f;
+  else if (atTop || atBottom)
+    target = atTop ? 0.0f : 1.0f;
+  else
     return;
-  }
   const Vec2 p = r.anchoredPosition();
   r.setAnchoredPosition({-p.x, -p.y});
   tween::anchors(r, {0.5f, target}, {0.5f, target}, duration);

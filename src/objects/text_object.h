@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "drawing/undo_stack_object.h"
+#include "objects/canvas_object.h"
 #include "objects/text_save_object.h"
 #include "platform/core/node.h"
 #include "platform/core/routine.h"
@@ -21,12 +21,12 @@ class RectTransform;
 enum class FontSelectionMode { Latin = 0, NonLatin = 1 };
 enum class FontMaterial { Normal = 0, Outline = 1 };
 
-class TextObject : public Component {
+class TextObject : public CanvasObject {
  public:
-  TextObject() = default;
+  // Its size follows the letters a frame after a change, so a snapshot waits two frames.
+  TextObject() : CanvasObject(2, 0.3f) {}
   TextObject(const TextObject&) = default;
 
-  static constexpr float RadiansToDegrees = 57.295776f;
   static constexpr float doubleClickLimitToOpenKeyboard = 0.3f;  // seconds of real time
   static constexpr float kButtonBarFlipDuration = 0.25f;
   // What an empty text shows once the keyboard has closed.
@@ -36,36 +36,23 @@ class TextObject : public Component {
 
   float ToolsetScaleDownValue = 1;
   Ref<Node> fontMotherBackgroundImage;
-  TextUndoStackObject temporaryUndoStackObject;
-  std::vector<Ref<Node>> ToolsetHandles;
   Ref<Node> ButtonsParent;
   FontSelectionMode fontMode = FontSelectionMode::Latin;
   std::string previousLatinFontName;
   Ref<Image> boldButtonImage, italicButtonImage, underlineButtonImage;
-  Ref<Node> toolset;
   Ref<Node> textContainer;  // the box: this object's own node
   Ref<Label> textField;
   Ref<Node> raycastCatcher;
-  Vec2 loadedSizeDelta;
   std::string loadedColor, loadedFont, loadedFontStyle, loadedText;
-  std::array<float, 4> coloringPageBorder{};  // left, bottom, right, top
   float rotateResizeToolAngle = 0;
-  bool usingRotateResizeTool = false;
-  Vec2 clickDifference, resizeDifference;
   Vec2 temporarySize;
   // Fractions of the screen width and height until the text comes alive, then pixels.
   Vec2 minSize{0.12f, 0.04f}, maxSize{0.9f, 0.3f};
   Vec2 originalMinSize, originalMaxSize;
-  Vec2 punchAmount{0.1f, 0.1f};
-  float punchDuration = 0.5f;
-  int punchVibrato = 8;
-  float punchElasticity = 0.5f;
   bool clickedOnceToOpenKeyboard = false;
   double firstClickTimeToOpenKeyboard = 0;
   bool doneInitializing = false;
   Vec2 initialSize;
-  Vec2 fingerAndTextContainerDifference;
-  Vec3 previousContainerPosition;
   double timeWhenButtonBarAnimationBecomesExecutable = 0;
 
   // Builds a text object under `parent`, as its last child: box, text field, touch area,
@@ -76,18 +63,12 @@ class TextObject : public Component {
   void IsDragable(bool on) { dragable_ = on; }
   bool UsingRotateResizeTool() const { return usingRotateResizeTool; }
   bool DoneInitializing() const { return doneInitializing; }
-  bool LoadedFromSave() const { return loadedFromSave_; }
   FontSelectionMode FontMode() const { return fontMode; }
   bool IsNonLatin() const { return fontMode == FontSelectionMode::NonLatin; }
   Node* FontMotherBackgroundImage() const { return fontMotherBackgroundImage.get(); }
   Label* TextField() const;
   RectTransform* ToolsetRect() const;
 
-  float ContainerRectPositionX() const { return node().position().x; }
-  float ContainerRectPositionY() const { return node().position().y; }
-  float ContainerRectRotationZ() const;  // 0 to 360
-  float ContainerRectSizeDeltaX() const;
-  float ContainerRectSizeDeltaY() const;
   Vec2 BoxSize() const;
   Color TextColor() const;
   void TextColor(Color c);
@@ -100,10 +81,6 @@ class TextObject : public Component {
   Vec2 RenderedValues() const;
   bool autoSizeText() const;
   void autoSizeText(bool on);
-  float zoomScale() const;
-  Vec3 zoomPosition() const;
-  int SortingOrder() const { return node().siblingIndex(); }
-  void SortingOrder(int index) { node().setSiblingIndex(index); }
   // The record saving writes for this text (at zoom 1).
   TextSaveObject ToSaveObject(int32_t sortingOrder) const;
 
@@ -146,7 +123,7 @@ class TextObject : public Component {
 
   // Per frame, and what they do.
   void HandleRotatingAndResizing();
-  bool IsMouseWithinResizeBoundaries() const;
+  bool IsMouseWithinResizeBoundaries() const override;
   Routine OnResize();
   void CheckAndSetResizeBoundaries();
   void ShouldButtonBarAnimationStart(float duration);
@@ -155,44 +132,40 @@ class TextObject : public Component {
   std::array<bool, 2> CheckIfButtonBarIsOverBorder() const;
   void ButtonBarAnimationStarted(float duration, bool pTopCrossedBorder, bool pBottomCrossedBorder);
 
-  void SetTextContainerPosition(Vec3 pPosition, bool pUsingFinger);
-  void OnZoomContainerChanged();
-  void UpdateColoringPageBorder();
+  void SetTextContainerPosition(Vec3 pPosition, bool pUsingFinger) {
+    SetContainerPosition(pPosition, pUsingFinger);
+  }
+  void OnZoomContainerChanged() override;
   void SetToolsetSizeDeltaToTextContainerRectSizeDelta();
   void SetTextContainerRectSizeDeltaToRenderedValues();
   void SetRaycastCatcherSizeDeltaToRenderedValues();
   void SetBoxSize(Vec2 size);
 
-  Routine CreateUndoStackObject();
-  Routine CreateUndoStackObjectAndSetAsLastSibling(bool pInstantiating);
-  bool KeepUndoStackObject();
-  void ApplyUndoChange(const UndoStackObject& record);
   // The text as it stands now, as a snapshot holds it.
   TextUndoStackObject Snapshot() { return snapshotWith(node().localPosition()); }
-  void DoDeselectAnimation();
-  void StopDeselectAnimation();
   void SetTextContainerLocalPositionOnUndo(Vec3 pPreviousPosition);
 
   void start() override;
   void update() override;
-  void onDestroy() override;
+
+ protected:
+  UndoStackObject snapshotStep(Vec3 notedLocalPosition) override {
+    return UndoStackObject(&node(), UndoAction::ChangeText, snapshotWith(notedLocalPosition));
+  }
+  Node* recordedScaleNode() const override { return toolset.get(); }
+  bool ownPartsUnchanged(const UndoStackObject& snapshot) const override;
+  void applyOwnUndoChange(const UndoStackObject& record) override;
+  Node* wobbleNode() const override;
+  const Node& wobbleReference() const override { return *wobbleNode(); }
 
  private:
   Routine InitializeTextObject();
-  RectTransform& rect() const;
   TextUndoStackObject snapshotWith(Vec3 notedLocalPosition);
-  std::array<Vec2, 4> borderDetectors() const;
   std::array<Vec2, 4> buttonBarBorderDetectors() const;
-  Vec2 GetVectorFromTextToMouse() const;
   float screenW() const;
   float screenH() const;
-  void stopZoomNotifications();
 
   bool dragable_ = false;
-  bool loadedFromSave_ = false;
-  bool snapshotTaken_ = false;
-  bool alive_ = false;
-  uint64_t zoomListener_ = 0;
 };
 
 }  // namespace cb
