@@ -73,7 +73,7 @@ format-check:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
 tidy:
-	@git ls-files 'src/*.cpp' | xargs clang-tidy -p build/debug --quiet
+	@bash tests/tidy_check.sh . build/debug
 
 clean:
 	rm -rf build
