@@ -66,8 +66,8 @@ uint32_t SaveLoad::defaultCaptureMask() {
   return render_layer::kEverything & ~layerBit(render_layer::UI);
 }
 
-TexturePtr SaveLoad::GetTextureFromDisk(const std::string& FileNaam) {
-  return VeltroIO::ImportImageToTexture(FileNaam, VeltroIO::ImageEncoding::Any,
+TexturePtr SaveLoad::GetTextureFromDisk(const std::string& fileName) {
+  return VeltroIO::ImportImageToTexture(fileName, VeltroIO::ImageEncoding::Any,
                                         TextureFormat::ARGB32);
 }
 
@@ -381,9 +381,9 @@ bool SaveLoad::SaveCreatedMandala() {
   return SaveCreatedMandala("createdMandala/" + getNameForCreatedMandala());
 }
 
-bool SaveLoad::SaveCreatedMandala(const std::string& naam) {
-  log("Save Created Mandala 1: " + naam);
-  log("Save Created Mandala 2: " + naam);
+bool SaveLoad::SaveCreatedMandala(const std::string& drawingName) {
+  log("Save Created Mandala 1: " + drawingName);
+  log("Save Created Mandala 2: " + drawingName);
   if (ZoomContainer* zoom = cachedInstance<ZoomContainer>()) zoom->ResetZoom();
   ensureFolders();
   const int w = std::max(canvasSizeX, 1), h = std::max(canvasSizeY, 1);
@@ -403,20 +403,20 @@ bool SaveLoad::SaveCreatedMandala(const std::string& naam) {
   const VeltroImageUtils::Thumbnail thumb = png.empty()
                                                 ? VeltroImageUtils::Thumbnail{}
                                                 : VeltroImageUtils::MakeThumbnail(picture, w2, h2);
-  if (png.empty() || thumb.jpeg.empty() || !VeltroIO::WriteBytes(naam + ".png", png) ||
-      !VeltroIO::WriteBytes(naam + "_thumb.jpg", thumb.jpeg)) {
-    VeltroIO::Delete(naam + ".png");
-    VeltroIO::Delete(naam + "_thumb.jpg");
-    logError("SaveLoad: the created mandala " + naam + " could not be stored");
+  if (png.empty() || thumb.jpeg.empty() || !VeltroIO::WriteBytes(drawingName + ".png", png) ||
+      !VeltroIO::WriteBytes(drawingName + "_thumb.jpg", thumb.jpeg)) {
+    VeltroIO::Delete(drawingName + ".png");
+    VeltroIO::Delete(drawingName + "_thumb.jpg");
+    logError("SaveLoad: the created mandala " + drawingName + " could not be stored");
     if (ISaveNotices* n = notices.get()) n->ShowNotification(kSavingFailedText);
     return false;
   }
   if (thumb.picture) {
     const Rect whole{0, 0, static_cast<float>(thumb.picture->width()),
                      static_cast<float>(thumb.picture->height())};
-    OnCreatedMandalaSaved(naam, Sprite::create(thumb.picture, whole, Vec2{0.5f, 0.5f}, 1));
+    OnCreatedMandalaSaved(drawingName, Sprite::create(thumb.picture, whole, Vec2{0.5f, 0.5f}, 1));
   }
-  log("Save Created Mandala 3: " + naam);
+  log("Save Created Mandala 3: " + drawingName);
   return true;
 }
 
@@ -796,93 +796,96 @@ class SavedDrawingTile : public IColoringPageThumbnail {
 
 }  // namespace
 
-bool SaveLoad::IsSafeDrawingName(const std::string& naam) {
-  if (naam.empty() || naam.find('\\') != std::string::npos || naam.find('\0') != std::string::npos)
+bool SaveLoad::IsSafeDrawingName(const std::string& drawingName) {
+  if (drawingName.empty() || drawingName.find('\\') != std::string::npos ||
+      drawingName.find('\0') != std::string::npos)
     return false;
-  const size_t slash = naam.find('/');
+  const size_t slash = drawingName.find('/');
   const std::string_view base = slash == std::string::npos
-                                    ? std::string_view(naam)
-                                    : std::string_view(naam).substr(slash + 1);
+                                    ? std::string_view(drawingName)
+                                    : std::string_view(drawingName).substr(slash + 1);
   if (base.empty() || base.find('/') != std::string_view::npos || base == "." || base == ".." ||
       base.starts_with("."))
     return false;
   if (slash == std::string::npos) return true;
-  const std::string_view folder = std::string_view(naam).substr(0, slash);
+  const std::string_view folder = std::string_view(drawingName).substr(0, slash);
   for (std::string_view f : kDrawingFolders)
     if (folder == f) return true;
   return false;
 }
 
-bool SaveLoad::OpenSavedDrawing(const std::string& naam) {
-  if (!IsSafeDrawingName(naam)) {
-    logError("SaveLoad: \"" + naam + "\" is not the name of a saved drawing; skipped");
+bool SaveLoad::OpenSavedDrawing(const std::string& drawingName) {
+  if (!IsSafeDrawingName(drawingName)) {
+    logError("SaveLoad: \"" + drawingName + "\" is not the name of a saved drawing; skipped");
     return false;
   }
-  const size_t slash = naam.rfind('/');
-  DrawingFileSet::Recover(slash == std::string::npos ? std::string() : naam.substr(0, slash));
-  if (!VeltroIO::Exists(naam + "_clean.png") && !VeltroIO::Exists(naam + "_clean.raw")) {
-    logError("SaveLoad: there is no saved drawing named \"" + naam + "\"");
+  const size_t slash = drawingName.rfind('/');
+  DrawingFileSet::Recover(slash == std::string::npos ? std::string()
+                                                     : drawingName.substr(0, slash));
+  if (!VeltroIO::Exists(drawingName + "_clean.png") &&
+      !VeltroIO::Exists(drawingName + "_clean.raw")) {
+    logError("SaveLoad: there is no saved drawing named \"" + drawingName + "\"");
     return false;
   }
   Coloring* coloring = cachedInstance<Coloring>();
   if (coloring == nullptr) return false;
-  openedThumbnail_ = std::make_unique<SavedDrawingTile>(naam);
+  openedThumbnail_ = std::make_unique<SavedDrawingTile>(drawingName);
   coloring->loadKleurplaatFromImage(openedThumbnail_.get());
   return true;
 }
 
-TexturePtr SaveLoad::readCleanImage(const std::string& naam) {
-  if (peekedClean_ && peekedName_ == naam) {
+TexturePtr SaveLoad::readCleanImage(const std::string& drawingName) {
+  if (peekedClean_ && peekedName_ == drawingName) {
     TexturePtr kept = std::move(peekedClean_);
     peekedName_.clear();
     return kept;
   }
   // A save of this drawing a moment ago may still be writing its files.
-  const size_t slash = naam.rfind('/');
+  const size_t slash = drawingName.rfind('/');
   VeltroIO::WaitForPendingWrites(slash == std::string::npos ? std::string()
-                                                            : naam.substr(0, slash));
+                                                            : drawingName.substr(0, slash));
   TexturePtr clean;
-  if (VeltroIO::Exists(naam + "_clean.png")) {
+  if (VeltroIO::Exists(drawingName + "_clean.png")) {
     log("SaveLoad: LoadSavedColoringPage clean png");
-    clean = VeltroIO::ImportImageToTexture(naam + "_clean.png", VeltroIO::ImageEncoding::PNG,
+    clean = VeltroIO::ImportImageToTexture(drawingName + "_clean.png", VeltroIO::ImageEncoding::PNG,
                                            TextureFormat::ARGB32);
     // A picture that could not be decoded stays the neutral 1 × 1 texture.
     if (clean && clean->width() <= 1 && clean->height() <= 1) clean = nullptr;
   } else {
     log("SaveLoad: LoadSavedColoringPage clean raw");
-    clean = VeltroIO::ImportImageToTexture(naam + "_clean.raw", VeltroIO::ImageEncoding::RAW,
+    clean = VeltroIO::ImportImageToTexture(drawingName + "_clean.raw", VeltroIO::ImageEncoding::RAW,
                                            TextureFormat::ARGB32);
     if (clean && clean->width() <= 1 && clean->height() <= 1) clean = nullptr;
   }
   return clean;
 }
 
-RectInt SaveLoad::SavedDrawingSize(const std::string& naam) {
+RectInt SaveLoad::SavedDrawingSize(const std::string& drawingName) {
   peekedClean_.reset();
   peekedName_.clear();
-  if (!IsSafeDrawingName(naam)) return {};
-  TexturePtr clean = readCleanImage(naam);
+  if (!IsSafeDrawingName(drawingName)) return {};
+  TexturePtr clean = readCleanImage(drawingName);
   if (!clean) return {};
-  peekedName_ = naam;
+  peekedName_ = drawingName;
   peekedClean_ = clean;
   return {0, 0, clean->width(), clean->height()};
 }
 
-void SaveLoad::LoadSavedColoringPageWithStamps(const std::string& naam) {
+void SaveLoad::LoadSavedColoringPageWithStamps(const std::string& drawingName) {
   log("SaveLoad: LoadSavedColoringPageWithStamps");
-  if (!IsSafeDrawingName(naam)) {
-    logError("Error....: \"" + naam + "\" is not the name of a saved drawing");
+  if (!IsSafeDrawingName(drawingName)) {
+    logError("Error....: \"" + drawingName + "\" is not the name of a saved drawing");
     return;
   }
   const int w = std::max(canvasSizeX, 1), h = std::max(canvasSizeY, 1);
-  TexturePtr clean = readCleanImage(naam);
+  TexturePtr clean = readCleanImage(drawingName);
   float shownHeight = static_cast<float>(h);
   // A raw picture keeps its own shape across the canvas's width.
-  if (clean && !VeltroIO::Exists(naam + "_clean.png"))
+  if (clean && !VeltroIO::Exists(drawingName + "_clean.png"))
     shownHeight = static_cast<float>(w) * static_cast<float>(clean->height()) /
                   static_cast<float>(clean->width());
   if (!clean) {
-    logError("Error....: the clean image of " + naam + " cannot be read");
+    logError("Error....: the clean image of " + drawingName + " cannot be read");
     return;
   }
   clean->setFilterMode(FilterMode::Bilinear);
@@ -896,7 +899,7 @@ void SaveLoad::LoadSavedColoringPageWithStamps(const std::string& naam) {
     n.setPosition({static_cast<float>(w) / 2, static_cast<float>(canvasMinY) + shownHeight / 2,
                    n.position().z});
   }
-  if (!LoadStamps(naam) || !LoadTexts(naam)) return;
+  if (!LoadStamps(drawingName) || !LoadTexts(drawingName)) return;
   DrawLoadedObjects();
 }
 
@@ -912,12 +915,12 @@ void keepFirstObjects(Records& records, const std::string& file, const char* wha
 }
 }  // namespace
 
-bool SaveLoad::LoadStamps(const std::string& filenaam) {
+bool SaveLoad::LoadStamps(const std::string& fileName) {
   log("SaveLoad:  Stamps");
   StampList.clear();
-  const bool xmlFile = VeltroIO::Exists(filenaam + ".xml");
-  if (!xmlFile && !VeltroIO::Exists(filenaam + ".csl")) return true;
-  const std::string file = filenaam + (xmlFile ? ".xml" : ".csl");
+  const bool xmlFile = VeltroIO::Exists(fileName + ".xml");
+  if (!xmlFile && !VeltroIO::Exists(fileName + ".csl")) return true;
+  const std::string file = fileName + (xmlFile ? ".xml" : ".csl");
   const auto bytes = VeltroIO::ReadBytes(file);
   std::string why = "the file cannot be read";
   std::optional<std::vector<StampSaveRecord>> records;
@@ -937,10 +940,10 @@ bool SaveLoad::LoadStamps(const std::string& filenaam) {
   return true;
 }
 
-bool SaveLoad::LoadTexts(const std::string& filenaam) {
+bool SaveLoad::LoadTexts(const std::string& fileName) {
   log("SaveLoad: Load Text");
   TextList.clear();
-  const std::string file = filenaam + "_text.xml";
+  const std::string file = fileName + "_text.xml";
   if (!VeltroIO::Exists(file)) return true;
   const auto bytes = VeltroIO::ReadBytes(file);
   std::string why = "the file cannot be read";

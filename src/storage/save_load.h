@@ -59,10 +59,10 @@ class SaveLoad : public Singleton<SaveLoad>, public ICanvasSizeListener, public 
   void fetchTextureFullPuzzle();
   TexturePtr SavingTextureClean() const override { return savingTextureClean; }
   // A picture file below the data directory, in 32-bit ARGB; nothing when it cannot be read.
-  TexturePtr GetTextureFromDisk(const std::string& FileNaam) override;
+  TexturePtr GetTextureFromDisk(const std::string& fileName) override;
   // Shows the saved layer of the drawing under the page's lines, then its stamps and texts.
-  void LoadSavedColoringPageWithStamps(const std::string& naam) override;
-  RectInt SavedDrawingSize(const std::string& naam) override;
+  void LoadSavedColoringPageWithStamps(const std::string& drawingName) override;
+  RectInt SavedDrawingSize(const std::string& drawingName) override;
 
   // ---- the gallery of saved drawings ----
   // Every "*_total.*" picture in "clear", "coloredMandala", the root and "mystery": the file's
@@ -108,13 +108,13 @@ class SaveLoad : public Singleton<SaveLoad>, public ICanvasSizeListener, public 
   // The picture SavedDrawingSize read, for the load of the same drawing.
   std::string peekedName_;
   TexturePtr peekedClean_;
-  TexturePtr readCleanImage(const std::string& naam);
+  TexturePtr readCleanImage(const std::string& drawingName);
   SpritePtr backgroundImage;
 
   // The most stamps, and the most texts, a reopened drawing gets from its record files.
   static constexpr size_t kMaxLoadedObjects = 5000;
-  bool LoadStamps(const std::string& filenaam);
-  bool LoadTexts(const std::string& filenaam);
+  bool LoadStamps(const std::string& fileName);
+  bool LoadTexts(const std::string& fileName);
   void DrawLoadedObjects();
   // The records in the order they are re-created: stamps by themselves in file order when
   // no order was kept, else by sortingOrder with the stamp of an order before its text, and
@@ -127,9 +127,9 @@ class SaveLoad : public Singleton<SaveLoad>, public ICanvasSizeListener, public 
                                          const std::vector<TextSaveObject>& texts);
   // A drawing name from outside (a listing, the command line) that stays inside the data
   // directory: a bare name, or one below one of the drawing folders.
-  static bool IsSafeDrawingName(const std::string& naam);
+  static bool IsSafeDrawingName(const std::string& drawingName);
   // Opens a saved drawing by its name as the gallery would; false when there is none.
-  bool OpenSavedDrawing(const std::string& naam);
+  bool OpenSavedDrawing(const std::string& drawingName);
 
   // ---- saving ----
   static constexpr const char* kSavingFailedText = N_("Saving has failed. Is your storage full?");
@@ -191,7 +191,7 @@ class SaveLoad : public Singleton<SaveLoad>, public ICanvasSizeListener, public 
   // The creator's lines alone, as "createdMandala/mandala_N.png" with its half-size thumbnail,
   // then in the page chooser; false (and the saving message) when they cannot be stored.
   bool SaveCreatedMandala();
-  bool SaveCreatedMandala(const std::string& naam);
+  bool SaveCreatedMandala(const std::string& drawingName);
   // Encodes the created mandala's picture; replaceable so a failing encoder can be tried.
   std::function<std::vector<uint8_t>(const Texture&)> mandalaEncoder;
   // Told the stored mandala's name ("createdMandala/mandala_N") and its thumbnail.
