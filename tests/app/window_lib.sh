@@ -26,6 +26,10 @@ fail() {
   echo "window test: $*" >&2
   echo "--- app log" >&2
   cat "$WORK/app.log" >&2 || true
+  if [ -s "$WORK/xvfb.log" ]; then
+    echo "--- Xvfb log" >&2
+    cat "$WORK/xvfb.log" >&2
+  fi
   exit 1
 }
 
@@ -44,6 +48,15 @@ start_xvfb() {
   [ -s "$WORK/display" ] || fail "Xvfb gave no display number"
   DISPLAY=":$(head -n1 "$WORK/display")"
   export DISPLAY
+  # The number comes as the server starts listening; on a loaded machine a client may still
+  # be refused for a moment, so the app starts only once one has got in.
+  local ready=""
+  for _ in $(seq 100); do
+    if timeout 10 xdotool getdisplaygeometry >/dev/null 2>&1; then ready=1; break; fi
+    kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb ended after it gave its display number"
+    sleep 0.1
+  done
+  [ -n "$ready" ] || fail "the display $DISPLAY takes no clients"
   unset WAYLAND_DISPLAY
   export SDL_VIDEODRIVER=x11
   seed_data "$WORK/data"
