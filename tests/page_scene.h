@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "canvas_wiring.h"
 #include "drawing/camera_control.h"
 #include "drawing/canvas_background.h"
 #include "drawing/drawer_main.h"
@@ -74,6 +75,7 @@ struct PageScene {
     fill = world.createNode("fillDrawerObject")->addComponent<FillDrawer>();
     fill->boundaryMapSource = coloring;
     dm = world.createNode("DrawerMain")->addComponent<DrawerMain>();
+    coloring->parts = wireDrawing(world);
     world.stepFixed();
     dm->ClearObjects();
   }

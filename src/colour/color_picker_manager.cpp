@@ -20,7 +20,7 @@ void ColorPickerManager::start() {
 
 void ColorPickerManager::OpenColorPicker(int status) {
   if (IPopups* p = popups.get()) p->ShowColorPicker(status != 0);
-  DrawerMain* dm = DrawerMain::Instance();
+  DrawerMain* dm = links.drawer.get();
   const Color current = dm != nullptr ? dm->curColor : Color::white();
   paint(oldColorPart1.get(), current);
   paint(oldColorPart2.get(), current);
@@ -33,9 +33,9 @@ void ColorPickerManager::OpenColorPicker(int status) {
 }
 
 void ColorPickerManager::SelectNewColor() {
-  if (ComplexColorbar* bar = ComplexColorbar::Instance())
+  if (ComplexColorbar* bar = links.colorbar.get())
     bar->SelectNewColorFromTintSelector(newColor.get());
-  DrawerMain* dm = DrawerMain::Instance();
+  DrawerMain* dm = links.drawer.get();
   if (dm != nullptr) paint(oldColorPart1.get(), dm->curColor);
   if (Image* first = oldColorPart1.get()) paint(oldColorPart2.get(), first->color());
   CloseColorPicker();

@@ -2,6 +2,7 @@
 // confirm, makes it the current colour and adds it to the history.
 #pragma once
 
+#include "colour/colour_bar_links.h"
 #include "drawing/i_popups.h"
 #include "platform/core/interface_ref.h"
 #include "platform/core/singleton.h"
@@ -13,6 +14,7 @@ class Image;
 
 class ColorPickerManager : public Singleton<ColorPickerManager> {
  public:
+  ColourBarLinks links;
   ColorPickerManager() = default;
   ColorPickerManager(const ColorPickerManager&) = default;
 

@@ -61,18 +61,18 @@ Routine ComplexColorbar::raiseLater(Ref<Node> pencil) {
 // ---- choosing ----
 
 void ComplexColorbar::SelectPrimaryColor(const Node* pencil) {
-  if (DrawerMain* dm = DrawerMain::Instance()) dm->ChangeCurColor(pencil);
+  if (DrawerMain* dm = links.drawer.get()) dm->ChangeCurColor(pencil);
 }
 
 void ComplexColorbar::SelectNewColorFromHistory(const Node* colorButton) {
-  if (DrawerMain* dm = DrawerMain::Instance()) dm->ChangeCurColor(colorButton);
+  if (DrawerMain* dm = links.drawer.get()) dm->ChangeCurColor(colorButton);
 }
 
 void ComplexColorbar::SelectNewColorFromTintSelector(const Node* colorButton) {
   if (colorButton == nullptr || colorButton->getComponent<Image>() == nullptr) return;
   const Color chosen = imageColor(colorButton);
-  if (DrawerMain* dm = DrawerMain::Instance()) dm->ChangeCurColor(colorButton);
-  if (ShowExtendBar* bar = ShowExtendBar::Instance()) bar->SetShown(false);
+  if (DrawerMain* dm = links.drawer.get()) dm->ChangeCurColor(colorButton);
+  if (ShowExtendBar* bar = links.extendBar.get()) bar->SetShown(false);
   AddColorToHystory(chosen, true);
 }
 
@@ -80,7 +80,7 @@ void ComplexColorbar::ToggleHistoryPrimaryColorbar() {
   Animator* a = historyPrimaryColorsAnimator.get();
   const bool primary = a != nullptr && !a->getBool("showPrimary");
   if (a != nullptr) a->setBool("showPrimary", primary);
-  if (ShowExtendBar* bar = ShowExtendBar::Instance()) bar->ShowExtendBarColor(primary);
+  if (ShowExtendBar* bar = links.extendBar.get()) bar->ShowExtendBarColor(primary);
 }
 
 // ---- history ----
@@ -137,7 +137,7 @@ void ComplexColorbar::LoadColorHystory(const std::string& coloringPageName) {
     AddColorToHystory(c, c == colors.back());
     last = c;
   }
-  if (DrawerMain* dm = DrawerMain::Instance()) dm->ChangeCurColor(last);
+  if (DrawerMain* dm = links.drawer.get()) dm->ChangeCurColor(last);
 }
 
 // ---- the strip ----
@@ -149,7 +149,7 @@ void ComplexColorbar::InitColorBar() {
 void ComplexColorbar::RebuildColorBar() {
   if (Node* c = coloringPencilsContainer.get()) c->setActive(true);
   if (Animator* a = historyPrimaryColorsAnimator.get()) a->setBool("showPrimary", false);
-  DrawerMain* dm = DrawerMain::Instance();
+  DrawerMain* dm = links.drawer.get();
   if (dm == nullptr) return;
   ScrollView* scroll = pencilScrollRect.get();
   if (dm->activeDrawingMode == DrawingModes::line && brushPaintsRainbow()) {
@@ -174,7 +174,7 @@ void ComplexColorbar::ResetColorBar() {
     for (const Ref<Node>& n : history)
       world().destroy(n.get());
   }
-  if (DrawerMain* dm = DrawerMain::Instance()) dm->ChangeCurColor(startColorPencil.get());
+  if (DrawerMain* dm = links.drawer.get()) dm->ChangeCurColor(startColorPencil.get());
   raise(startColorPencil.get());
   if (ScrollView* s = pencilScrollRect.get()) s->setHorizontalNormalizedPosition(0);
   ColorScrollPosition = 0;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "colour/colour_bar_links.h"
 #include "platform/core/math.h"
 #include "platform/core/routine.h"
 #include "platform/core/singleton.h"
@@ -17,6 +18,7 @@ class ScrollView;
 
 class ComplexColorbar : public Singleton<ComplexColorbar> {
  public:
+  ColourBarLinks links;
   ComplexColorbar() = default;
   ComplexColorbar(const ComplexColorbar&) = default;
 

@@ -48,11 +48,11 @@ void MainColorBarController::LoadColorHystory(const std::string& coloringPageNam
 }
 
 void MainColorBarController::SetExtendBarShown(bool shown) {
-  if (ShowExtendBar* extend = ShowExtendBar::Instance()) extend->SetShown(shown);
+  if (ShowExtendBar* extend = links.extendBar.get()) extend->SetShown(shown);
 }
 
 bool MainColorBarController::IsExtendBarShown() const {
-  const ShowExtendBar* extend = ShowExtendBar::Instance();
+  const ShowExtendBar* extend = links.extendBar.get();
   return extend != nullptr && extend->IsShown();
 }
 

@@ -2,6 +2,7 @@
 // passed on to the colour bar, the extend bar or the selection bar.
 #pragma once
 
+#include "colour/colour_bar_links.h"
 #include "drawing/i_color_bars.h"
 #include "platform/core/singleton.h"
 
@@ -9,6 +10,7 @@ namespace cb {
 
 class MainColorBarController : public Singleton<MainColorBarController>, public IColorBars {
  public:
+  ColourBarLinks links;
   MainColorBarController() = default;
   MainColorBarController(const MainColorBarController&) = default;
 

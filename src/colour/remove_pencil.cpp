@@ -59,9 +59,9 @@ void RemovePencil::OnPointerDown(Vec2 pointer) {
   isPencilClicked = true;
   beginTouchPosition = pointer;
   if (auto* push = pencil->getComponent<PushDown>()) push->doPush();
-  if (ComplexColorbar* bar = ComplexColorbar::Instance()) bar->SelectNewColorFromHistory(pencil);
+  if (ComplexColorbar* bar = links.colorbar.get()) bar->SelectNewColorFromHistory(pencil);
   startRoutine(holdTimer());
-  if (ShowExtendBar* extend = ShowExtendBar::Instance()) extend->SetShown(false);
+  if (ShowExtendBar* extend = links.extendBar.get()) extend->SetShown(false);
 }
 
 Routine RemovePencil::holdTimer() {

@@ -3,6 +3,7 @@
 // instead and never opens the bin during that press.
 #pragma once
 
+#include "colour/colour_bar_links.h"
 #include "platform/core/routine.h"
 #include "platform/ui/event_system.h"
 
@@ -13,6 +14,7 @@ class ScrollView;
 
 class RemovePencil : public Component, public PointerHandler {
  public:
+  ColourBarLinks links;
   RemovePencil() = default;
   RemovePencil(const RemovePencil&) = default;
 

@@ -65,7 +65,7 @@ void CanvasBackground::setCanvasSizes() {
   if (FillDrawer* fill = world().findObjectOfType<FillDrawer>(true)) fill->handleCanvasSizeChange();
   tell(drawingStore);
   if (IAdvertisingBanner* a = advertising.get()) a->canvasSizeChanged(canvasHeight);
-  if (ZoomContainer* zoom = ZoomContainer::Instance()) zoom->ResetZoom();
+  if (ZoomContainer* zoom = zoomContainer.get()) zoom->ResetZoom();
   fitView();
   tell(rotationCenter);
 

@@ -29,6 +29,8 @@ class CanvasBackground : public Singleton<CanvasBackground> {
   Ref<Node> canvasFrame;  // the zoom container's parent; this node when unset
   float bottomPercentageFree = 20;
   Ref<CameraControl> cameraControl;
+  // The zoom frame inside it, put back to rest after every layout.
+  Ref<class ZoomContainer> zoomContainer;
   // The screen a new drawing is laid out on; 0: the window's own (the drawing follows it).
   int referenceScreenWidth = 0, referenceScreenHeight = 0;
 

@@ -65,7 +65,7 @@ void DrawerMain::update() {
   if (EventSystem* events = EventSystem::current(world())) events->process();
   const Input& in = world().input();
   const Vec3 finger = world().screenToCanvas(in.mousePosition());
-  const float minY = static_cast<float>(CanvasBackground::Instance()->canvasMinY);
+  const float minY = canvasMinY();
   // A pan that wanders over the bars below the canvas is only watched for its end.
   const bool watchPanEndOnly = finger.y < minY && gesture_ == Gesture::Panning;
   if (!watchPanEndOnly) {
@@ -111,8 +111,14 @@ void DrawerMain::arbitrate(Vec3 finger) {
   }
 }
 
+float DrawerMain::canvasMinY() const {
+  const CanvasBackground* bg = canvasBackground.get();
+  return bg != nullptr ? static_cast<float>(bg->canvasMinY) : 0.0f;
+}
+
 void DrawerMain::pinch(Vec3 finger0, Vec3 finger1) {
-  ZoomContainer* zoom = ZoomContainer::Instance();
+  ZoomContainer* zoom = zoomContainer.get();
+  if (zoom == nullptr) return;
   if (gesture_ == Gesture::Pinching) {
     zoom->Zoom(finger0, finger1);
   } else {
@@ -126,7 +132,8 @@ void DrawerMain::pinch(Vec3 finger0, Vec3 finger1) {
 
 // A second finger soon after the first turns the gesture into a pinch.
 void DrawerMain::pinchTakesOverOneFingerGesture(Vec3 finger0, Vec3 finger1) {
-  ZoomContainer* zoom = ZoomContainer::Instance();
+  ZoomContainer* zoom = zoomContainer.get();
+  if (zoom == nullptr) return;
   zoom->Zooming(true);
   zoom->SetStartMultitouchValues(finger0, finger1);
   zoom->Zoom(finger0, finger1);
@@ -162,7 +169,8 @@ bool DrawerMain::panFits(int touches) const {
 }
 
 void DrawerMain::pan(Vec3 finger) {
-  ZoomContainer* zoom = ZoomContainer::Instance();
+  ZoomContainer* zoom = zoomContainer.get();
+  if (zoom == nullptr) return;
   if (gesture_ != Gesture::Panning) zoom->SetStartDragingPosition(finger);
   zoom->HandleSingleFingerDraging(finger);
   cancelOneFingerGesture();
@@ -200,7 +208,7 @@ void DrawerMain::handleDrawingAction(Vec3 touchPosition, bool mouseDown, bool mo
     distance = Vec3::distance(touchBeginPosition, touchPosition);
   if (distance > panThreshold() && !boolBeginOverGui) boolDrawing = true;
 
-  if (mouseDown && touchPosition.y > static_cast<float>(CanvasBackground::Instance()->canvasMinY)) {
+  if (mouseDown && touchPosition.y > canvasMinY()) {
     timeStartTouch = clock();
     boolBeginFired = true;
     touchBeginPosition = touchPosition;
@@ -289,7 +297,7 @@ void DrawerMain::handleEndTouch() {
   boolBeginFired = false;
   distance = 0;
   timeStartTouch = 0;
-  if (ZoomContainer* zoom = ZoomContainer::Instance()) zoom->Zooming(false);
+  if (ZoomContainer* zoom = zoomContainer.get()) zoom->Zooming(false);
   dragTarget.reset();
   stampMotherTouched = false;
   textMotherTouched = false;
@@ -514,7 +522,7 @@ Routine DrawerMain::releaseUnusedAssetsNextFrame() {
 void DrawerMain::ClearCanvas() {
   ClearObjects();
   if (Node* loaded = loadedDrawingObject.get()) loaded->setActive(false);
-  if (ZoomContainer* zoom = ZoomContainer::Instance()) zoom->ResetZoom();
+  if (ZoomContainer* zoom = zoomContainer.get()) zoom->ResetZoom();
 }
 
 void DrawerMain::markLoaded() {
@@ -529,6 +537,15 @@ void DrawerMain::markClear() {
 
 void DrawerMain::markNothingToSave() {
   boolSaveNecessary = false;
+}
+
+void DrawerMain::markDrawnOn() {
+  boolCanvasClear = false;
+  boolSaveNecessary = true;
+}
+
+void DrawerMain::markSaveNecessary() {
+  boolSaveNecessary = true;
 }
 
 void DrawerMain::askClear() {

@@ -43,6 +43,10 @@ class DrawerMain : public Singleton<DrawerMain> {
   InterfaceRef<IScreenFlow> screens;
   InterfaceRef<IPopups> popups;
   InterfaceRef<ICreatorCanvas> mandalaCreator;
+  // The zoom frame that pinches and pans move, and the canvas layout that says where the
+  // canvas begins.
+  Ref<class ZoomContainer> zoomContainer;
+  Ref<class CanvasBackground> canvasBackground;
 
   // Raised after every mode change, with the new mode.
   Signal<DrawingModes> OnDrawingModeChanged;
@@ -89,6 +93,10 @@ class DrawerMain : public Singleton<DrawerMain> {
   void markLoaded();
   void markClear();
   void markNothingToSave();
+  // What the other parts tell of a change: something was put on the canvas (it is no longer
+  // clear), or the drawing changed and must be saved.
+  void markDrawnOn();
+  void markSaveNecessary();
 
   // Clearing.
   void askClear();
@@ -134,6 +142,8 @@ class DrawerMain : public Singleton<DrawerMain> {
   // A touch moving further than this is a stroke or a pan: screen height / 80, integer
   // division.
   float panThreshold() const;
+  // Where the canvas begins on the screen; 0 without a canvas layout.
+  float canvasMinY() const;
   // One finger's touch through the active tool, its end, and what a pinch or a pan that takes
   // over a stroke or a drag undoes of it.
   void handleDrawingAction(Vec3 touchPosition, bool mouseDown, bool mouseMoved, bool MouseUp);

@@ -93,7 +93,7 @@ void EraserDrawer::DrawBegin(Vec3 touchPosition, int sortingOrder) {
   timeStartTouch = clock();
   pointStartTouch = touchPosition;
   sortingOrderStartTouch = sortingOrder;
-  DrawerMain* dm = DrawerMain::Instance();
+  DrawerMain* dm = parts.drawer.get();
   if (dm == nullptr || dm->DragTarget() == nullptr) eraseLine = true;
 }
 
@@ -103,7 +103,7 @@ void EraserDrawer::DrawStartLine() {
   linePoints[static_cast<size_t>(lineCounter)].push_back(pointStartTouch);
   prevPoint = pointStartTouch;
   ++pointCounter;
-  if (DrawerMain* dm = DrawerMain::Instance())
+  if (DrawerMain* dm = parts.drawer.get())
     dm->addToUndoStack(UndoStackObject(obj, UndoAction::CreateObject));
   startLineDrawn = true;
 }
@@ -127,7 +127,7 @@ void EraserDrawer::DrawMove(Vec3 touchPosition) {
 }
 
 void EraserDrawer::DrawEnd() {
-  DrawerMain* dm = DrawerMain::Instance();
+  DrawerMain* dm = parts.drawer.get();
   if (!eraseLine && clock() - timeStartTouch < timeTresholdClickOrDrag) {
     if (Node* target = dm != nullptr ? dm->DragTarget() : nullptr) {
       target->setActive(false);
@@ -149,7 +149,7 @@ void EraserDrawer::DrawEnd() {
     applySorting(*line);
   }
   Node* obj = currentLineObject.get();
-  ZoomContainer* zoom = ZoomContainer::Instance();
+  ZoomContainer* zoom = parts.zoom.get();
   if (obj != nullptr && zoom != nullptr) obj->setParent(&zoom->node(), true);
   pointCounter = 0;
   splineStartIndex = 0;

@@ -23,9 +23,9 @@ struct ZoomTransform {
   Vec3 start{0, 0, 0};
   float scale = 1;
 
-  static ZoomTransform current() {
+  static ZoomTransform of(ZoomContainer* container) {
     ZoomTransform t;
-    t.container = ZoomContainer::Instance();
+    t.container = container;
     if (t.container != nullptr) {
       t.offset = t.container->node().position();
       t.scale = t.container->node().localScale().x;
@@ -54,7 +54,7 @@ void FillDrawer::InitDrawer() {
 }
 
 void FillDrawer::handleCanvasSizeChange() {
-  CanvasBackground* bg = CanvasBackground::Instance();
+  CanvasBackground* bg = parts.canvas.get();
   canvasWidth = world().drawingScreen().width;
   canvasHeight = bg != nullptr ? bg->canvasHeight : 0;
   canvasMinY = bg != nullptr ? bg->canvasMinY : 0;
@@ -78,12 +78,12 @@ void FillDrawer::resetProcessColor() {
 }
 
 void FillDrawer::ActivateDrawer() {
-  if (DrawerMain* dm = DrawerMain::Instance()) curColor = dm->CurColor();
+  if (DrawerMain* dm = parts.drawer.get()) curColor = dm->CurColor();
   resetProcessColor();
 }
 
 void FillDrawer::ChangeColor() {
-  if (DrawerMain* dm = DrawerMain::Instance()) curColor = dm->CurColor();
+  if (DrawerMain* dm = parts.drawer.get()) curColor = dm->CurColor();
   resetProcessColor();
 }
 
@@ -160,7 +160,7 @@ Node* FillDrawer::makeFillObject() {
 }
 
 int FillDrawer::pixelForTouch(Vec3 position) const {
-  const Vec2 p = ZoomTransform::current().toDrawing(position);
+  const Vec2 p = ZoomTransform::of(parts.zoom.get()).toDrawing(position);
   const int c = static_cast<int>(p.x);
   const int d = static_cast<int>(p.y - static_cast<float>(canvasMinY));
   return canvasWidth * d + c;
@@ -194,7 +194,7 @@ void FillDrawer::DrawEnd() {
     Node* o = fillObjects[static_cast<size_t>(k - 1)].get();
     SpriteRenderer* sr = o != nullptr ? o->getComponent<SpriteRenderer>() : nullptr;
     if (sr == nullptr) return;
-    DrawerMain* dm = DrawerMain::Instance();
+    DrawerMain* dm = parts.drawer.get();
     if (o->activeSelf() && sr->color() == curColor) {
       sr->setSortingOrder(sortingOrder);
       return;
@@ -237,7 +237,7 @@ void FillDrawer::buildObject(int minX, int maxX, int minY, int maxY) {
 
   Node* object = fillObjects.back().get();
   if (object == nullptr) object = makeFillObject();
-  const ZoomTransform zoom = ZoomTransform::current();
+  const ZoomTransform zoom = ZoomTransform::of(parts.zoom.get());
   const Vec3 point{static_cast<float>(cx) + 0.4f, static_cast<float>(cy) + 0.3f, 0};
   object->setPosition(zoom.toScreen(point));
   if (zoom.container != nullptr) object->setParent(&zoom.container->node(), true);
@@ -266,7 +266,7 @@ void FillDrawer::buildObject(int minX, int maxX, int minY, int maxY) {
   fillObjectGapSizes[number - 1] = static_cast<uint8_t>(fillGapSize);
   FloodFill::upload(fillObjectColors, *fillTexture);
 
-  if (DrawerMain* dm = DrawerMain::Instance())
+  if (DrawerMain* dm = parts.drawer.get())
     dm->addToUndoStack(UndoStackObject(object, UndoAction::CreateFloodfillObject));
   ++fillObjectCounter;
   makeFillObject();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing/canvas_parts.h"
 #include "drawing/flood_fill.h"
 #include "drawing/gap_seal.h"
 #include "drawing/i_boundary_map_source.h"
@@ -22,6 +23,7 @@ class FillDrawer : public Singleton<FillDrawer>, public IDrawer {
   FillDrawer(const FillDrawer&) = default;
 
   Color curColor = Color::white();
+  CanvasParts parts;
   Ref<Node> canvasObject;
   Ref<Node> selectBar;
   // The page loader, which scans the page into the boundary map.

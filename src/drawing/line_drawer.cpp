@@ -49,7 +49,7 @@ void LineDrawer::AppStart() {
   currentJoinType = Joins::Weld;
   InitDrawer();
   SetThickness();
-  if (ZoomContainer* zoom = ZoomContainer::Instance()) zoomContainerFrame = zoom->node().ref();
+  if (ZoomContainer* zoom = parts.zoom.get()) zoomContainerFrame = zoom->node().ref();
 }
 
 void LineDrawer::createLine() {
@@ -127,7 +127,7 @@ Routine LineDrawer::warmUp() {
 }
 
 void LineDrawer::ActivateDrawer() {
-  if (DrawerMain* dm = DrawerMain::Instance())
+  if (DrawerMain* dm = parts.drawer.get())
     if (!(curColor == dm->CurColor())) ChangeColor();
 }
 
@@ -137,7 +137,7 @@ void LineDrawer::DrawBegin(Vec3 touchPosition, int sortingOrder) {
 }
 
 void LineDrawer::ChangeColor() {
-  if (DrawerMain* dm = DrawerMain::Instance()) curColor = dm->CurColor();
+  if (DrawerMain* dm = parts.drawer.get()) curColor = dm->CurColor();
   if (lineCounter >= 0)
     if (VectorLine* line = currentLine()) line->setColor(curColor);
   useRainbow = false;
@@ -173,7 +173,7 @@ void LineDrawer::LineThicknessRelativePercentage(int v) {
 }
 
 void LineDrawer::SetThickness() {
-  CanvasBackground* bg = CanvasBackground::Instance();
+  CanvasBackground* bg = parts.canvas.get();
   const float canvasHeight = bg != nullptr ? static_cast<float>(bg->canvasHeight) : 0.0f;
   lineThickness = static_cast<float>(
       roundToInt(static_cast<double>(lineThicknessPromilOffScreenHeight) / 1000.0 * canvasHeight *
@@ -227,7 +227,7 @@ void LineDrawer::DrawStartLine() {
   linePoints[static_cast<size_t>(lineCounter)].push_back(pointStartTouch);
   ++pointCounter;
   prevPoint = pointStartTouch;
-  if (DrawerMain* dm = DrawerMain::Instance())
+  if (DrawerMain* dm = parts.drawer.get())
     dm->addToUndoStack(UndoStackObject(obj, UndoAction::CreateObject));
   startLineDrawn = true;
   if (useRainbow) setRainbow(0, takeNextRainbowColor());

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing/canvas_parts.h"
 #include "drawing/i_drawer.h"
 #include "platform/core/node.h"
 #include "platform/render/vector_line.h"
@@ -17,6 +18,7 @@ class StrokeTool : public Component, public IDrawer {
   StrokeTool() = default;
   StrokeTool(const StrokeTool&) = default;
 
+  CanvasParts parts;
   int pointCounter = 0;
   int lineCounter = -1;
   std::vector<std::vector<Vec3>> linePoints;

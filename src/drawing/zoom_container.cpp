@@ -19,12 +19,12 @@ float ZoomContainer::screenWidth() const {
 }
 
 float ZoomContainer::canvasHeight() const {
-  CanvasBackground* bg = CanvasBackground::Instance();
+  const CanvasBackground* bg = canvasBackground.get();
   return bg != nullptr ? static_cast<float>(bg->canvasHeight) : 0.0f;
 }
 
 float ZoomContainer::canvasMinY() const {
-  CanvasBackground* bg = CanvasBackground::Instance();
+  const CanvasBackground* bg = canvasBackground.get();
   return bg != nullptr ? static_cast<float>(bg->canvasMinY) : 0.0f;
 }
 

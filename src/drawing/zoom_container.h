@@ -27,6 +27,8 @@ class ZoomContainer : public Singleton<ZoomContainer> {
   Signal<> OnZoomUsed;
   // Pinch and pan wait while a popup is open.
   InterfaceRef<IPopups> popups;
+  // The canvas layout it keeps covered.
+  Ref<class CanvasBackground> canvasBackground;
 
   bool Zooming() const { return zooming; }
   void Zooming(bool on);

@@ -134,7 +134,7 @@ void MandalaCreator::handleYesButtonOnSavePopup() {
   s->CloseAllPopups();
   s->SaveCreatedMandala();
   s->SwitchToIndex();
-  if (DrawerMain* dm = DrawerMain::Instance()) dm->boolSaveNecessary = false;
+  if (DrawerMain* dm = DrawerMain::Instance()) dm->markNothingToSave();
 }
 
 void MandalaCreator::handleNoButtonOnSavePopup() {

@@ -34,24 +34,24 @@ float CanvasObject::ContainerRectSizeDeltaY() const {
 }
 
 float CanvasObject::zoomScale() const {
-  ZoomContainer* zoom = ZoomContainer::Instance();
+  ZoomContainer* zoom = links.parts.zoom.get();
   const float z = zoom != nullptr ? zoom->node().localScale().x : 1.0f;
   return z > 0 ? z : 1.0f;
 }
 
 Vec3 CanvasObject::zoomPosition() const {
-  ZoomContainer* zoom = ZoomContainer::Instance();
+  ZoomContainer* zoom = links.parts.zoom.get();
   return zoom != nullptr ? zoom->node().position() : Vec3();
 }
 
 void CanvasObject::followZoom() {
-  if (ZoomContainer* zoom = ZoomContainer::Instance())
+  if (ZoomContainer* zoom = links.parts.zoom.get())
     zoomListener_ = zoom->OnZoomChanged.add([this] { OnZoomContainerChanged(); });
 }
 
 void CanvasObject::stopZoomNotifications() {
   if (zoomListener_ == 0) return;
-  if (ZoomContainer* zoom = ZoomContainer::Instance()) zoom->OnZoomChanged.remove(zoomListener_);
+  if (ZoomContainer* zoom = links.parts.zoom.get()) zoom->OnZoomChanged.remove(zoomListener_);
   zoomListener_ = 0;
 }
 
@@ -134,7 +134,7 @@ bool CanvasObject::KeepUndoStackObject() {
                     nearlyEqual(Vec3(s.containerSize), Vec3(size)) &&
                     s.sortingOrder == SortingOrder() && ownPartsUnchanged(s);
   if (same) return false;
-  if (DrawerMain* dm = DrawerMain::Instance()) dm->addToUndoStack(s);
+  if (DrawerMain* dm = links.parts.drawer.get()) dm->addToUndoStack(s);
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "drawing/undo_stack_object.h"
+#include "objects/canvas_object_links.h"
 #include "platform/core/node.h"
 #include "platform/core/routine.h"
 
@@ -19,6 +20,7 @@ class CanvasObject : public Component {
  public:
   static constexpr float RadiansToDegrees = 57.295776f;
 
+  CanvasObjectLinks links;
   Ref<Node> toolset;
   std::vector<Ref<Node>> ToolsetHandles;  // the rotate/resize handle
   bool usingRotateResizeTool = false;

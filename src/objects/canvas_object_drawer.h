@@ -6,12 +6,15 @@
 #include <string>
 
 #include "drawing/i_drawer.h"
+#include "objects/canvas_object_links.h"
 #include "platform/core/node.h"
 
 namespace cb {
 
 class CanvasObjectDrawer : public Component, public IDrawer {
  public:
+  CanvasObjectLinks links;
+
   const std::string& SortingLayer() const override { return sortingLayer_; }
   void SortingLayer(const std::string& layer) override { sortingLayer_ = layer; }
   void AppStart() override {}

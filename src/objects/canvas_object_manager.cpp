@@ -6,12 +6,12 @@
 
 namespace cb::canvas_objects {
 
-void MarkSaveNecessary() {
-  if (DrawerMain* dm = DrawerMain::Instance()) dm->boolSaveNecessary = true;
+void MarkSaveNecessary(const CanvasParts& parts) {
+  if (DrawerMain* dm = parts.drawer.get()) dm->markSaveNecessary();
 }
 
-void RecordUndoStep(const UndoStackObject& step) {
-  if (DrawerMain* dm = DrawerMain::Instance()) dm->addToUndoStack(step);
+void RecordUndoStep(const CanvasParts& parts, const UndoStackObject& step) {
+  if (DrawerMain* dm = parts.drawer.get()) dm->addToUndoStack(step);
 }
 
 bool PointerOverInterface(World& world) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "drawing/i_canvas_object_manager.h"
+#include "objects/canvas_object_links.h"
 #include "platform/core/log.h"
 #include "platform/core/singleton.h"
 
@@ -16,8 +17,8 @@ namespace cb {
 namespace canvas_objects {
 
 // The drawing has changed and must be saved.
-void MarkSaveNecessary();
-void RecordUndoStep(const UndoStackObject& step);
+void MarkSaveNecessary(const CanvasParts& parts);
+void RecordUndoStep(const CanvasParts& parts, const UndoStackObject& step);
 // Whether an interface element lies under the pointer.
 bool PointerOverInterface(World& world);
 // Nothing when no element of that render layer lies under the pointer; else the parent of the
@@ -29,6 +30,9 @@ std::optional<Node*> BoxUnderPointer(World& world, int renderLayer);
 template <class Manager, class Object>
 class CanvasObjectManager : public Singleton<Manager>, public ICanvasObjectManager {
  public:
+  // Handed on to every object made.
+  CanvasObjectLinks links;
+
   // Removes every object of this kind from the object layer for good.
   void ClearObjects() {
     DeactivateEditMode(false);
@@ -79,7 +83,9 @@ class CanvasObjectManager : public Singleton<Manager>, public ICanvasObjectManag
       logWarning(noLayerWarning);
       return nullptr;
     }
-    return Object::Create(this->world(), layer);
+    Object* object = Object::Create(this->world(), layer);
+    object->links = links;
+    return object;
   }
   // Gives a saved record to `load`; one with numbers that are not finite is repaired first.
   template <class Record, class Load>
@@ -94,7 +100,7 @@ class CanvasObjectManager : public Singleton<Manager>, public ICanvasObjectManag
   // Marks the drawing changed; true when pObject is to become the object edited, once the one
   // edited before has left edit mode.
   bool beginEditMode(Object* pObject) {
-    canvas_objects::MarkSaveNecessary();
+    canvas_objects::MarkSaveNecessary(links.parts);
     if (pObject == nullptr || pObject == objectInEditMode()) return false;
     if (objectInEditMode() != nullptr) DeactivateEditMode(false);
     return true;

@@ -10,7 +10,7 @@ void StampDrawer::ClearObjects() {
   // Tagged leftovers first, then whatever the object layer still holds.
   while (Node* tagged = world().findWithTag("StampObject"))
     world().destroy(tagged);
-  if (StampManager* manager = StampManager::Instance()) manager->ClearObjects();
+  if (StampManager* manager = links.stamps.get()) manager->ClearObjects();
 }
 
 void StampDrawer::DrawBegin(Vec3 touchPosition, int /*sortingOrder*/) {
@@ -22,13 +22,13 @@ void StampDrawer::DrawBegin(Vec3 touchPosition, int /*sortingOrder*/) {
       picture = image->sprite();
       break;
     }
-  if (StampManager* manager = StampManager::Instance())
+  if (StampManager* manager = links.stamps.get())
     manager->InstantiateStamp(std::move(picture), touchPosition);
   stampTemplate.reset();
 }
 
 void StampDrawer::DrawFromObject(const StampSaveObject& stamp) {
-  if (StampManager* manager = StampManager::Instance()) manager->InstantiateStamp(stamp);
+  if (StampManager* manager = links.stamps.get()) manager->InstantiateStamp(stamp);
 }
 
 }  // namespace cb

@@ -93,7 +93,8 @@ StampObject* StampManager::InstantiateStamp(SpritePtr sourceSprite, Vec3 pPositi
   StampObject* stamp = makeObject(kNoLayer);
   if (stamp == nullptr) return nullptr;
   stamp->SetDefaultValues(pPosition, std::move(sourceSprite));
-  canvas_objects::RecordUndoStep(UndoStackObject(&stamp->node(), UndoAction::CreateStamp));
+  canvas_objects::RecordUndoStep(links.parts,
+                                 UndoStackObject(&stamp->node(), UndoAction::CreateStamp));
   ActivateStampEditMode(stamp, true);
   return stamp;
 }

@@ -19,8 +19,8 @@ namespace cb {
 
 namespace {
 
-void logAction(const char* action) {
-  if (StampManager* manager = StampManager::Instance()) manager->LogUsage("StampAction", action);
+void logAction(const CanvasObjectLinks& links, const char* action) {
+  if (StampManager* manager = links.stamps.get()) manager->LogUsage("StampAction", action);
 }
 
 }  // namespace
@@ -43,7 +43,7 @@ StampObject* StampObject::Create(World& world, Node* parent) {
   trigger->pointerDown.add([stamp](PointerEvent& e) {
     const int touches = stamp->world().input().touchCount();
     // The touch's drag target: a quick eraser tap hides the stamp.
-    if (DrawerMain* dm = DrawerMain::Instance(); dm != nullptr && touches < 2)
+    if (DrawerMain* dm = stamp->links.parts.drawer.get(); dm != nullptr && touches < 2)
       dm->SetDragTarget(&stamp->node());
     stamp->OnClickStampObject(stamp->world().screenToCanvas(Vec3{e.position.x, e.position.y, 0}),
                               touches);
@@ -192,7 +192,7 @@ void StampObject::OnZoomContainerChanged() {
 
 void StampObject::FlipOnXAxis(bool pCalledOnLoad) {
   StopDeselectAnimation();
-  if (!pCalledOnLoad) logAction("FlippedX");
+  if (!pCalledOnLoad) logAction(links, "FlippedX");
   if (Image* image = stampImage.get()) {
     Vec3 s = image->node().localScale();
     s.x = -s.x;
@@ -229,11 +229,11 @@ void StampObject::OnClickStampObject(Vec3 fingerPosition, int touchCount) {
 
 void StampObject::ActivateEditMode() {
   if (world().input().touchCount() > 1) return;
-  DrawerMain* dm = DrawerMain::Instance();
+  DrawerMain* dm = links.parts.drawer.get();
   if (dm == nullptr) return;
   // In text mode a text under the finger (even one behind this stamp) is the one meant.
   if (dm->ActiveDrawingMode() == DrawingModes::text) {
-    TextManager* texts = TextManager::Instance();
+    TextManager* texts = links.texts.get();
     if (texts != nullptr && texts->IsTextUnderRaycast()) {
       if (TextObject* text = texts->TextUnderRaycast()) text->ActivateEditMode();
     } else {
@@ -241,7 +241,7 @@ void StampObject::ActivateEditMode() {
     }
   }
   if (dm->ActiveDrawingMode() != DrawingModes::stamp) return;
-  if (StampManager* manager = StampManager::Instance()) manager->ActivateStampEditMode(this, false);
+  if (StampManager* manager = links.stamps.get()) manager->ActivateStampEditMode(this, false);
 }
 
 void StampObject::OnClickStampRotateResizeHandle(const Node& pFrame) {
@@ -249,7 +249,7 @@ void StampObject::OnClickStampRotateResizeHandle(const Node& pFrame) {
   toolAngle = std::atan2(at.y, at.x) * RadiansToDegrees;
   clickDifference = vectorToPointer();
   usingRotateResizeTool = true;
-  logAction("RotatedResized");
+  logAction(links, "RotatedResized");
 }
 
 bool StampObject::IsMouseWithinResizeBoundaries() const {
@@ -300,16 +300,16 @@ void StampObject::applyOwnUndoChange(const UndoStackObject& r) {
 }
 
 void StampObject::DeleteActiveStamp() {
-  if (StampManager* manager = StampManager::Instance()) manager->DeactivateStampEditMode(false);
-  if (DrawerMain* dm = DrawerMain::Instance())
+  if (StampManager* manager = links.stamps.get()) manager->DeactivateStampEditMode(false);
+  if (DrawerMain* dm = links.parts.drawer.get())
     dm->addToUndoStack(UndoStackObject(&node(), UndoAction::RemoveStamp));
   node().setActive(false);
-  logAction("Deleted");
+  logAction(links, "Deleted");
 }
 
 void StampObject::DeactivateEditMode() {
-  if (StampManager* manager = StampManager::Instance()) manager->DeactivateStampEditMode(false);
-  logAction("DeactivatedByUser");
+  if (StampManager* manager = links.stamps.get()) manager->DeactivateStampEditMode(false);
+  logAction(links, "DeactivatedByUser");
 }
 
 }  // namespace cb

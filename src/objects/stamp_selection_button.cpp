@@ -10,8 +10,8 @@
 namespace cb {
 
 void StampSelectionButton::OnSelect(const PointerEvent& e) {
-  if (StampManager* manager = StampManager::Instance()) manager->DeactivateStampEditMode(false);
-  if (DrawerMain* dm = DrawerMain::Instance()) dm->StampMotherTouched(true);
+  if (StampManager* manager = links.stamps.get()) manager->DeactivateStampEditMode(false);
+  if (DrawerMain* dm = links.parts.drawer.get()) dm->StampMotherTouched(true);
   if (StampDrawer* drawer = stampDrawer.get()) drawer->StampTemplate(&node());
   clickPosition = {e.position.x, e.position.y, 0};
   wasButtonClicked = true;
@@ -22,7 +22,7 @@ void StampSelectionButton::setScrolling(bool on) {
 }
 
 void StampSelectionButton::snapshotStampInEditMode() {
-  StampManager* manager = StampManager::Instance();
+  StampManager* manager = links.stamps.get();
   StampObject* stamp = manager != nullptr ? manager->StampInEditMode() : nullptr;
   if (stamp == nullptr) return;
   stamp->startRoutine(stamp->CreateUndoStackObject());
@@ -34,21 +34,18 @@ void StampSelectionButton::update() {
   if (!wasButtonClicked) return;
   const Input& input = world().input();
   const bool released = input.mouseButtonUp();
-  StampManager* manager = StampManager::Instance();
+  StampManager* manager = links.stamps.get();
   // A stamp dragged out of the bar is being placed: the bar holds still meanwhile.
   if (manager != nullptr && manager->IsStampInEditMode()) {
     setScrolling(false);
     if (released) snapshotStampInEditMode();
   }
   if (!released) return;
-  DrawerMain* dm = DrawerMain::Instance();
+  DrawerMain* dm = links.parts.drawer.get();
   if (IsTap(clickPosition, input.mousePosition())) {
     if (StampDrawer* drawer = stampDrawer.get()) drawer->DrawBegin({0, 0, 0}, 0);
     snapshotStampInEditMode();
-    if (dm != nullptr) {
-      dm->boolCanvasClear = false;
-      dm->boolSaveNecessary = true;
-    }
+    if (dm != nullptr) dm->markDrawnOn();
   }
   if (dm != nullptr) dm->StampMotherTouched(false);
   setScrolling(true);

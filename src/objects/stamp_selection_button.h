@@ -3,6 +3,7 @@
 // or a scroll of the bar.
 #pragma once
 
+#include "objects/canvas_object_links.h"
 #include "platform/core/node.h"
 #include "platform/ui/event_system.h"
 
@@ -20,6 +21,7 @@ class StampSelectionButton : public Component, public PointerHandler {
 
   Ref<ScrollView> scrollRect;
   Ref<StampDrawer> stampDrawer;
+  CanvasObjectLinks links;
   Vec3 clickPosition;  // screen position of the press, z 0
   bool wasButtonClicked = false;
 

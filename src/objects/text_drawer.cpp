@@ -6,17 +6,17 @@
 namespace cb {
 
 void TextDrawer::ClearObjects() {
-  if (TextManager* m = TextManager::Instance()) m->ClearObjects();
+  if (TextManager* m = links.texts.get()) m->ClearObjects();
 }
 
 void TextDrawer::DrawBegin(Vec3 touchPosition, int /*sortingOrder*/) {
-  if (TextManager* m = TextManager::Instance())
+  if (TextManager* m = links.texts.get())
     m->InstantiateText(touchPosition, curColor, FontBackground());
 }
 
 void TextDrawer::ChangeColor() {
-  if (DrawerMain* dm = DrawerMain::Instance()) curColor = dm->CurColor();
-  TextManager* m = TextManager::Instance();
+  if (DrawerMain* dm = links.parts.drawer.get()) curColor = dm->CurColor();
+  TextManager* m = links.texts.get();
   TextObject* text = m != nullptr ? m->TextInEditMode() : nullptr;
   if (text == nullptr) return;
   text->TextColor(curColor);
@@ -24,7 +24,7 @@ void TextDrawer::ChangeColor() {
 }
 
 void TextDrawer::DrawFromObject(const TextSaveObject& text) {
-  if (TextManager* m = TextManager::Instance()) m->InstantiateText(text);
+  if (TextManager* m = links.texts.get()) m->InstantiateText(text);
 }
 
 }  // namespace cb

@@ -123,7 +123,8 @@ TextObject* TextManager::InstantiateText(Vec3 pPosition, Color pColor,
   if (!underFinger) pPosition = FreeDefaultPlace(*text);
   text->SetDefaultValues(pPosition, pColor, pFontMotherBackground);
   text->IsDragable(underFinger);
-  canvas_objects::RecordUndoStep(UndoStackObject(&text->node(), UndoAction::CreateText));
+  canvas_objects::RecordUndoStep(links.parts,
+                                 UndoStackObject(&text->node(), UndoAction::CreateText));
   ActivateTextEditMode(text, true);
   canOpenKeyboard = true;
   return text;

@@ -30,12 +30,8 @@ constexpr Color kInk{0.24f, 0.25f, 0.36f, 1};
 constexpr Color kDelete{0.93f, 0.33f, 0.36f, 1};
 constexpr Color kDone{0.3f, 0.7f, 0.42f, 1};
 
-TextManager* manager() {
-  return TextManager::Instance();
-}
-
-void logAction(const char* action) {
-  if (TextManager* m = manager()) m->LogUsage("TextAction", "Action", action);
+void logAction(const CanvasObjectLinks& links, const char* action) {
+  if (TextManager* m = links.texts.get()) m->LogUsage("TextAction", "Action", action);
 }
 
 Node* child(World& world, const char* name, Node* parent) {
@@ -56,15 +52,8 @@ Button* iconButton(World& world, const char* name, Node* parent, const char* ico
   return button;
 }
 
-}  // namespace
-
-TextObject* TextObject::Create(World& world, Node* parent) {
-  Node* box = child(world, "TextObject", parent);
-  box->setTag("TextObject");
-  rectOf(*box).setSizeDelta({0, 0});
-  auto* text = box->addComponent<TextObject>();
-  text->textContainer = box->ref();
-
+// The text itself, in the default face until a font is chosen.
+void buildTextField(World& world, Node* box, TextObject* text) {
   Node* field = child(world, "textField", box);
   rectOf(*field).stretch();
   auto* label = field->addComponent<Label>();
@@ -74,10 +63,12 @@ TextObject* TextObject::Create(World& world, Node* parent) {
   label->setAlignment(TextAnchor::MiddleCenter);
   label->setFontSize(60);
   label->setAutoSizeRange(8, 400);
-  label->setText(placeholder());
+  label->setText(TextObject::placeholder());
   text->textField = label->ref<Label>();
+}
 
-  // The touch area follows the rendered text; it is what the text raycast looks for.
+// The touch area follows the rendered text; it is what the text raycast looks for.
+void buildTouchArea(World& world, Node* box, TextObject* text) {
   Node* catcher = child(world, "raycastCatcher", box);
   catcher->setLayer(render_layer::TextArea);
   auto* area = catcher->addComponent<Image>();
@@ -87,24 +78,26 @@ TextObject* TextObject::Create(World& world, Node* parent) {
   trigger->pointerDown.add([text](PointerEvent& e) {
     const int touches = text->world().input().touchCount();
     // The touch's drag target: a quick eraser tap hides the text.
-    if (DrawerMain* dm = DrawerMain::Instance(); dm != nullptr && touches < 2)
+    if (DrawerMain* dm = text->links.parts.drawer.get(); dm != nullptr && touches < 2)
       dm->SetDragTarget(&text->node());
     text->OnClickTextObject(text->world().screenToCanvas(Vec3{e.position.x, e.position.y, 0}),
                             touches);
-    TextManager* m = manager();
+    TextManager* m = text->links.texts.get();
     const bool typing = m != nullptr && m->TextInEditMode() == text && m->inputKeyboard &&
                         m->inputKeyboard->active();
     text->ActivateEditMode();
     if (typing) m->MoveCaretTo(e.position);
   });
   trigger->pointerUp.add([text](PointerEvent&) { text->OnReleaseTextObject(); });
+}
 
-  // The frame around the box while it is edited, kept at its size on the screen.
+// The frame around the box while it is edited, kept at its size on the screen; the outline
+// and the handle look as a stamp's do.
+Node* buildToolsetFrame(World& world, Node* box, TextObject* text) {
   Node* frame = child(world, "toolset", box);
   rectOf(*frame);  // before its children, which anchor to it
   frame->setActive(false);
   text->toolset = frame->ref();
-  // The outline and the handle look as a stamp's do.
   Node* outline = MakeToolsetFrame(world, frame, 0);
   outline->setActive(true);
   EventTrigger* grip =
@@ -115,9 +108,12 @@ TextObject* TextObject::Create(World& world, Node* parent) {
       [text, handleNode](PointerEvent&) { text->OnClickTextRotateResizeHandle(*handleNode); });
   grip->pointerUp.add([text](PointerEvent&) { text->OnReleaseTextRotateResizeHandle(); });
   text->ToolsetHandles.push_back(handleNode->ref());
+  return frame;
+}
 
-  // The button bar: above the box, or below it when the top would leave the screen. Delete
-  // and done stand at its ends.
+// The button bar: above the box, or below it when the top would leave the screen. Delete and
+// done stand at its ends.
+void buildButtonBar(World& world, Node* frame, TextObject* text) {
   Node* bar = child(world, "ButtonsParent", frame);
   rectOf(*bar).set({0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, 40}, {300, 60});
   auto* rim = bar->addComponent<Image>();
@@ -148,6 +144,20 @@ TextObject* TextObject::Create(World& world, Node* parent) {
   keys->onClick.add([text] { text->OpenKeyboard(); });
   Button* done = iconButton(world, "TextDone", row, "check", kDone, Color::white());
   done->onClick.add([text] { text->DeactivateEditMode(); });
+}
+
+}  // namespace
+
+TextObject* TextObject::Create(World& world, Node* parent) {
+  Node* box = child(world, "TextObject", parent);
+  box->setTag("TextObject");
+  rectOf(*box).setSizeDelta({0, 0});
+  auto* text = box->addComponent<TextObject>();
+  text->textContainer = box->ref();
+  buildTextField(world, box, text);
+  buildTouchArea(world, box, text);
+  Node* frame = buildToolsetFrame(world, box, text);
+  buildButtonBar(world, frame, text);
   return text;
 }
 
@@ -250,7 +260,7 @@ TextSaveObject TextObject::ToSaveObject(int32_t sortingOrder) const {
 
 void TextObject::SetDefaultValues(Vec3 pPosition, Color pColor, Node* pFontMotherBackground) {
   TextColor(pColor);
-  TextManager* m = manager();
+  TextManager* m = links.texts.get();
   loadedFont = m != nullptr ? m->activeFont : std::string();
   loadedFromSave_ = false;
   if (pFontMotherBackground != nullptr) fontMotherBackgroundImage = pFontMotherBackground->ref();
@@ -283,7 +293,7 @@ void TextObject::update() {
 Routine TextObject::InitializeTextObject() {
   if (alive_) co_return;
   alive_ = true;
-  TextManager* m = manager();
+  TextManager* m = links.texts.get();
   followZoom();
   // A new text is in the script of the faces the bar showed when it was made.
   if (!loadedFromSave_) {
@@ -317,7 +327,7 @@ Routine TextObject::InitializeTextObject() {
     if (!color)
       log("TextObject: the saved colour \"" + loadedColor + "\" is not four numbers; black");
     TextColor(color.value_or(Color::black()));
-  } else if (DrawerMain* dm = DrawerMain::Instance()) {
+  } else if (DrawerMain* dm = links.parts.drawer.get()) {
     TextColor(dm->CurColor());
   }
   const int style = FontStyleFromString(loadedFontStyle);
@@ -351,7 +361,7 @@ void TextObject::SetFontAsset(const std::string& fontName, FontMaterial material
 
 void TextObject::SetMaterial(FontMaterial material) {
   Label* l = textField.get();
-  TextManager* m = manager();
+  TextManager* m = links.texts.get();
   if (l == nullptr || m == nullptr) return;
   const FontLookPreset p = m->GetFontMaterial(l->fontName(), material);
   l->setLook(p.look);
@@ -405,10 +415,10 @@ void TextObject::OnClickTextObject(Vec3 fingerPosition, int touchCount) {
 
 void TextObject::ActivateEditMode() {
   if (world().input().touchCount() > 1) return;
-  DrawerMain* dm = DrawerMain::Instance();
+  DrawerMain* dm = links.parts.drawer.get();
   if (dm == nullptr) return;
   if (dm->ActiveDrawingMode() == DrawingModes::stamp) {
-    StampManager* stamps = StampManager::Instance();
+    StampManager* stamps = links.stamps.get();
     if (stamps != nullptr && stamps->IsStampUnderRaycast()) {
       if (StampObject* stamp = stamps->StampUnderRaycast()) stamp->ActivateEditMode();
     } else {
@@ -416,7 +426,7 @@ void TextObject::ActivateEditMode() {
     }
   }
   if (dm->ActiveDrawingMode() != DrawingModes::text) return;
-  if (TextManager* m = manager()) m->ActivateTextEditMode(this, false);
+  if (TextManager* m = links.texts.get()) m->ActivateTextEditMode(this, false);
   OnDoubleClickHandleKeyboard();
 }
 
@@ -425,27 +435,27 @@ void TextObject::ToggleToolset(bool pBool) {
 }
 
 void TextObject::DeleteActiveText() {
-  TextManager* m = manager();
+  TextManager* m = links.texts.get();
   if (m != nullptr) {
     m->DeactivateTextEditMode(false);
     m->ShowSelectBar("fontbar");
   }
-  if (DrawerMain* dm = DrawerMain::Instance())
+  if (DrawerMain* dm = links.parts.drawer.get())
     dm->addToUndoStack(UndoStackObject(&node(), UndoAction::RemoveText));
   node().setActive(false);
-  logAction("TextDeleted");
+  logAction(links, "TextDeleted");
 }
 
 void TextObject::DeactivateEditMode() {
-  if (TextManager* m = manager()) {
+  if (TextManager* m = links.texts.get()) {
     m->DeactivateTextEditMode(true);
     m->ShowSelectBar("fontbar");
   }
-  logAction("Deactivated");
+  logAction(links, "Deactivated");
 }
 
 void TextObject::OnClickColorButtonInButtonsBar() {
-  TextManager* m = manager();
+  TextManager* m = links.texts.get();
   if (m == nullptr) return;
   m->ShowSelectBar("colorbar");
   if (IColorBars* bars = m->colorBars.get()) {
@@ -460,15 +470,15 @@ void TextObject::OnClickFontButtonInButtonsBar() {
 }
 
 void TextObject::ShowSelectBar(const std::string& pBar) {
-  if (TextManager* m = manager()) m->ShowSelectBar(pBar);
+  if (TextManager* m = links.texts.get()) m->ShowSelectBar(pBar);
 }
 
 void TextObject::ShowExtendBar(bool pBool) {
-  if (TextManager* m = manager()) m->ShowExtendBar(pBool);
+  if (TextManager* m = links.texts.get()) m->ShowExtendBar(pBool);
 }
 
 void TextObject::OpenKeyboard() {
-  if (TextManager* m = manager()) m->OpenKeyBoard();
+  if (TextManager* m = links.texts.get()) m->OpenKeyBoard();
 }
 
 Node* TextObject::wobbleNode() const {
@@ -508,7 +518,7 @@ void TextObject::applyOwnUndoChange(const UndoStackObject& r) {
   SetFontMode(r.isNonLatin != 1);
   UndoFontMotherBackground(r.chosenFontMotherBackgroundImage.get());
   TextColor(r.prevColor);
-  TextManager* m = manager();
+  TextManager* m = links.texts.get();
   SetFontAsset(m != nullptr ? m->GetFont(r.font, IsNonLatin()) : r.font, FontMaterial::Normal);
   UndoFontStyle("Previous", r.fontStyle);
   Text(r.text);
@@ -532,7 +542,7 @@ void TextObject::OnClickTextRotateResizeHandle(Node& pFrame) {
   rotateResizeToolAngle = std::atan2(unturned.y, unturned.x) * RadiansToDegrees;
   clickDifference = vectorToPointer();
   ShowExtendBar(false);
-  logAction("RotatedResized");
+  logAction(links, "RotatedResized");
 }
 
 void TextObject::OnReleaseTextRotateResizeHandle() {
@@ -661,7 +671,7 @@ void TextObject::OnDoubleClickHandleKeyboard() {
   if (clickedOnceToOpenKeyboard && now - firstClickTimeToOpenKeyboard <=
                                        static_cast<double>(doubleClickLimitToOpenKeyboard) + 1e-9) {
     clickedOnceToOpenKeyboard = false;
-    if (TextManager* m = manager()) m->OpenKeyBoard();
+    if (TextManager* m = links.texts.get()) m->OpenKeyBoard();
     return;
   }
   clickedOnceToOpenKeyboard = true;
@@ -670,7 +680,7 @@ void TextObject::OnDoubleClickHandleKeyboard() {
 
 void TextObject::SetFontMode(bool pLatin) {
   fontMode = pLatin ? FontSelectionMode::Latin : FontSelectionMode::NonLatin;
-  if (TextManager* m = manager()) m->lastTextFontMode = fontMode;
+  if (TextManager* m = links.texts.get()) m->lastTextFontMode = fontMode;
 }
 
 void TextObject::SetFontStyleFromButton(const std::string& pButtonName) {
@@ -683,7 +693,7 @@ void TextObject::UndoFontStyle(const std::string& pButtonName, int pPrevFontStyl
 
 void TextObject::ApplyFontStyle(int style) {
   if (Label* l = textField.get()) l->setFontStyle(style);
-  TextManager* m = manager();
+  TextManager* m = links.texts.get();
   const Color off = m != nullptr ? m->styleButtonInactiveColor : Color::clear();
   const Color on = m != nullptr ? m->styleButtonActiveColor : Color::white();
   const auto show = [&](const Ref<Image>& button, bool active) {
@@ -716,7 +726,7 @@ void TextObject::SetFontOutlineWidth(float pWidth) {
 }
 
 Routine TextObject::OnTypeText() {
-  TextManager* m = manager();
+  TextManager* m = links.texts.get();
   if (!ParsedText().empty() && m != nullptr) {
     const bool wasNonLatin = IsNonLatin();
     SetFontMode(m->IsFontSelectionAllowed());
@@ -753,7 +763,7 @@ Routine TextObject::OnTypeText() {
 
 Routine TextObject::OnFontChangeTextAdjustment(std::string pFontAssetName) {
   autoSizeText(false);
-  TextManager* m = manager();
+  TextManager* m = links.texts.get();
   SetFontAsset(m != nullptr ? m->GetFont(pFontAssetName, IsNonLatin()) : pFontAssetName,
                FontMaterial::Outline);
   co_await NextFrame();
@@ -786,7 +796,7 @@ Routine TextObject::OnFontChangeTextAdjustment(std::string pFontAssetName) {
 
 Routine TextObject::SetFontStyleRoutine(std::string pButtonName, int pPrevFontStyle) {
   autoSizeText(false);
-  if (TextManager* m = manager()) m->SetFontStyle(pButtonName, this, pPrevFontStyle);
+  if (TextManager* m = links.texts.get()) m->SetFontStyle(pButtonName, this, pPrevFontStyle);
   co_await NextFrame();
   const Vec2 r = RenderedValues();
   if (r.x > maxSize.x) {

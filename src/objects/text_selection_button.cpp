@@ -28,8 +28,8 @@ void TextSelectionButton::OnPointerDown(const PointerEvent& e) {
 }
 
 void TextSelectionButton::handleButtonSelected() {
-  if (DrawerMain* dm = DrawerMain::Instance()) dm->TextMotherTouched(true);
-  if (TextManager* m = TextManager::Instance()) m->activeFont = FontName();
+  if (DrawerMain* dm = links.parts.drawer.get()) dm->TextMotherTouched(true);
+  if (TextManager* m = links.texts.get()) m->activeFont = FontName();
   if (TextDrawer* drawer = textDrawer.get())
     if (Node* bg = backgroundImage.get()) drawer->FontBackground(bg);
 }
@@ -40,15 +40,15 @@ void TextSelectionButton::setScrolling(bool on) {
 
 Routine TextSelectionButton::OpenKeyBoardAfterInstantiated() {
   co_await NextFrame();
-  if (TextManager* m = TextManager::Instance()) m->OpenKeyBoardAfterInstantiated();
+  if (TextManager* m = links.texts.get()) m->OpenKeyBoardAfterInstantiated();
 }
 
 void TextSelectionButton::update() {
   if (!wasButtonClicked) return;
   const Input& input = world().input();
   const bool released = input.mouseButtonUp();
-  TextManager* m = TextManager::Instance();
-  DrawerMain* dm = DrawerMain::Instance();
+  TextManager* m = links.texts.get();
+  DrawerMain* dm = links.parts.drawer.get();
   const bool overInterface = dm != nullptr && dm->RaycastGameUI();
   // A text dragged out of the bar is being placed: the bar holds still meanwhile.
   if (!overInterface && m != nullptr && m->IsTextInEditMode()) {
@@ -65,14 +65,14 @@ void TextSelectionButton::update() {
     if (!m->IsTextInEditMode()) {
       if (TextDrawer* drawer = textDrawer.get()) drawer->DrawBegin({0, 0, 0}, 0);
       if (TextObject* text = m->TextInEditMode()) text->startRoutine(text->CreateUndoStackObject());
-      if (dm != nullptr) dm->boolCanvasClear = false;
+      if (dm != nullptr) dm->markDrawnOn();
       startRoutine(OpenKeyBoardAfterInstantiated());
     } else {
       m->SetFont(FontName());
       if (TextObject* text = m->TextInEditMode())
         text->SetNewFontButtonBackground(backgroundImage.get());
     }
-    if (dm != nullptr) dm->boolSaveNecessary = true;
+    if (dm != nullptr) dm->markSaveNecessary();
   }
   if (dm != nullptr) dm->TextMotherTouched(false);
   setScrolling(true);

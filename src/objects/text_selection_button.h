@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "objects/canvas_object_links.h"
 #include "platform/core/node.h"
 #include "platform/core/routine.h"
 #include "platform/ui/event_system.h"
@@ -26,6 +27,7 @@ class TextSelectionButton : public Component, public PointerHandler {
   Ref<ScrollView> scrollRect;
   Ref<Node> layoutRect;
   Ref<TextDrawer> textDrawer;
+  CanvasObjectLinks links;
   Ref<Label> textField;  // the sample, in the button's font
   Vec3 clickPosition;
   bool wasButtonClicked = false;

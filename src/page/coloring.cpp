@@ -56,7 +56,7 @@ void Coloring::canvasSizeChanged(int /*canvasHeight*/) {
 }
 
 void Coloring::handleCanvasSizeChange() {
-  CanvasBackground* bg = CanvasBackground::Instance();
+  CanvasBackground* bg = parts.canvas.get();
   const size_t n = static_cast<size_t>(world().drawingScreen().width) *
                    static_cast<size_t>(bg != nullptr ? std::max(bg->canvasHeight, 0) : 0);
   boolReadingColor.assign(n, 0);
@@ -160,7 +160,7 @@ Routine Coloring::loadFromThumbnailRoutine(IColoringPageThumbnail* thumb) {
 }
 
 void Coloring::useDrawingSizeFor(const std::string& savedName) {
-  CanvasBackground* bg = CanvasBackground::Instance();
+  CanvasBackground* bg = parts.canvas.get();
   if (bg == nullptr) return;
   IDrawingStore* store = drawingStore.get();
   const RectInt size =
@@ -172,9 +172,9 @@ void Coloring::useDrawingSizeFor(const std::string& savedName) {
 }
 
 void Coloring::clearCanvasForPage(const std::string& savedName) {
-  if (CanvasBackground* bg = CanvasBackground::Instance()) bg->checkChangedScreenHeight();
+  if (CanvasBackground* bg = parts.canvas.get()) bg->checkChangedScreenHeight();
   useDrawingSizeFor(savedName);
-  if (DrawerMain* dm = DrawerMain::Instance()) dm->ClearCanvas();
+  if (DrawerMain* dm = parts.drawer.get()) dm->ClearCanvas();
   resetColorBar();
   showColorScrollExample();
   hideLineCopies();
@@ -183,7 +183,7 @@ void Coloring::clearCanvasForPage(const std::string& savedName) {
 // A drawing on a blank page: its picture is the whole drawing, no page is placed.
 void Coloring::openSavedBlankDrawing(IColoringPageThumbnail* thumb) {
   log("Coloring: LoadKleurPlaat 3");
-  DrawerMain* dm = DrawerMain::Instance();
+  DrawerMain* dm = parts.drawer.get();
   switchToPage(ScreenType::canvas);
   currentType = ColoringPageTypes::LoadedClearPage;
   removePageSprite();
@@ -211,7 +211,7 @@ void Coloring::openSavedDrawing(IColoringPageThumbnail* thumb) {
   currentType = thumb->isCreatedMandala() ? ColoringPageTypes::ColoredLoadedMandala
                                           : ColoringPageTypes::LoadedColoringPage;
   loadKleurplaat(name, thumb->isMysteryColoringPage(), true, thumb->isCreatedMandala());
-  if (DrawerMain* dm = DrawerMain::Instance()) {
+  if (DrawerMain* dm = parts.drawer.get()) {
     dm->markLoaded();
   }
 }
@@ -222,7 +222,7 @@ void Coloring::openNewPage(IColoringPageThumbnail* thumb) {
   currentType = thumb->isCreatedMandala() ? ColoringPageTypes::CleanLoadedMandala
                                           : ColoringPageTypes::CleanColoringPage;
   loadKleurplaat(name, false, false, thumb->isCreatedMandala());
-  if (DrawerMain* dm = DrawerMain::Instance()) {
+  if (DrawerMain* dm = parts.drawer.get()) {
     dm->markClear();
   }
 }
@@ -251,10 +251,10 @@ Routine Coloring::loadPageRoutine(std::string pageName, bool doMystery, bool doL
 
   if (doLoadSavedDrawing)
     if (IColorBars* c = colorBars.get()) c->LoadColorHystory(pageName);
-  if (ZoomContainer* zoom = ZoomContainer::Instance()) zoom->ResetZoom();
+  if (ZoomContainer* zoom = parts.zoom.get()) zoom->ResetZoom();
   co_await NextFrame();
 
-  DrawerMain* dm = DrawerMain::Instance();
+  DrawerMain* dm = parts.drawer.get();
   if (dm != nullptr) dm->DrawingEnabled(false);
   if (SpriteRenderer* page = kleurplaatRenderer.get()) page->setColor(Color::black());
 
@@ -265,7 +265,7 @@ Routine Coloring::loadPageRoutine(std::string pageName, bool doMystery, bool doL
     // A design covers the canvas it was made on: it fits this one whole, unscaled when the two
     // are the same size.
     if (t) {
-      CanvasBackground* bg = CanvasBackground::Instance();
+      CanvasBackground* bg = parts.canvas.get();
       const float ch = static_cast<float>(bg != nullptr ? bg->canvasHeight : screenHeight());
       const float cw = static_cast<float>(world().drawingScreen().width);
       scale = std::min(ch / static_cast<float>(t->height()), cw / static_cast<float>(t->width()));
@@ -273,7 +273,7 @@ Routine Coloring::loadPageRoutine(std::string pageName, bool doMystery, bool doL
   } else {
     t = given ? given : GetTextureOfDeliveredColoringPage(pageName, doMystery, doLoadSavedDrawing);
     if (t) {
-      CanvasBackground* bg = CanvasBackground::Instance();
+      CanvasBackground* bg = parts.canvas.get();
       const int canvasHeight = bg != nullptr ? bg->canvasHeight : screenHeight();
       scale = 0.9f * std::min(static_cast<float>(canvasHeight) / static_cast<float>(t->height()),
                               static_cast<float>(world().drawingScreen().width) /
@@ -320,7 +320,7 @@ TexturePtr Coloring::createdMandalaTexture(const std::string& pageName, bool doL
 // Scaled so the page's height on screen is a whole number of pixels, and centred on the canvas.
 void Coloring::placePage(const TexturePtr& t, float scale, const std::string& pageName) {
   const int w = world().drawingScreen().width;
-  CanvasBackground* bg = CanvasBackground::Instance();
+  CanvasBackground* bg = parts.canvas.get();
   const int canvasHeight = bg != nullptr ? bg->canvasHeight : screenHeight();
   const float th = static_cast<float>(t->height()), tw = static_cast<float>(t->width());
   float a = std::floor(scale * th) / th;
@@ -332,7 +332,7 @@ void Coloring::placePage(const TexturePtr& t, float scale, const std::string& pa
   auto sprite = Sprite::create(t, Rect{0, 0, tw, th}, {0, 0}, 1.0f / a, pageName);
   sprite->extrude = 1;
   page->setSprite(sprite);
-  ZoomContainer* zoom = ZoomContainer::Instance();
+  ZoomContainer* zoom = parts.zoom.get();
   const Vec3 z = zoom != nullptr ? zoom->node().localPosition() : Vec3{};
   page->node().setLocalPosition({static_cast<float>(x0) - z.x, static_cast<float>(y0) - z.y, 0});
 }
@@ -449,7 +449,7 @@ Routine Coloring::ProcessScanForFloodFillPhase2() {
     fill->BoundaryMapScanned();
     fill->ActivateDrawer();
   }
-  if (DrawerMain* dm = DrawerMain::Instance()) {
+  if (DrawerMain* dm = parts.drawer.get()) {
     dm->DrawingEnabled(true);
     dm->SetFloodfillEnabled(true);
   }
@@ -485,7 +485,7 @@ Routine Coloring::stepwiseRoutine(bool useCreatedMandala) {
 void Coloring::ShowClearCanvas() {
   usageEvent("BlankColoring");
   showColoringCanvasBackground();
-  DrawerMain* dm = DrawerMain::Instance();
+  DrawerMain* dm = parts.drawer.get();
   useDrawingSizeFor({});
   if (dm != nullptr) dm->ClearCanvas();
   switchToPage(ScreenType::canvas);
@@ -519,7 +519,7 @@ void Coloring::ShowMysteryCanvas() {
   }
   name = pick->name;
   showColoringCanvasBackground();
-  DrawerMain* dm = DrawerMain::Instance();
+  DrawerMain* dm = parts.drawer.get();
   useDrawingSizeFor({});
   if (dm != nullptr) dm->ClearCanvas();
   switchToPage(ScreenType::canvas);
@@ -538,7 +538,7 @@ void Coloring::ShowMysteryCanvas() {
 void Coloring::ShowCreatorCanvas() {
   usageEvent("MandalaCreator");
   showColoringCanvasBackground();
-  DrawerMain* dm = DrawerMain::Instance();
+  DrawerMain* dm = parts.drawer.get();
   useDrawingSizeFor({});
   if (dm != nullptr) dm->ClearCanvas();
   switchToPage(ScreenType::MandalCreator);
@@ -556,9 +556,9 @@ void Coloring::ShowCreatorCanvas() {
 
 void Coloring::ShowColoringPageFromCreator() {
   showColoringCanvasBackground();
-  if (ZoomContainer* zoom = ZoomContainer::Instance()) zoom->ResetZoom();
+  if (ZoomContainer* zoom = parts.zoom.get()) zoom->ResetZoom();
   switchToPage(ScreenType::canvas);
-  DrawerMain* dm = DrawerMain::Instance();
+  DrawerMain* dm = parts.drawer.get();
   if (dm != nullptr) {
     dm->SetFloodfillEnabled(true);
     // Until the scan's last frame: a tap before it would flood a half-made boundary map.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing/canvas_parts.h"
 #include "drawing/i_boundary_map_source.h"
 #include "drawing/i_canvas_object_manager.h"
 #include "drawing/i_canvas_size_listener.h"
@@ -61,6 +62,7 @@ class Coloring : public Singleton<Coloring>, public ICanvasSizeListener, public 
   Ref<Node> loadedDrawingObject;
   Ref<Camera> mainCam;
   Ref<FillDrawer> fillDrawer;
+  CanvasParts parts;
   Ref<SpriteRenderer> kleurplaatRenderer;
   std::vector<Color32> readingColors;
   std::vector<uint8_t> boolReadingColor;

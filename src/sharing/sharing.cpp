@@ -2,6 +2,7 @@
 
 #include "platform/core/local_time.h"
 #include "platform/core/log.h"
+#include "platform/core/world.h"
 #include "platform/formats/image_codec.h"
 #include "platform/io/files.h"
 #include "platform/io/photo_gallery.h"
@@ -17,7 +18,7 @@ namespace cb {
 namespace {
 
 void notify(const std::string& text) {
-  if (ISharePopups* p = Sharing::popups.get()) {
+  if (ISharePopups* p = Sharing::state().popups.get()) {
     p->ShowWait(false);
     p->ShowNotification(text);
   } else {
@@ -32,17 +33,21 @@ std::string savingRoot() {
 
 }  // namespace
 
+Sharing::State& Sharing::state() {
+  return World::currentState<State>();
+}
+
 void Sharing::Initialize() {
-  packagenames[sharingMethods::Facebook] = "com.facebook.katana";
-  packagenames[sharingMethods::Whatsapp] = "com.whatsapp";
-  packagenames[sharingMethods::Twitter] = "com.twitter.android";
-  packagenames[sharingMethods::Puzzle] = RemoteSettings::Settings().puzzle_package_name;
+  state().packagenames[sharingMethods::Facebook] = "com.facebook.katana";
+  state().packagenames[sharingMethods::Whatsapp] = "com.whatsapp";
+  state().packagenames[sharingMethods::Twitter] = "com.twitter.android";
+  state().packagenames[sharingMethods::Puzzle] = RemoteSettings::Settings().puzzle_package_name;
   log("Sharing: Android version: " + std::to_string(AndroidVersionCode()));
-  isInitDone = true;
+  state().isInitDone = true;
 }
 
 void Sharing::SetPuzzlePackage() {
-  packagenames[sharingMethods::Puzzle] = RemoteSettings::Settings().puzzle_package_name;
+  state().packagenames[sharingMethods::Puzzle] = RemoteSettings::Settings().puzzle_package_name;
 }
 
 int32_t Sharing::AndroidVersionCode() {
@@ -65,37 +70,38 @@ int32_t Sharing::AndroidVersionCode(std::string_view osDescription) {
 
 bool Sharing::IsPackageInstalledOnAndroid(sharingMethods method) {
   if (method == sharingMethods::Email || method == sharingMethods::General) return true;
-  if (!isInitDone) Initialize();
-  const auto it = packagenames.find(method);
-  return it != packagenames.end() && IntentService::HasLaunchIntent(it->second);
+  if (!state().isInitDone) Initialize();
+  const auto it = state().packagenames.find(method);
+  return it != state().packagenames.end() && IntentService::HasLaunchIntent(it->second);
 }
 
 std::string Sharing::NewShareFileName(std::string_view extension) {
-  if (fileNumber > 0)
-    deleteFile(tempSharePath + "/my-artwork-" + std::to_string(fileNumber) + oldExtension);
-  ++fileNumber;
+  State& s = state();
+  if (s.fileNumber > 0)
+    deleteFile(s.tempSharePath + "/my-artwork-" + std::to_string(s.fileNumber) + s.oldExtension);
+  ++s.fileNumber;
   std::string ext(extension);
   if (ext.empty() || ext.front() != '.') ext.insert(ext.begin(), '.');
-  oldExtension = ext;
-  return "my-artwork-" + std::to_string(fileNumber) + ext;
+  s.oldExtension = ext;
+  return "my-artwork-" + std::to_string(s.fileNumber) + ext;
 }
 
 void Sharing::ShareImageTextureOnAndroidWithMethod(const std::string& message,
                                                    const Texture& imageTexture,
                                                    sharingMethods method) {
-  if (!isInitDone) Initialize();
+  if (!state().isInitDone) Initialize();
   if (AndroidVersionCode() < kFirstFileProviderLevel) {
     SharingLegacy::ShareImageTextureOnAndroidWithMethod(message, imageTexture, method);
     return;
   }
-  tempSharePath = cacheDirectory() + "/" + kTempShareFolder;
+  state().tempSharePath = cacheDirectory() + "/" + kTempShareFolder;
   const std::string fileName = NewShareFileName("jpg");
   std::string error;
-  bool ok = createDirectories(tempSharePath, &error);
+  bool ok = createDirectories(state().tempSharePath, &error);
   if (ok) {
     const std::vector<uint8_t> jpeg = encodeJpeg(imageTexture, kDefaultJpegQuality);
     // Written whole under a temporary name and renamed: a failed write leaves no part behind.
-    ok = !jpeg.empty() && writeFileAtomic(tempSharePath + "/" + fileName, jpeg, &error);
+    ok = !jpeg.empty() && writeFileAtomic(state().tempSharePath + "/" + fileName, jpeg, &error);
     if (jpeg.empty()) error = "the picture cannot be encoded";
   }
   if (ok)
@@ -111,12 +117,12 @@ void Sharing::ShareImageFileOnAndroidWithMethod(const std::string& message,
                                                 const std::string& imageFileName,
                                                 sharingMethods method) {
   log("Share: " + imageFileName);
-  if (!isInitDone) Initialize();
-  tempSharePath = cacheDirectory() + "/" + kTempShareFolder;
+  if (!state().isInitDone) Initialize();
+  state().tempSharePath = cacheDirectory() + "/" + kTempShareFolder;
   const std::string fileName = NewShareFileName("jpg");
-  log("Share: tempshare path: " + tempSharePath);
-  if (!createDirectories(tempSharePath)) return;
-  const std::string target = tempSharePath + "/" + fileName;
+  log("Share: tempshare path: " + state().tempSharePath);
+  if (!createDirectories(state().tempSharePath)) return;
+  const std::string target = state().tempSharePath + "/" + fileName;
   deleteFile(target);
   std::string source = imageFileName;
   if (source.find(".raw") != std::string::npos) {
@@ -145,7 +151,8 @@ bool Sharing::ShareImageAndTextThroughFileProvider(const std::string& fileName,
                                                    const std::string& message,
                                                    sharingMethods method) {
   const std::string file = basePathName + "/" + folderName + "/" + fileName;
-  const std::string uri = IntentService::UriForFile(applicationIdentifier + ".fileprovider", file);
+  const std::string uri =
+      IntentService::UriForFile(state().applicationIdentifier + ".fileprovider", file);
   if (uri.empty()) {
     logWarning("Sharing: the file provider has no URI for " + file);
     return false;
@@ -164,8 +171,8 @@ Intent Sharing::BuildIntent(const std::string& streamUri, const std::string& mes
   if (method == sharingMethods::Email || method == sharingMethods::General) {
     intent.chooserTitle = "Share";
   } else {
-    const auto it = packagenames.find(method);
-    intent.package = it != packagenames.end() ? it->second : std::string();
+    const auto it = state().packagenames.find(method);
+    intent.package = it != state().packagenames.end() ? it->second : std::string();
   }
   return intent;
 }
@@ -174,11 +181,11 @@ bool Sharing::StartIntent(const Intent& intent) {
   switch (IntentService::Start(intent)) {
     case IntentService::Answer::Started:
       // No other app takes the desktop's focus away, so the wait ends here.
-      if (ISharePopups* p = popups.get()) p->ShowWait(false);
+      if (ISharePopups* p = state().popups.get()) p->ShowWait(false);
       return true;
     case IntentService::Answer::ChooseTarget:
-      pendingChoice = intent;
-      if (ISharePopups* p = popups.get()) {
+      state().pendingChoice = intent;
+      if (ISharePopups* p = state().popups.get()) {
         p->ShowWait(false);
         p->ShowShareChooser(true);
       }
@@ -193,10 +200,10 @@ bool Sharing::StartIntent(const Intent& intent) {
 }
 
 void Sharing::ChooseDesktopTarget(DesktopTarget target) {
-  if (!pendingChoice) return;
-  const Intent intent = *pendingChoice;
-  pendingChoice.reset();
-  if (ISharePopups* p = popups.get()) p->ShowShareChooser(false);
+  if (!state().pendingChoice) return;
+  const Intent intent = *state().pendingChoice;
+  state().pendingChoice.reset();
+  if (ISharePopups* p = state().popups.get()) p->ShowShareChooser(false);
   if (target != DesktopTarget::SaveToPictures) {
     if (!IntentService::StartWith(intent, target)) notify(kShareFailedText);
     return;
@@ -214,7 +221,7 @@ void Sharing::ChooseDesktopTarget(DesktopTarget target) {
     notify(SaveLoad::kPictureNotSavedText);
     return;
   }
-  if (ISharePopups* p = popups.get()) {
+  if (ISharePopups* p = state().popups.get()) {
     p->ShowWait(false);
     p->ShowFileNotice(PhotoGallery::SavedText(tr("Your picture is saved in {0} as {1}"), path),
                       PhotoGallery::FolderOf(path));
@@ -222,12 +229,12 @@ void Sharing::ChooseDesktopTarget(DesktopTarget target) {
 }
 
 void Sharing::ResetForNewRun() {
-  packagenames.clear();
-  tempSharePath.clear();
-  fileNumber = 0;
-  oldExtension.clear();
-  isInitDone = false;
-  pendingChoice.reset();
+  state().packagenames.clear();
+  state().tempSharePath.clear();
+  state().fileNumber = 0;
+  state().oldExtension.clear();
+  state().isInitDone = false;
+  state().pendingChoice.reset();
 }
 
 }  // namespace cb

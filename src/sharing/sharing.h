@@ -28,21 +28,27 @@ class Sharing {
   static constexpr int kDefaultJpegQuality = 75;
   static constexpr int kFirstFileProviderLevel = 19;
 
-  static inline std::map<sharingMethods, std::string> packagenames;
-  static inline std::string tempSharePath;
-  static inline int32_t fileNumber = 0;
-  static inline std::string oldExtension;
-  static inline bool isInitDone = false;
-  // The app's application identifier (its store identifier): the file provider's authority is
-  // this + ".fileprovider".
-  static inline std::string applicationIdentifier;
-  static inline InterfaceRef<ISharePopups> popups;
-  // The intent the desktop's chooser asks about.
-  static inline std::optional<Intent> pendingChoice;
+  // What sharing keeps between calls, one set per world (each run starts afresh).
+  struct State {
+    std::map<sharingMethods, std::string> packagenames;
+    std::string tempSharePath;
+    int32_t fileNumber = 0;
+    std::string oldExtension;
+    bool isInitDone = false;
+    // The app's application identifier (its store identifier): the file provider's authority
+    // is this + ".fileprovider".
+    std::string applicationIdentifier;
+    InterfaceRef<ISharePopups> popups;
+    // The intent the desktop's chooser asks about.
+    std::optional<Intent> pendingChoice;
+  };
+  static State& state();
 
   static void Initialize();
   static void SetPuzzlePackage();
-  static const std::map<sharingMethods, std::string>& Packagenames() { return packagenames; }
+  static const std::map<sharingMethods, std::string>& Packagenames() {
+    return state().packagenames;
+  }
   // The intent level of the device: the two characters after "API-" of its description, 0 when
   // they are no number.
   static int32_t AndroidVersionCode();

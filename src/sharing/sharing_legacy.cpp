@@ -24,7 +24,7 @@ PendingShare& pending() {
 }
 
 void notify(const std::string& text) {
-  if (ISharePopups* p = Sharing::popups.get()) {
+  if (ISharePopups* p = Sharing::state().popups.get()) {
     p->ShowWait(false);
     p->ShowNotification(text);
   }

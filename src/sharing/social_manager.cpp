@@ -18,8 +18,8 @@ void SocialManager::awake() {
 }
 
 void SocialManager::start() {
-  Sharing::applicationIdentifier = storeIdentifier;
-  Sharing::popups = popups;
+  Sharing::state().applicationIdentifier = storeIdentifier;
+  Sharing::state().popups = popups;
   Sharing::Initialize();
   if (ISharePopups* p = popups.get()) p->RemoveAppSharePromotion();
 }

@@ -96,193 +96,274 @@ Tool* addTool(World& world, const char* name) {
   return tool;
 }
 
-}  // namespace
+// The parts of the canvas scene, as the builders below make them (in this order: the parts
+// start and update in the order they were made) and the wiring hands them to each other.
+struct CanvasScene {
+  SaveLoad* saveLoad = nullptr;
+  Coloring* coloring = nullptr;
+  Camera* cam = nullptr;
+  CameraControl* camControl = nullptr;
+  CanvasBackground* background = nullptr;
+  ZoomContainer* zoom = nullptr;
+  Node* loaded = nullptr;
+  Node* objectLayer = nullptr;
+  LineDrawer* line = nullptr;
+  StampDrawer* stampDrawer = nullptr;
+  TextDrawer* textDrawer = nullptr;
+  EraserDrawer* eraser = nullptr;
+  FillDrawer* fill = nullptr;
+  InitColoringpageIndex* catalogue = nullptr;
+  DrawerMain* dm = nullptr;
+  WindowManager* screens = nullptr;
+  StampManager* stamps = nullptr;
+  TextManager* texts = nullptr;
+  MainColorBarController* colorBars = nullptr;
+  ShowExtendBar* extendBar = nullptr;
+  MandalaCreator* creator = nullptr;
+  RotationCenter* rotationCenter = nullptr;
+  PopupManager* popups = nullptr;
+  AdvertisingManager* advertising = nullptr;
+  AnalyticsHandler* analytics = nullptr;
+  SocialManager* social = nullptr;
+};
 
-void buildCanvasScene(World& world, const StartRequest& start) {
-  // Start counters, and the remote settings with the services' start-up (their defaults hold
-  // until a fetch brings values).
+// Start counters, and the remote settings with the services' start-up (their defaults hold
+// until a fetch brings values).
+void buildStartServices(World& world) {
   world.createNode("AppSettings")->addComponent<AppSettings>();
   world.createNode("SetPerformance")->addComponent<SetPerformance>();
   world.createNode("ServicesStartUp")->addComponent<ServicesStartUp>();
   world.createNode("RemoteSettings")->addComponent<RemoteSettings>();
   world.createNode("SettingsLocale")->addComponent<SettingsLocale>();
+}
 
-  // The drawing store: it answers the capture the page loader asks for.
-  auto* saveLoad = world.createNode("SaveLoad")->addComponent<SaveLoad>();
-  auto* coloring = world.createNode("Coloring")->addComponent<Coloring>();
-
-  // The canvas camera shows the drawing fitted into the window; the interface camera draws the
-  // screens over it, one unit on one screen pixel.
+// The canvas camera shows the drawing fitted into the window; the interface camera draws the
+// screens over it, one unit on one screen pixel.
+void buildCameras(World& world, CanvasScene& s) {
   Node* camNode = world.createNode("Main Camera");
-  auto* cam = camNode->addComponent<Camera>();
-  cam->setBackgroundColor(Color::white());
-  cam->setCullingMask(render_layer::kEverything & ~layerBit(render_layer::UI));
-  auto* camControl = camNode->addComponent<CameraControl>();
+  s.cam = camNode->addComponent<Camera>();
+  s.cam->setBackgroundColor(Color::white());
+  s.cam->setCullingMask(render_layer::kEverything & ~layerBit(render_layer::UI));
+  s.camControl = camNode->addComponent<CameraControl>();
   Node* uiCamNode = world.createNode("UI Camera");
   auto* uiCam = uiCamNode->addComponent<Camera>();
   uiCam->setCullingMask(layerBit(render_layer::UI));
   uiCam->setClearFlags(CameraClear::Nothing);
   uiCam->setDepth(1);
   uiCamNode->addComponent<CameraControl>()->followsDrawing = false;
+}
 
-  // The canvas frame; created first so it lays out before the tools start.
+// The canvas frame with its white background and the zoom container; made before the tools so
+// it lays out before they start.
+void buildCanvasFrame(World& world, CanvasScene& s) {
   Node* frame = world.createNode("CanvasBackground");
-  auto* background = frame->addComponent<CanvasBackground>();
-  background->bottomPercentageFree = layout::kBottomPercentageFree;
-  background->referenceScreenWidth = layout::kReferenceScreenWidth;
-  background->referenceScreenHeight = layout::kReferenceScreenHeight;
+  s.background = frame->addComponent<CanvasBackground>();
+  s.background->bottomPercentageFree = layout::kBottomPercentageFree;
+  s.background->referenceScreenWidth = layout::kReferenceScreenWidth;
+  s.background->referenceScreenHeight = layout::kReferenceScreenHeight;
   // Before the tools: they size themselves to the drawing as they are made.
   world.setDrawingScreen({layout::kReferenceScreenWidth, layout::kReferenceScreenHeight, 0});
-  background->cameraControl = camControl->ref<CameraControl>();
+  s.background->cameraControl = s.camControl->ref<CameraControl>();
   Node* white = world.createNode("WhiteBackground", frame);
   auto* whiteSprite = white->addComponent<SpriteRenderer>();
   whiteSprite->setSprite(Sprite::create(whitePixel()));
   whiteSprite->setSortingLayer(sorting_layer::Default);
   whiteSprite->setSortingOrder(-32768);
-  background->whiteBackground = white->ref();
-  Node* zoom = world.createNode("ZoomContainer", frame);
-  zoom->addComponent<ZoomContainer>();
+  s.background->whiteBackground = white->ref();
+  s.zoom = world.createNode("ZoomContainer", frame)->addComponent<ZoomContainer>();
+}
 
-  // The clean image of a reopened drawing, under every fill and stroke made after it.
-  Node* loaded = world.createNode("LoadedDrawing", zoom);
-  auto* loadedRenderer = loaded->addComponent<SpriteRenderer>();
+// Inside the zoom: the clean image of a reopened drawing (under every fill and stroke made
+// after it), the page's line art with its two sub-pixel copies, and the layer of the stamps
+// and texts.
+void buildPageLayers(World& world, CanvasScene& s) {
+  Node* zoom = &s.zoom->node();
+  s.loaded = world.createNode("LoadedDrawing", zoom);
+  auto* loadedRenderer = s.loaded->addComponent<SpriteRenderer>();
   loadedRenderer->setSortingLayer(sorting_layer::Background);
   loadedRenderer->setSortingOrder(-32768);
-  loaded->setActive(false);
-  saveLoad->loadedDrawingRenderer = loadedRenderer->ref<SpriteRenderer>();
-  coloring->loadedDrawingObject = loaded->ref();
+  s.loaded->setActive(false);
+  s.saveLoad->loadedDrawingRenderer = loadedRenderer->ref<SpriteRenderer>();
+  s.coloring->loadedDrawingObject = s.loaded->ref();
 
-  // The page's line art and its two sub-pixel copies.
   Node* page = world.createNode("kleurplaat", zoom);
   auto* pageRenderer = page->addComponent<SpriteRenderer>();
   pageRenderer->setSortingLayer(sorting_layer::ColoringPage);
-  coloring->kleurplaatRenderer = pageRenderer->ref<SpriteRenderer>();
-  for (auto* slot : {&coloring->kleurplaatOffset1, &coloring->kleurplaatOffset2}) {
+  s.coloring->kleurplaatRenderer = pageRenderer->ref<SpriteRenderer>();
+  for (auto* slot : {&s.coloring->kleurplaatOffset1, &s.coloring->kleurplaatOffset2}) {
     Node* copy = world.createNode("kleurplaatOffset", page);
     auto* r = copy->addComponent<SpriteRenderer>();
     r->setSortingLayer(sorting_layer::ColoringPage);
     *slot = r->ref<SpriteRenderer>();
     copy->setActive(false);
   }
-  coloring->mainCam = cam->ref<Camera>();
+  s.coloring->mainCam = s.cam->ref<Camera>();
 
-  // The layer that stamps and texts share, above the page and below the interface; it
-  // moves and scales with the page.
-  Node* objectLayer = world.createNode("StampContainerParent", zoom);
+  // Above the page and below the interface; it moves and scales with the page.
+  s.objectLayer = world.createNode("StampContainerParent", zoom);
   // Not the interface's layer: the saved share image shows the stamps and texts.
-  objectLayer->setLayer(render_layer::Stamp);
-  auto* objectCanvas = objectLayer->addComponent<UICanvas>();
+  s.objectLayer->setLayer(render_layer::Stamp);
+  auto* objectCanvas = s.objectLayer->addComponent<UICanvas>();
   objectCanvas->setSortingLayer(sorting_layer::Stamps);
   objectCanvas->setWorldSpace(true);
+}
 
-  addTool<LineDrawer>(world, "lineDrawerObject");
-  world.createNode("stampDrawerObject")->addComponent<StampDrawer>();
-  world.createNode("textDrawerObject")->addComponent<TextDrawer>();
-  addTool<EraserDrawer>(world, "eraserDrawerObject");
-  auto* fill = world.createNode("fillDrawerObject")->addComponent<FillDrawer>();
-  coloring->fillDrawer = fill->ref<FillDrawer>();
-  // Mystery pages are drawn from the catalogue's sprites.
-  auto* catalogue =
-      world.createNode("InitColoringpageIndex")->addComponent<InitColoringpageIndex>();
-  catalogue->coloringPageNames.assign(kAllColoringPages.begin(), kAllColoringPages.end());
+// The drawing tools, and the catalogue whose sprites mystery pages are drawn from.
+void buildTools(World& world, CanvasScene& s) {
+  s.line = addTool<LineDrawer>(world, "lineDrawerObject");
+  s.stampDrawer = world.createNode("stampDrawerObject")->addComponent<StampDrawer>();
+  s.textDrawer = world.createNode("textDrawerObject")->addComponent<TextDrawer>();
+  s.eraser = addTool<EraserDrawer>(world, "eraserDrawerObject");
+  s.fill = world.createNode("fillDrawerObject")->addComponent<FillDrawer>();
+  s.coloring->fillDrawer = s.fill->ref<FillDrawer>();
+  s.catalogue = world.createNode("InitColoringpageIndex")->addComponent<InitColoringpageIndex>();
+  s.catalogue->coloringPageNames.assign(kAllColoringPages.begin(), kAllColoringPages.end());
+}
 
-  // The user interface: its event system, with the drag threshold from the screen density.
+// The user interface's event system (with the drag threshold from the screen density), the
+// drawing controller with the screens, and the parts above the drawing core.
+void buildControllers(World& world, CanvasScene& s) {
   world.createNode("EventSystem")->addComponent<EventSystem>();
   world.createNode("SetDragTreshold")->addComponent<SetDragTreshold>();
   world.createNode("Canvas")->addComponent<UICanvas>();
 
   Node* controller = world.createNode("DrawerMain");
-  auto* dm = controller->addComponent<DrawerMain>();
+  s.dm = controller->addComponent<DrawerMain>();
   controller->addComponent<DesktopShortcuts>();
-  controller->addComponent<WindowManager>();
-  // The parts above the drawing core and the page loader, and what those two call of them.
-  auto* stamps = world.createNode("StampManager")->addComponent<StampManager>();
-  auto* texts = world.createNode("TextManager")->addComponent<TextManager>();
-  auto* colorBars =
-      world.createNode("MainColorBarController")->addComponent<MainColorBarController>();
-  auto* extendBar = world.createNode("ShowExtendBar")->addComponent<ShowExtendBar>();
-  auto* creator = world.createNode("MandalaCreator")->addComponent<MandalaCreator>();
-  auto* rotationCenter = world.createNode("RotationCenter")->addComponent<RotationCenter>();
-  auto* popups = world.createNode("PopupManager")->addComponent<PopupManager>();
-  auto* advertising = world.createNode("AdvertisingManager")->addComponent<AdvertisingManager>();
-  auto* analytics = world.createNode("AnalyticsHandler")->addComponent<AnalyticsHandler>();
-  auto* screens = controller->getComponent<WindowManager>();
-  auto* zoomContainer = zoom->getComponent<ZoomContainer>();
+  s.screens = controller->addComponent<WindowManager>();
+  s.stamps = world.createNode("StampManager")->addComponent<StampManager>();
+  s.texts = world.createNode("TextManager")->addComponent<TextManager>();
+  s.colorBars = world.createNode("MainColorBarController")->addComponent<MainColorBarController>();
+  s.extendBar = world.createNode("ShowExtendBar")->addComponent<ShowExtendBar>();
+  s.creator = world.createNode("MandalaCreator")->addComponent<MandalaCreator>();
+  s.rotationCenter = world.createNode("RotationCenter")->addComponent<RotationCenter>();
+  s.popups = world.createNode("PopupManager")->addComponent<PopupManager>();
+  s.advertising = world.createNode("AdvertisingManager")->addComponent<AdvertisingManager>();
+  s.analytics = world.createNode("AnalyticsHandler")->addComponent<AnalyticsHandler>();
+}
 
-  background->pageLoader = coloring;
-  background->mandalaCreator = creator;
-  background->drawingStore = saveLoad;
-  background->advertising = advertising;
-  background->rotationCenter = rotationCenter;
-  background->screens = screens;
-  zoomContainer->popups = popups;
-  fill->boundaryMapSource = coloring;
-  stamps->stampContainerParent = objectLayer->ref();
-  texts->textContainerParent = objectLayer->ref();
-  texts->colorBars = colorBars;
-  dm->loadedDrawingObject = loaded->ref();
-  dm->stampManager = stamps;
-  dm->textManager = texts;
-  dm->colorBars = colorBars;
-  dm->screens = screens;
-  dm->popups = popups;
-  dm->mandalaCreator = creator;
-  coloring->drawingStore = saveLoad;
-  saveLoad->screens = screens;
-  saveLoad->notices = popups;
-  // Each save puts its drawing first in the gallery.
-  saveLoad->OnColoringSaved.add(
-      [c = catalogue->ref<InitColoringpageIndex>()](const std::string& name, ColoringPageTypes kind,
-                                                    SpritePtr sprite) {
+// What the canvas's parts call of each other: the drawing core's parts, the object links and
+// the colour links. The colour bar itself is made with the colouring screen, which completes
+// the colour links.
+struct CanvasLinks {
+  CanvasParts parts;
+  CanvasObjectLinks objects;
+  ColourBarLinks colours;
+};
+
+CanvasLinks wireCanvasParts(const CanvasScene& s) {
+  const CanvasParts parts{s.dm->ref<DrawerMain>(), s.zoom->ref<ZoomContainer>(),
+                          s.background->ref<CanvasBackground>()};
+  s.background->zoomContainer = parts.zoom;
+  s.zoom->canvasBackground = parts.canvas;
+  s.dm->zoomContainer = parts.zoom;
+  s.dm->canvasBackground = parts.canvas;
+  s.line->parts = parts;
+  s.eraser->parts = parts;
+  s.fill->parts = parts;
+  s.coloring->parts = parts;
+  const CanvasObjectLinks objects{parts, s.stamps->ref<StampManager>(),
+                                  s.texts->ref<TextManager>()};
+  s.stamps->links = objects;
+  s.texts->links = objects;
+  s.stampDrawer->links = objects;
+  s.textDrawer->links = objects;
+  const ColourBarLinks colours{parts.drawer, {}, s.extendBar->ref<ShowExtendBar>()};
+  s.colorBars->links = colours;
+  return {parts, objects, colours};
+}
+
+// The canvas layout, the drawing controller and the page loader, to the parts above them.
+void wireControllers(const CanvasScene& s) {
+  s.background->pageLoader = s.coloring;
+  s.background->mandalaCreator = s.creator;
+  s.background->drawingStore = s.saveLoad;
+  s.background->advertising = s.advertising;
+  s.background->rotationCenter = s.rotationCenter;
+  s.background->screens = s.screens;
+  s.zoom->popups = s.popups;
+  s.fill->boundaryMapSource = s.coloring;
+  s.stamps->stampContainerParent = s.objectLayer->ref();
+  s.texts->textContainerParent = s.objectLayer->ref();
+  s.texts->colorBars = s.colorBars;
+  s.dm->loadedDrawingObject = s.loaded->ref();
+  s.dm->stampManager = s.stamps;
+  s.dm->textManager = s.texts;
+  s.dm->colorBars = s.colorBars;
+  s.dm->screens = s.screens;
+  s.dm->popups = s.popups;
+  s.dm->mandalaCreator = s.creator;
+  s.coloring->drawingStore = s.saveLoad;
+  s.saveLoad->screens = s.screens;
+  s.saveLoad->notices = s.popups;
+}
+
+// The drawing store's signals: a save puts its drawing first in the gallery, a stored design
+// stands first among the pages, and leaving the canvas saves before anything changes.
+void wireDrawingStore(const CanvasScene& s) {
+  s.saveLoad->OnColoringSaved.add(
+      [c = s.catalogue->ref<InitColoringpageIndex>()](const std::string& name,
+                                                      ColoringPageTypes kind, SpritePtr sprite) {
         if (InitColoringpageIndex* index = c.get())
           index->OnColoringSaved(name, kind, std::move(sprite));
       });
-  // A stored design stands first among the pages.
-  saveLoad->OnCreatedMandalaSaved.add(
-      [c = catalogue->ref<InitColoringpageIndex>()](const std::string& name, SpritePtr sprite) {
+  s.saveLoad->OnCreatedMandalaSaved.add(
+      [c = s.catalogue->ref<InitColoringpageIndex>()](const std::string& name, SpritePtr sprite) {
         if (InitColoringpageIndex* index = c.get())
           index->AddCreatedMandalaToIndex(name, std::move(sprite));
       });
-  // Leaving the canvas saves the drawing, before anything on the screen changes.
-  screens->OnBeforeScreenChange.add(
-      [s = saveLoad->ref<SaveLoad>()](ScreenType from, ScreenType to) {
-        if (SaveLoad* store = s.get()) store->OnBeforeScreenChange(from, to);
+  s.screens->OnBeforeScreenChange.add(
+      [store = s.saveLoad->ref<SaveLoad>()](ScreenType from, ScreenType to) {
+        if (SaveLoad* saveLoad = store.get()) saveLoad->OnBeforeScreenChange(from, to);
       });
-  saveLoad->save_as_raw = RemoteSettings::Settings().save_as_raw;
-  RemoteSettings::OnRemoteSettingsApplied().add([s = saveLoad->ref<SaveLoad>()] {
-    if (SaveLoad* store = s.get()) store->save_as_raw = RemoteSettings::Settings().save_as_raw;
+  s.saveLoad->save_as_raw = RemoteSettings::Settings().save_as_raw;
+  RemoteSettings::OnRemoteSettingsApplied().add([store = s.saveLoad->ref<SaveLoad>()] {
+    if (SaveLoad* saveLoad = store.get())
+      saveLoad->save_as_raw = RemoteSettings::Settings().save_as_raw;
   });
-  // Sharing: the canvas share hands its capture to the intent layer, which asks the popups.
+}
+
+// Sharing: the canvas share hands its capture to the intent layer, which asks the popups.
+void buildSharing(World& world, CanvasScene& s) {
   auto* sharePopups = world.createNode("SharePopups")->addComponent<SharePopups>();
-  auto* social = world.createNode("SocialManager")->addComponent<SocialManager>();
-  social->shareSentence = SettingsLocale::ShareMessage();
-  social->storeIdentifier = SettingsTheme::AppHttpUrl();
-  social->popups = sharePopups;
+  s.social = world.createNode("SocialManager")->addComponent<SocialManager>();
+  s.social->shareSentence = SettingsLocale::ShareMessage();
+  s.social->storeIdentifier = SettingsTheme::AppHttpUrl();
+  s.social->popups = sharePopups;
   world.createNode("Puzzle")->addComponent<Puzzle>()->popups = sharePopups;
-  saveLoad->sharing = social;
-  saveLoad->popups = popups;
-  coloring->catalogue = catalogue;
-  coloring->colorBars = colorBars;
-  coloring->screens = screens;
-  coloring->popups = popups;
-  coloring->mandalaCreator = creator;
-  coloring->stampManager = stamps;
-  coloring->textManager = texts;
-  analytics->listenTo(dm, zoomContainer, coloring, extendBar);
-  texts->OnUsageEvent.add([a = analytics->ref<AnalyticsHandler>()](const std::string& kind,
-                                                                   const std::string& key,
-                                                                   const std::string& value) {
-    if (AnalyticsHandler* h = a.get()) h->LogEvent(kind, key + ": " + value);
+}
+
+// The page loader's and the drawing store's remaining links.
+void wirePageLoader(const CanvasScene& s) {
+  s.saveLoad->sharing = s.social;
+  s.saveLoad->popups = s.popups;
+  s.coloring->catalogue = s.catalogue;
+  s.coloring->colorBars = s.colorBars;
+  s.coloring->screens = s.screens;
+  s.coloring->popups = s.popups;
+  s.coloring->mandalaCreator = s.creator;
+  s.coloring->stampManager = s.stamps;
+  s.coloring->textManager = s.texts;
+}
+
+// Usage events of the controllers, the texts, the stamps and the creator, to the analytics.
+void wireAnalytics(const CanvasScene& s) {
+  auto a = s.analytics->ref<AnalyticsHandler>();
+  s.analytics->listenTo(s.dm, s.zoom, s.coloring, s.extendBar);
+  s.texts->OnUsageEvent.add(
+      [a](const std::string& kind, const std::string& key, const std::string& value) {
+        if (AnalyticsHandler* h = a.get()) h->LogEvent(kind, key + ": " + value);
+      });
+  s.stamps->OnUsageEvent.add([a](const std::string& kind, const std::string& value) {
+    if (AnalyticsHandler* h = a.get()) h->LogEvent(kind, value);
   });
-  stamps->OnUsageEvent.add(
-      [a = analytics->ref<AnalyticsHandler>()](const std::string& kind, const std::string& value) {
-        if (AnalyticsHandler* h = a.get()) h->LogEvent(kind, value);
-      });
-  creator->OnUsageEvent.add(
-      [a = analytics->ref<AnalyticsHandler>()](const std::string& kind, const std::string& value) {
-        if (AnalyticsHandler* h = a.get()) h->LogEvent(kind, value);
-      });
-  // Reminder notifications, in the theme's title and the language's texts.
+  s.creator->OnUsageEvent.add([a](const std::string& kind, const std::string& value) {
+    if (AnalyticsHandler* h = a.get()) h->LogEvent(kind, value);
+  });
+}
+
+// Reminder notifications, in the theme's title and the language's texts.
+void buildReminders(World& world, const CanvasScene& s) {
   auto* reminders =
       world.createNode("LocalNotificationManager")->addComponent<LocalNotificationManager>();
   reminders->contentSource = [] {
@@ -290,26 +371,52 @@ void buildCanvasScene(World& world, const StartRequest& start) {
                                              SettingsLocale::PushTextNew(),
                                              SettingsTheme::DaysBeforeReleaseBatchOffColoringPages};
   };
-  reminders->OnUsageEvent.add([a = analytics->ref<AnalyticsHandler>()](const std::string& kind,
-                                                                       const std::string& key,
-                                                                       const std::string& value) {
+  reminders->OnUsageEvent.add([a = s.analytics->ref<AnalyticsHandler>()](const std::string& kind,
+                                                                         const std::string& key,
+                                                                         const std::string& value) {
     if (AnalyticsHandler* h = a.get()) h->LogEvent(kind, key.empty() ? value : key + ": " + value);
   });
+}
 
-  // The colouring screen's bars and popups, on the controllers above.
-  ColoringScreen* coloringScreen = ColoringScreen::build(world);
-  screens->ColoringGUICanvas = coloringScreen->node().ref();
+// The screens, on the controllers above, and the navigation between them.
+void buildScreens(World& world, const CanvasScene& s, const CanvasLinks& links) {
+  ColoringScreen* coloringScreen = ColoringScreen::build(world, links.objects, links.colours);
+  s.screens->ColoringGUICanvas = coloringScreen->node().ref();
   // The creator's bars share the colouring screen's canvas, its scale and its fade.
-  CreatorScreen::build(world, &coloringScreen->node(), creator);
+  CreatorScreen::build(world, &coloringScreen->node(), s.creator);
   IndexScreen::build(world);
   PageChooserScreen::build(world);
   PictureImportScreen::build(world);
-  buildNavigation(world, *screens);
+  buildNavigation(world, *s.screens);
   WaitPanel::build(world);
   FPSHud::build(world);
+}
+
+}  // namespace
+
+void buildCanvasScene(World& world, const StartRequest& start) {
+  buildStartServices(world);
+  CanvasScene s;
+  // The drawing store answers the capture the page loader asks for.
+  s.saveLoad = world.createNode("SaveLoad")->addComponent<SaveLoad>();
+  s.coloring = world.createNode("Coloring")->addComponent<Coloring>();
+  buildCameras(world, s);
+  buildCanvasFrame(world, s);
+  buildPageLayers(world, s);
+  buildTools(world, s);
+  buildControllers(world, s);
+
+  const CanvasLinks links = wireCanvasParts(s);
+  wireControllers(s);
+  wireDrawingStore(s);
+  buildSharing(world, s);
+  wirePageLoader(s);
+  wireAnalytics(s);
+  buildReminders(world, s);
+
+  buildScreens(world, s, links);
   // Last: its start tells the parts above to fill the first screens.
   world.createNode("SplashLoader")->addComponent<SplashLoader>();
-
   world.createNode("StartPage")->addComponent<StartPage>()->request = start;
 }
 

@@ -135,6 +135,8 @@ struct Builder {
   DrawerMain* dm;
   WindowManager* wm;
   PopupManager* popups;
+  CanvasObjectLinks objects;
+  ColourBarLinks colours;
 
   // A node placed by anchors, pivot, position and size.
   Node* node(const std::string& name, Node* parent, Vec2 aMin, Vec2 aMax, Vec2 pivot, Vec2 pos,
@@ -308,6 +310,7 @@ struct Builder {
     look->upY = kPencilUpY;
     mother->addComponent<PushDown>()->group = content->ref();
     auto* remover = mother->addComponent<RemovePencil>();
+    remover->links = colours;
     remover->usedColoringPencilsScrollRect = scroll->ref<ScrollView>();
     remover->pencilButton = mother->ref();
     remover->pencilBackground = body->ref<Image>();
@@ -392,6 +395,7 @@ struct Builder {
     shown->setRaycastTarget(false);
     image(tile, Color::white(), 12);
     auto* select = tile->addComponent<StampSelectionButton>();
+    select->links = objects;
     select->scrollRect = scroll->ref<ScrollView>();
     if (auto* drawer = world.findObjectOfType<StampDrawer>(true))
       select->stampDrawer = drawer->ref<StampDrawer>();
@@ -442,6 +446,7 @@ struct Builder {
       l->setColor(kInk);
       l->setText(sample);
       auto* select = tile->addComponent<TextSelectionButton>();
+      select->links = objects;
       select->backgroundImage = lit->ref();
       select->textField = l->ref<Label>();
       select->scrollRect = scroll->ref<ScrollView>();
@@ -960,7 +965,7 @@ void ColoringScreen::update() {
     if (UICanvas* c = canvas.get()) c->setScaleFactor(scale);
   }
   // The band covers the screen below the canvas, however tall that is.
-  CanvasBackground* bg = CanvasBackground::Instance();
+  CanvasBackground* bg = canvasBackground.get();
   RectTransform* b = band.get();
   if (bg != nullptr && b != nullptr && bg->viewMinY > 0)
     b->setSizeWithCurrentAnchors(1, static_cast<float>(bg->viewMinY) / scale);
@@ -972,7 +977,8 @@ void ColoringScreen::update() {
   }
 }
 
-ColoringScreen* ColoringScreen::build(World& world) {
+ColoringScreen* ColoringScreen::build(World& world, const CanvasObjectLinks& objects,
+                                      ColourBarLinks colours) {
   Node* root = world.createNode("ColoringGUICanvas");
   auto* canvas = root->addComponent<UICanvas>();
   canvas->setScaleFactor(scaleFor(world.screen().width, world.screen().height));
@@ -991,10 +997,18 @@ ColoringScreen* ColoringScreen::build(World& world) {
     screen->mat[i] = rectOf(*piece).ref<RectTransform>();
     piece->setActive(false);
   }
-  Builder b{world, root, DrawerMain::Instance(), WindowManager::instance(),
-            PopupManager::instance()};
+  screen->canvasBackground = objects.parts.canvas;
   auto* bar = world.createNode("ComplexColorbar")->addComponent<ComplexColorbar>();
-  world.createNode("ColorPickerManager")->addComponent<ColorPickerManager>();
+  colours.colorbar = bar->ref<ComplexColorbar>();
+  bar->links = colours;
+  world.createNode("ColorPickerManager")->addComponent<ColorPickerManager>()->links = colours;
+  Builder b{world,
+            root,
+            objects.parts.drawer.get(),
+            WindowManager::instance(),
+            PopupManager::instance(),
+            objects,
+            colours};
   Node* ghostLayer = nullptr;
   Node* bin = b.buildBin(&ghostLayer);
   Node* band = b.buildBand(bar, ghostLayer, bin);

@@ -7,6 +7,8 @@
 
 #include <array>
 
+#include "colour/colour_bar_links.h"
+#include "objects/canvas_object_links.h"
 #include "platform/core/node.h"
 
 namespace cb {
@@ -36,8 +38,14 @@ class ColoringScreen : public Component {
   // The brush whose texture the brush preview shows, whoever chooses it.
   Ref<LineDrawer> brush;
 
-  // Builds the screen under a new "ColoringGUICanvas" and connects it to the controllers.
-  static ColoringScreen* build(World& world);
+  // The canvas layout the screen's band and mat follow.
+  Ref<CanvasBackground> canvasBackground;
+
+  // Builds the screen under a new "ColoringGUICanvas" and connects it to the controllers: the
+  // object links go to the stamp and font buttons, the colour links (with the bar made here) to
+  // the colour bar, the picker and the history pencils.
+  static ColoringScreen* build(World& world, const CanvasObjectLinks& objects,
+                               ColourBarLinks colours);
 
   void update() override;
   void placeMat(const CanvasBackground& bg, float scale);

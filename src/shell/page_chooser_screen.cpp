@@ -191,42 +191,43 @@ void PageChooserScreen::update() {
   }
 }
 
-PageChooserScreen* PageChooserScreen::build(World& world) {
-  Node* root = world.createNode("ColoringPagesGUICanvas");
-  auto* canvas = root->addComponent<UICanvas>();
-  canvas->setScaleFactor(ColoringScreen::scaleFor(world.screen().width, world.screen().height));
-  auto* screen = root->addComponent<PageChooserScreen>();
-  screen->canvas = canvas->ref<UICanvas>();
-  WindowManager* wm = WindowManager::instance();
+namespace {
 
-  Node* backdrop = world.createNode("backdrop", root);
-  rectOf(*backdrop).stretch();
-  image(backdrop, kBackdrop);
-
-  // The chooser below the header: the single list's panel, or the category overview with a
-  // copy of that panel per category.
-  Node* chooser = world.createNode("containerClearColoringPages", root);
-  rectOf(*chooser).stretch(0, 0, 0, kHeaderH);
+// The nodes of the screen that the catalogue fills and shows.
+struct ChooserNodes {
+  Node* chooser = nullptr;
+  Node* pagesPanel = nullptr;
   Node* content = nullptr;
-  Node* pagesPanel = scrollingGrid(world, "CleanColoringpagePanel", chooser,
-                                   "ClearColoringpageLayoutGroup", &content);
+  Node* overview = nullptr;
   Node* overviewGrid = nullptr;
-  Node* overview = scrollingGrid(world, "CategoryOverviewPanel", chooser,
-                                 "CategoryOverviewLayoutGroup", &overviewGrid);
-  overview->setActive(false);
-  screen->root = root->ref();
-
-  // The gallery: the saved drawings, newest first, in a grid like the pages'.
-  Node* gallery = world.createNode("panelSavedDrawings", root);
-  rectOf(*gallery).stretch(0, 0, 0, kHeaderH);
+  Node* gallery = nullptr;
   Node* drawings = nullptr;
   ScrollView* drawingsScroll = nullptr;
-  scrollingGrid(world, "SavedDrawingsPanel", gallery, "SavedDrawingsLayoutGroup", &drawings,
-                &drawingsScroll);
-  gallery->setActive(false);
-  screen->gallery = gallery->ref();
+  Node* back = nullptr;
+};
 
-  // The header: the way home and the screen's title.
+// The chooser below the header: the single list's panel, or the category overview with a copy
+// of that panel per category; and the gallery, the saved drawings newest first in a grid like
+// the pages'.
+void buildGrids(World& world, Node* root, ChooserNodes& n) {
+  n.chooser = world.createNode("containerClearColoringPages", root);
+  rectOf(*n.chooser).stretch(0, 0, 0, kHeaderH);
+  n.pagesPanel = scrollingGrid(world, "CleanColoringpagePanel", n.chooser,
+                               "ClearColoringpageLayoutGroup", &n.content);
+  n.overview = scrollingGrid(world, "CategoryOverviewPanel", n.chooser,
+                             "CategoryOverviewLayoutGroup", &n.overviewGrid);
+  n.overview->setActive(false);
+
+  n.gallery = world.createNode("panelSavedDrawings", root);
+  rectOf(*n.gallery).stretch(0, 0, 0, kHeaderH);
+  scrollingGrid(world, "SavedDrawingsPanel", n.gallery, "SavedDrawingsLayoutGroup", &n.drawings,
+                &n.drawingsScroll);
+  n.gallery->setActive(false);
+}
+
+// The header: the way home, the way back from an open category to the overview (shown while
+// one is open), and the screen's title.
+void buildHeader(World& world, Node* root, PageChooserScreen& screen, ChooserNodes& n) {
   Node* header = shadowed(world, "ColoringPagesHeader", root, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0},
                           {0, kHeaderH}, 0);
   image(header, Color::white());
@@ -239,65 +240,89 @@ PageChooserScreen* PageChooserScreen::build(World& world) {
   homeButton->onClick.add([] {
     if (WindowManager* w = WindowManager::instance()) w->SwitchToPage(ScreenType::index);
   });
-  // Back from an open category to the overview; shown while one is open.
-  Node* back = ui_parts::node(world, "BackButton", header, {0, 0.5f}, {0, 0.5f}, {0, 0.5f},
-                              {12 + kButton + 10, 0}, {kButton, kButton});
-  Image* backFace = image(back, kLit, kButton / 2);
-  icon(world, back, "chevron_left", 34, kAccent);
-  auto* backButton = back->addComponent<Button>();
+  n.back = ui_parts::node(world, "BackButton", header, {0, 0.5f}, {0, 0.5f}, {0, 0.5f},
+                          {12 + kButton + 10, 0}, {kButton, kButton});
+  Image* backFace = image(n.back, kLit, kButton / 2);
+  icon(world, n.back, "chevron_left", 34, kAccent);
+  auto* backButton = n.back->addComponent<Button>();
   backButton->setTargetGraphic(backFace);
   backButton->onClick.add([] {
     if (InitColoringpageIndex* c = InitColoringpageIndex::instance()) c->GoToCategoryOverview();
   });
-  back->setActive(false);
+  n.back->setActive(false);
   Node* title = ui_parts::node(world, "ColoringPagesTitle", header, {0, 0}, {1, 1}, {0.5f, 0.5f},
                                {0, 0}, {-2 * (kButton + 24), 0});
-  screen->title = caption(world, title, tr("Pick a page"), "Quicksand", 30, kInk).ref<Label>();
+  screen.title = caption(world, title, tr("Pick a page"), "Quicksand", 30, kInk).ref<Label>();
+}
 
-  // The catalogue fills the grid from the theme's lists once the splash hides.
-  if (InitColoringpageIndex* catalogue = InitColoringpageIndex::instance()) {
-    catalogue->coloringPageNames = names(kAllColoringPages);
-    CatalogueConfig& c = catalogue->config;
-    c.sortedColoringPages = names(SettingsTheme::sortedColoringPages);
-    c.notSuitedForSmallScreensColoringPages =
-        names(SettingsTheme::notSuitedForSmallScreensColoringPages);
-    c.smallScreenHeight = SettingsTheme::smallScreenHeight;
-    c.maxColoringPagesOnSmallScreenHeight = SettingsTheme::maxColoringPagesOnSmallScreenHeight;
-    c.ColoringPagesInCategory = SettingsTheme::ColoringPagesInCategory();
-    c.ColoringPagesInBatch = SettingsTheme::ColoringPagesInBatch;
-    c.DaysBeforeReleaseBatchOffColoringPages =
-        SettingsTheme::DaysBeforeReleaseBatchOffColoringPages;
-    c.DaysNewNotifierVisible = SettingsTheme::DaysNewNotifierVisible;
-    catalogue->ClearColoringpageLayoutGroup = content->ref();
-    catalogue->CleanColoringpagePanel = pagesPanel->ref();
-    catalogue->CategoryOverviewPanel = overview->ref();
-    catalogue->CategoryOverviewLayoutGroup = overviewGrid->ref();
-    catalogue->ClearColoringPagesContainer = chooser->ref();
-    catalogue->categoryThumbnailTemplate = categoryTemplate(world, root)->ref();
-    catalogue->BackButton = back->ref();
-    catalogue->coloringPageThumbnailTemplate = tileTemplate(world, root)->ref();
-    catalogue->SavedDrawingsLayoutGroup = drawings->ref();
-    catalogue->savedDrawingThumbnailTemplate = galleryTileTemplate(world, root)->ref();
-    catalogue->savedDrawingsScrollRect = drawingsScroll->ref<ScrollView>();
-    catalogue->screens = wm;
-    catalogue->popups = PopupManager::instance();
-    // The pictures come as their tiles scroll into view.
-    auto* loader =
-        world.createNode("GalleryThumbnailLoader")->addComponent<GalleryThumbnailLoader>();
-    loader->viewport = drawingsScroll->viewport()->ref<RectTransform>();
-    loader->tiles = drawings->ref();
-    catalogue->thumbnailLoader = loader->ref<GalleryThumbnailLoader>();
-    // The delete confirmations lie over the gallery, on this screen's canvas.
-    PopupPanels::buildGalleryDeletes(world, root, PopupManager::instance(), catalogue);
-    SharePopups::buildGalleryShare(world, root);
-    catalogue->OnGalleryButtonActive.add([](bool on) {
-      if (WindowManager* w = WindowManager::instance()) w->MakeGalleryButtonActive(on);
-    });
-  }
+// The catalogue's lists from the theme.
+void configureCatalogue(InitColoringpageIndex& catalogue) {
+  catalogue.coloringPageNames = names(kAllColoringPages);
+  CatalogueConfig& c = catalogue.config;
+  c.sortedColoringPages = names(SettingsTheme::sortedColoringPages);
+  c.notSuitedForSmallScreensColoringPages =
+      names(SettingsTheme::notSuitedForSmallScreensColoringPages);
+  c.smallScreenHeight = SettingsTheme::smallScreenHeight;
+  c.maxColoringPagesOnSmallScreenHeight = SettingsTheme::maxColoringPagesOnSmallScreenHeight;
+  c.ColoringPagesInCategory = SettingsTheme::ColoringPagesInCategory();
+  c.ColoringPagesInBatch = SettingsTheme::ColoringPagesInBatch;
+  c.DaysBeforeReleaseBatchOffColoringPages = SettingsTheme::DaysBeforeReleaseBatchOffColoringPages;
+  c.DaysNewNotifierVisible = SettingsTheme::DaysNewNotifierVisible;
+}
+
+// The catalogue fills the grids once the splash hides; the gallery's pictures come as their
+// tiles scroll into view, and its delete and share popups lie over it on this screen's canvas.
+void wireCatalogue(World& world, Node* root, const ChooserNodes& n, WindowManager* wm,
+                   InitColoringpageIndex& catalogue) {
+  configureCatalogue(catalogue);
+  catalogue.ClearColoringpageLayoutGroup = n.content->ref();
+  catalogue.CleanColoringpagePanel = n.pagesPanel->ref();
+  catalogue.CategoryOverviewPanel = n.overview->ref();
+  catalogue.CategoryOverviewLayoutGroup = n.overviewGrid->ref();
+  catalogue.ClearColoringPagesContainer = n.chooser->ref();
+  catalogue.categoryThumbnailTemplate = categoryTemplate(world, root)->ref();
+  catalogue.BackButton = n.back->ref();
+  catalogue.coloringPageThumbnailTemplate = tileTemplate(world, root)->ref();
+  catalogue.SavedDrawingsLayoutGroup = n.drawings->ref();
+  catalogue.savedDrawingThumbnailTemplate = galleryTileTemplate(world, root)->ref();
+  catalogue.savedDrawingsScrollRect = n.drawingsScroll->ref<ScrollView>();
+  catalogue.screens = wm;
+  catalogue.popups = PopupManager::instance();
+  auto* loader = world.createNode("GalleryThumbnailLoader")->addComponent<GalleryThumbnailLoader>();
+  loader->viewport = n.drawingsScroll->viewport()->ref<RectTransform>();
+  loader->tiles = n.drawings->ref();
+  catalogue.thumbnailLoader = loader->ref<GalleryThumbnailLoader>();
+  PopupPanels::buildGalleryDeletes(world, root, PopupManager::instance(), &catalogue);
+  SharePopups::buildGalleryShare(world, root);
+  catalogue.OnGalleryButtonActive.add([](bool on) {
+    if (WindowManager* w = WindowManager::instance()) w->MakeGalleryButtonActive(on);
+  });
+}
+
+}  // namespace
+
+PageChooserScreen* PageChooserScreen::build(World& world) {
+  Node* root = world.createNode("ColoringPagesGUICanvas");
+  auto* canvas = root->addComponent<UICanvas>();
+  canvas->setScaleFactor(ColoringScreen::scaleFor(world.screen().width, world.screen().height));
+  auto* screen = root->addComponent<PageChooserScreen>();
+  screen->canvas = canvas->ref<UICanvas>();
+  WindowManager* wm = WindowManager::instance();
+
+  Node* backdrop = world.createNode("backdrop", root);
+  rectOf(*backdrop).stretch();
+  image(backdrop, kBackdrop);
+  ChooserNodes n;
+  buildGrids(world, root, n);
+  screen->root = root->ref();
+  screen->gallery = n.gallery->ref();
+  buildHeader(world, root, *screen, n);
+  if (InitColoringpageIndex* catalogue = InitColoringpageIndex::instance())
+    wireCatalogue(world, root, n, wm, *catalogue);
 
   wm->coloringPagesScreen = root->ref();
-  wm->containerClearColoringPages = chooser->ref();
-  wm->panelSavedDrawings = gallery->ref();
+  wm->containerClearColoringPages = n.chooser->ref();
+  wm->panelSavedDrawings = n.gallery->ref();
   root->setActive(false);
   return screen;
 }

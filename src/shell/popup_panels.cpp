@@ -141,10 +141,19 @@ void PopupPanels::buildPromotions(World& world, PopupManager* popups) {
   canvas->setSortingOrder(50);  // above the screens, below the wait panel
   canvas->setScaleFactor(ColoringScreen::scaleFor(world.screen().width, world.screen().height));
   popups->promoCanvas = canvas->ref<UICanvas>();
-  PopupManager* p = popups;
-  const auto close = [p](PopupType type) { return [p, type] { p->ClosePopup(type); }; };
-  Node* body = nullptr;
+  SettingsLocale* locale = SettingsLocale::instance();
+  buildRatingRequests(world, root, popups, locale);
+  buildAppOffers(world, root, popups);
+  buildShareAndUpdate(world, root, popups, locale);
+  // The questions in the user's language: the locale writes them now.
+  if (locale != nullptr) locale->fillElements();
+  buildExplanations(world, root, popups);
+  buildNotice(world, root, popups);
+}
 
+void PopupPanels::buildRatingRequests(World& world, Node* root, PopupManager* p,
+                                      SettingsLocale* locale) {
+  Node* body = nullptr;
   // The rating request: three answers.
   panel(world, root, "ReviewPopup", PopupType::Review, {440, 300}, &body, true);
   Label& askRate = text(world, body, tr("Do you like this app?"), 28, kAccent, {24, 210, 392, 60});
@@ -153,7 +162,7 @@ void PopupPanels::buildPromotions(World& world, PopupManager* popups) {
   textButton(world, "ReviewNever", body, {24, 24, 128, 56}, tr("No, thanks"), kLit, kAccent)
       ->onClick.add([p] { p->DontAskReviewPopup(); });
   textButton(world, "ReviewLater", body, {156, 24, 128, 56}, tr("Later"), kLit, kAccent)
-      ->onClick.add(close(PopupType::Review));
+      ->onClick.add([p] { p->ClosePopup(PopupType::Review); });
   textButton(world, "ReviewYes", body, {288, 24, 128, 56}, tr("Rate"), kAccent, Color::white())
       ->onClick.add([p] { p->AcceptReviewPopup(); });
 
@@ -162,11 +171,18 @@ void PopupPanels::buildPromotions(World& world, PopupManager* popups) {
   Label& askRateIndex =
       text(world, body, tr("Would you rate this app in the store?"), 22, kInk, {24, 104, 352, 110});
   textButton(world, "ReviewCleanClose", body, {24, 24, 168, 56}, tr("Not now"), kLit, kAccent)
-      ->onClick.add(close(PopupType::ReviewClean));
+      ->onClick.add([p] { p->ClosePopup(PopupType::ReviewClean); });
   textButton(world, "ReviewCleanRate", body, {208, 24, 168, 56}, tr("Rate"), kAccent,
              Color::white())
       ->onClick.add([p] { p->DoRate(); });
+  if (locale != nullptr) {
+    locale->AskRateText = askRate.ref<Label>();
+    locale->AskRateTextIndex = askRateIndex.ref<Label>();
+  }
+}
 
+void PopupPanels::buildAppOffers(World& world, Node* root, PopupManager* p) {
+  Node* body = nullptr;
   // One companion app: its icon and text are set at start, from the remote list.
   panel(world, root, "SpecificAppPopup", PopupType::SpecificApp, {420, 380}, &body, true);
   Node* icon = placed(world, "SpecificAppIcon", body, {0.5f, 1}, {0.5f, 1}, {0, -28}, {128, 128});
@@ -175,10 +191,10 @@ void PopupPanels::buildPromotions(World& world, PopupManager* popups) {
   iconImage->setRaycastTarget(false);
   Label& appText = text(world, body, tr("Another coloring app of ours that you may like."), 20,
                         kInk, {28, 124, 364, 96});
-  popups->SpecificAppIcon = iconImage->ref<Image>();
-  popups->SpecificAppText = appText.ref<Label>();
+  p->SpecificAppIcon = iconImage->ref<Image>();
+  p->SpecificAppText = appText.ref<Label>();
   textButton(world, "SpecificAppClose", body, {24, 24, 178, 56}, tr("Not now"), kLit, kAccent)
-      ->onClick.add(close(PopupType::SpecificApp));
+      ->onClick.add([p] { p->ClosePopup(PopupType::SpecificApp); });
   textButton(world, "SpecificAppOpen", body, {218, 24, 178, 56}, tr("Have a look"), kAccent,
              Color::white())
       ->onClick.add([p] { p->OpenSpecificAppUrl(); });
@@ -200,8 +216,12 @@ void PopupPanels::buildPromotions(World& world, PopupManager* popups) {
     x += step;
   }
   textButton(world, "OtherAppsClose", body, {120, 24, 180, 56}, tr("Close"), kLit, kAccent)
-      ->onClick.add(close(PopupType::OtherApps));
+      ->onClick.add([p] { p->ClosePopup(PopupType::OtherApps); });
+}
 
+void PopupPanels::buildShareAndUpdate(World& world, Node* root, PopupManager* p,
+                                      SettingsLocale* locale) {
+  Node* body = nullptr;
   // The invitation to share the app on a social network.
   panel(world, root, "FacebookSharePopup", PopupType::FacebookShareApp, {400, 240}, &body, true);
   Label& askFacebook = text(world, body, tr("Tell your friends about this coloring book?"), 22,
@@ -209,7 +229,7 @@ void PopupPanels::buildPromotions(World& world, PopupManager* popups) {
   textButton(world, "FacebookNever", body, {24, 24, 168, 56}, tr("Don't ask again"), kLit, kAccent)
       ->onClick.add([p] { p->DontAskFacebook(); });
   textButton(world, "FacebookLater", body, {208, 24, 168, 56}, tr("Later"), kAccent, Color::white())
-      ->onClick.add(close(PopupType::FacebookShareApp));
+      ->onClick.add([p] { p->ClosePopup(PopupType::FacebookShareApp); });
 
   // A new version in the store.
   panel(world, root, "UpdateNotificationPopup", PopupType::UpdateNotification, {400, 240}, &body,
@@ -217,40 +237,36 @@ void PopupPanels::buildPromotions(World& world, PopupManager* popups) {
   Label& update = text(world, body, tr("A new version of the app is ready in the store."), 22, kInk,
                        {24, 104, 352, 110});
   textButton(world, "UpdateLater", body, {24, 24, 168, 56}, tr("Later"), kLit, kAccent)
-      ->onClick.add(close(PopupType::UpdateNotification));
+      ->onClick.add([p] { p->ClosePopup(PopupType::UpdateNotification); });
   textButton(world, "UpdateNow", body, {208, 24, 168, 56}, tr("Update"), kAccent, Color::white())
       ->onClick.add([] {
         if (WindowManager* wm = WindowManager::instance())
           wm->OpenUrl(SettingsTheme::AppMarketUrl());
       });
-
-  // The questions in the user's language: the locale writes them now.
-  if (SettingsLocale* locale = SettingsLocale::instance()) {
-    locale->AskRateText = askRate.ref<Label>();
-    locale->AskRateTextIndex = askRateIndex.ref<Label>();
+  if (locale != nullptr) {
     locale->AskFacebookText = askFacebook.ref<Label>();
     locale->UpdateText = update.ref<Label>();
-    locale->fillElements();
   }
+}
 
-  buildExplanations(world, root, popups);
-
-  // Short notices ("Saving has failed. ..."), over whichever screen is shown.
+// Short notices ("Saving has failed. ..."), over whichever screen is shown.
+void PopupPanels::buildNotice(World& world, Node* root, PopupManager* p) {
+  Node* body = nullptr;
   panel(world, root, "NotificationPopup", PopupType::Notification, {400, 240}, &body);
   // A file's path can be long: as every popup text, it shrinks rather than running out.
   Label& notice = text(world, body, "", 22, kInk, {24, 92, 352, 132});
-  popups->NotificationText = notice.ref<Label>();
+  p->NotificationText = notice.ref<Label>();
   Button* ok = textButton(world, "NotificationOk", body,
                           {PopupManager::kNoticeOkAloneX, PopupManager::kNoticeButtonY, 168, 56},
                           tr("OK"), kAccent, Color::white());
-  ok->onClick.add(close(PopupType::Notification));
-  popups->NotificationOkButton = ok->node().ref();
+  ok->onClick.add([p] { p->ClosePopup(PopupType::Notification); });
+  p->NotificationOkButton = ok->node().ref();
   Button* folder = textButton(world, "NotificationOpenFolder", body,
                               {PopupManager::kNoticeFolderX, PopupManager::kNoticeButtonY, 168, 56},
                               tr("Open folder"), kLit, kAccent);
   folder->onClick.add([p] { p->OpenNoticeFolder(); });
   folder->node().setActive(false);
-  popups->NotificationFolderButton = folder->node().ref();
+  p->NotificationFolderButton = folder->node().ref();
 }
 
 void PopupPanels::buildExplanations(World& world, Node* root, PopupManager* popups) {

@@ -16,6 +16,7 @@ class Label;
 class Node;
 class PopupManager;
 class PopupScreen;
+class SettingsLocale;
 class World;
 
 class PopupPanels {
@@ -53,7 +54,13 @@ class PopupPanels {
   static void buildPromotions(World& world, PopupManager* popups);
 
  private:
+  static void buildRatingRequests(World& world, Node* root, PopupManager* popups,
+                                  SettingsLocale* locale);
+  static void buildAppOffers(World& world, Node* root, PopupManager* popups);
+  static void buildShareAndUpdate(World& world, Node* root, PopupManager* popups,
+                                  SettingsLocale* locale);
   static void buildExplanations(World& world, Node* root, PopupManager* popups);
+  static void buildNotice(World& world, Node* root, PopupManager* popups);
 };
 
 }  // namespace cb

@@ -297,7 +297,7 @@ void SharePopups::buildOverScreens(World& world, Node* root) {
                  tr("Show in folder")),
           pick(DesktopTarget::ShowInFolder));
   closeButton(world, "ChooseClose", body, kWidth, [] {
-    Sharing::pendingChoice.reset();
+    Sharing::state().pendingChoice.reset();
     if (SharePopups* s = instance()) s->ShowShareChooser(false);
   });
 }

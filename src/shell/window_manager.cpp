@@ -112,7 +112,7 @@ void WindowManager::showScreenPanels(ScreenType s) {
   setShown(coloringPagesScreen, onPages);
   switch (s) {
     case ScreenType::index:
-      if (DrawerMain* dm = DrawerMain::Instance()) dm->drawingEnabled = false;
+      if (DrawerMain* dm = DrawerMain::Instance()) dm->DrawingEnabled(false);
       if (PopupManager* p = PopupManager::instance()) p->ShowWait(false);
       if (Toggle* t = homeButtonToggle.get()) t->setIsOnWithoutNotify(true);
       break;
@@ -146,7 +146,7 @@ void WindowManager::SetGuiForMandalaCreation(bool MandalaCreationEnabled) {
 
 void WindowManager::CanvasToIndex() {
   log("CanvasToIndex");
-  if (DrawerMain* dm = DrawerMain::Instance()) dm->drawingEnabled = false;
+  if (DrawerMain* dm = DrawerMain::Instance()) dm->DrawingEnabled(false);
   // A promotion on the way back defers the switch until it closes; the switch itself then
   // reports leaving the canvas, so the drawing is saved either way.
   PopupManager* popups = PopupManager::instance();

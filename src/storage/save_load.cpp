@@ -488,7 +488,7 @@ void SaveLoad::runSaveSteps() {
   if (StampManager* stamps = cachedInstance<StampManager>()) stamps->DeactivateStampEditMode(false);
   if (TextManager* texts = cachedInstance<TextManager>()) texts->DeactivateTextEditMode(false);
   if (static_cast<int32_t>(kind) > 8) {
-    dm->boolSaveNecessary = false;
+    dm->markNothingToSave();
     busySaving = false;
     return;
   }
@@ -524,7 +524,7 @@ void SaveLoad::runSaveSteps() {
     }
   }
   // Changes from here on make the drawing worth saving again; a failure says so too.
-  dm->boolSaveNecessary = false;
+  dm->markNothingToSave();
   std::vector<std::string> obsolete = save_as_raw ? kLeftByPngForm : kLeftByRawForm;
   // The files in place hold the name from then on.
   if (save.claimed) obsolete.emplace_back(kClaimSuffix);
@@ -591,7 +591,7 @@ void SaveLoad::savingFailed(bool sameDrawing) {
   log("SaveLoad: Cleanup Saving Mandala");
   // The next way out tries again.
   if (DrawerMain* dm = cachedInstance<DrawerMain>(); dm != nullptr && sameDrawing)
-    dm->boolSaveNecessary = true;
+    dm->markSaveNecessary();
   if (ISaveNotices* n = notices.get()) n->ShowNotification(kSavingFailedText);
   logError(std::string("SaveLoad: ") + kSavingFailedText);
 }

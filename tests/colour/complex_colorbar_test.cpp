@@ -1,4 +1,5 @@
 #include "colour/complex_colorbar.h"
+#include "colour_wiring.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,7 @@ struct Strip : ::testing::Test {
     dm = w.createNode("DrawerMain")->addComponent<DrawerMain>();
     dm->colorBars = w.createNode("Bars")->addComponent<MainColorBarController>();
     dm->activeDrawingMode = DrawingModes::fill;
+    wireColours(w);
     w.stepFixed();
   }
   void TearDown() override {
@@ -263,6 +265,7 @@ TEST_F(Strip, ThePickerShowsTheColourInUseAndItsChoiceJoinsTheHistory) {
   auto* popups = popup->addComponent<FakePopups>();
   auto* picker = popup->addComponent<ColorPickerManager>();
   picker->popups = popups;
+  wireColours(w);
   auto* old1 = w.createNode("old1")->addComponent<Image>();
   auto* old2 = w.createNode("old2")->addComponent<Image>();
   Node* chosen = w.createNode("new");
@@ -315,6 +318,7 @@ struct Bin : Strip {
     rp->pencilTrashBinRect = binPanel->ref();
     rp->toBeRemovedUsedColoringPencilsParent = ghostLayer->ref();
     rp->usedColoringPencilsScrollRect = scroll->ref<ScrollView>();
+    wireColours(w);
     bar->AddColorToHystory(kA, false);
     added = historyPencils().at(0);
     remover = added->getComponent<RemovePencil>();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "canvas_wiring.h"
 #include "drawing/canvas_background.h"
 #include "drawing/drawer_main.h"
 #include "drawing/eraser_drawer.h"
@@ -23,6 +24,7 @@ struct BrushFixture : ::testing::Test {
     brush = w.createNode("lineDrawerObject")->addComponent<LineDrawer>();
     eraser = w.createNode("eraserDrawerObject")->addComponent<EraserDrawer>();
     dm = w.createNode("DrawerMain")->addComponent<DrawerMain>();
+    wireDrawing(w);
     w.stepFixed();  // layout and AppStart
     w.stepFixed();  // the warm-up strokes
     w.stepFixed();  // and their removal

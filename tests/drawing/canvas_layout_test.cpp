@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "canvas_wiring.h"
 #include "drawing/camera_control.h"
 #include "drawing/canvas_background.h"
 #include "drawing/fill_drawer.h"
@@ -23,6 +24,7 @@ struct CanvasFixture : ::testing::Test {
     background->advertising = banner;
     zoomNode = w.createNode("ZoomContainer", frame);
     zoom = zoomNode->addComponent<ZoomContainer>();
+    wireDrawing(w);
   }
   void layout(int height, float percentFree, float bannerPermille) {
     w.screen().height = height;
@@ -66,6 +68,7 @@ TEST_F(CanvasFixture, LayoutNotifiesInOrderAndLogs) {
   screens->order = &order;
   background->screens = screens;
   auto* fill = w.createNode("fillDrawerObject")->addComponent<FillDrawer>();
+  wireDrawing(w);
   auto fillSized = [&] { return fill->canvasHeight == 1536 ? " (fill sized)" : ""; };
   auto listener = [&](std::function<void(int)> onChange) {
     auto* l = addFake<FakeSizeListener>(w, "listener");

@@ -1,4 +1,5 @@
 #include "drawing/drawer_main.h"
+#include "canvas_wiring.h"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +103,7 @@ struct DrawerFixture : ::testing::Test {
     dm->colorBars = colorBars;
     dm->screens = screens;
     dm->popups = popups;
+    wireDrawing(w);
     w.stepFixed();  // starts everything: the layout, the tools
     dm->ClearObjects();
     dm->drawingEnabled = true;

@@ -1,4 +1,5 @@
 #include "drawing/fill_drawer.h"
+#include "canvas_wiring.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,7 @@ struct FillFixture : ::testing::Test {
     page->map = &map;
     fill->boundaryMapSource = page;
     dm = w.createNode("DrawerMain")->addComponent<DrawerMain>();
+    wireDrawing(w);
     w.stepFixed();
     dm->ClearObjects();
     dm->ChangeCurColor(Color{1, 0, 0, 1});

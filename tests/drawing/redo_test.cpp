@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "canvas_wiring.h"
 #include "drawing/camera_control.h"
 #include "drawing/canvas_background.h"
 #include "drawing/drawer_main.h"
@@ -51,6 +52,7 @@ struct RedoScene {
     brush = w.createNode("lineDrawerObject")->addComponent<LineDrawer>();
     eraser = w.createNode("eraserDrawerObject")->addComponent<EraserDrawer>();
     dm = w.createNode("DrawerMain")->addComponent<DrawerMain>();
+    wireDrawing(w);
     frames(3);  // layout, AppStart, the brush's warm-up and its removal
     dm->ClearObjects();
     dm->ChangeDrawingModeToFill(true);  // the fill takes the current colour from here on

@@ -22,6 +22,7 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/render/graphics.h"
+#include "scene_wiring.h"
 
 namespace cb {
 
@@ -42,6 +43,7 @@ struct MandalaScene : ::testing::Test {
     bg->mandalaCreator = creator;
     bg->rotationCenter = centre;
     dm->mandalaCreator = creator;
+    wireCanvas(w);
     w.stepFixed();
   }
   ~MandalaScene() override {

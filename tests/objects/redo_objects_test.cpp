@@ -13,6 +13,7 @@
 #include "drawing/canvas_background.h"
 #include "drawing/drawer_main.h"
 #include "drawing/zoom_container.h"
+#include "object_wiring.h"
 #include "objects/stamp_drawer.h"
 #include "objects/stamp_manager.h"
 #include "objects/stamp_object.h"
@@ -67,6 +68,7 @@ struct ObjectScene {
       picture->setSprite(Sprite::create(texture, {0.5f, 0.5f}, 1, button->name()));
       buttons.push_back(button);
     }
+    wireObjects(w);
     frames(2);
   }
   ~ObjectScene() {

@@ -6,6 +6,7 @@
 #include "drawing/canvas_background.h"
 #include "drawing/drawer_main.h"
 #include "drawing/zoom_container.h"
+#include "object_wiring.h"
 #include "objects/stamp_drawer.h"
 #include "objects/stamp_manager.h"
 #include "objects/stamp_object.h"
@@ -46,6 +47,7 @@ struct StampFixture : ::testing::Test {
       picture->setSprite(Sprite::create(texture, {0.5f, 0.5f}, 1, name));
       buttons.push_back(button);
     }
+    wireObjects(w);
     w.stepFixed();
   }
 

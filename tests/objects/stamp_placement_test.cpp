@@ -7,6 +7,7 @@
 #include "drawing/canvas_background.h"
 #include "drawing/drawer_main.h"
 #include "drawing/zoom_container.h"
+#include "object_wiring.h"
 #include "objects/stamp_drawer.h"
 #include "objects/stamp_manager.h"
 #include "objects/stamp_object.h"
@@ -91,6 +92,7 @@ TEST(StampSelectionButton, OnlyATapPlacesTheChosenStamp) {
         [&events](const std::string& k, const std::string& v) { events.push_back(k + " " + v); });
     auto* button = buttonNode->addComponent<StampSelectionButton>();
     button->stampDrawer = drawer->ref<StampDrawer>();
+    wireObjects(w);
     w.stepFixed();
 
     const Vec2 press{500, 100};

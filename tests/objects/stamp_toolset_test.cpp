@@ -11,6 +11,7 @@
 #include "drawing/drawer_main.h"
 #include "drawing/eraser_drawer.h"
 #include "drawing/zoom_container.h"
+#include "object_wiring.h"
 #include "objects/object_toolset.h"
 #include "objects/stamp_manager.h"
 #include "objects/stamp_object.h"
@@ -40,6 +41,7 @@ struct ToolsetScene {
     dm = w.createNode("DrawerMain")->addComponent<DrawerMain>();
     dm->stampManager = manager;
     if (!eventsFirst) w.createNode("EventSystem")->addComponent<EventSystem>();
+    wireObjects(w);
     w.stepFixed();
     dm->drawingEnabled = true;
   }

@@ -61,11 +61,11 @@ class SharingTest : public ::testing::Test {
   void SetUp() override {
     setDataDirectory(data.path);
     Sharing::ResetForNewRun();
-    Sharing::applicationIdentifier = "com.example.colors";
+    Sharing::state().applicationIdentifier = "com.example.colors";
     IntentService::ClearStarted();
     ProcessLauncher::ClearLaunched();
     popups = world.createNode("Popups")->addComponent<RecordingPopups>();
-    Sharing::popups = popups;
+    Sharing::state().popups = popups;
   }
   void TearDown() override {
     OsDescription::Set("");

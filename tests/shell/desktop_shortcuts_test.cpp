@@ -1,4 +1,5 @@
 #include "shell/desktop_shortcuts.h"
+#include "canvas_wiring.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@ TEST(DesktopShortcuts, TheWheelZoomsAboutThePointerWithinTheClamps) {
   frame->addComponent<CanvasBackground>()->bottomPercentageFree = 20;
   Node* zoomNode = w.createNode("ZoomContainer", frame);
   auto* zoom = zoomNode->addComponent<ZoomContainer>();
+  wireDrawing(w);
   w.stepFixed();
 
   const Vec3 pointer{300, 1000, 0};

@@ -16,6 +16,7 @@
 #include "platform/io/file_writer.h"
 #include "platform/io/files.h"
 #include "platform/render/graphics.h"
+#include "scene_wiring.h"
 #include "storage/save_load.h"
 #include "temp_dir.h"
 
@@ -44,6 +45,7 @@ struct MandalaScene {
     coloring->kleurplaatRenderer = page->addComponent<SpriteRenderer>()->ref<SpriteRenderer>();
     world.createNode("fillDrawerObject")->addComponent<FillDrawer>()->boundaryMapSource = coloring;
     world.createNode("DrawerMain")->addComponent<DrawerMain>();
+    wireCanvas(world);
     world.stepFixed();
   }
   ~MandalaScene() {

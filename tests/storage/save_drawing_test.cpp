@@ -40,6 +40,7 @@
 #include "platform/io/resources.h"
 #include "platform/render/graphics.h"
 #include "platform/ui/ui_canvas.h"
+#include "scene_wiring.h"
 #include "storage/drawing_file_set.h"
 #include "storage/i_advert_state.h"
 #include "storage/save_load.h"
@@ -117,6 +118,7 @@ class SaveScene : public ::testing::Test {
     notices = world.createNode("Notices")->addComponent<FakeNotices>();
     save->screens = screens;
     save->notices = notices;
+    wireCanvas(world);
     frames(2);
     paint->setPosition({100, 500, 0});  // the zoom is reset by now
     stamp = stamps->InstantiateStamp(StampSaveObject(0, 0, 150, 150, 0, 1, 1, "blue", 0));

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/core/log.h"
+#include "platform/core/world.h"
 #include "platform/render/graphics.h"
 
 extern char** environ;
@@ -22,9 +23,9 @@ struct LaunchState {
   bool launchHeadless = false;
 };
 
+// One per world: a test's launches and its choice to launch headless stay its own.
 LaunchState& state() {
-  static LaunchState s;
-  return s;
+  return World::currentState<LaunchState>();
 }
 
 bool headlessRun() {

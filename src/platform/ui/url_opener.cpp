@@ -1,14 +1,19 @@
 #include "platform/ui/url_opener.h"
 
 #include "platform/core/log.h"
+#include "platform/core/world.h"
 #include "platform/render/graphics.h"
 
 namespace cb {
 namespace {
 
+// The links opened in this world, for the tests and the scripts that ask.
+struct OpenedUrls {
+  std::vector<std::string> list;
+};
+
 std::vector<std::string>& openedList() {
-  static std::vector<std::string> opened;
-  return opened;
+  return World::currentState<OpenedUrls>().list;
 }
 
 }  // namespace
