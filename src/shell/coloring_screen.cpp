@@ -226,8 +226,8 @@ struct Builder {
     return n;
   }
 
-  void buildStrip(Node* band, ComplexColorbar* bar, Node* ghostLayer, Node* bin) {
-    // The strip: a scroll view over the pencils, scaled so a 53-unit pencil is a finger wide.
+  // The strip: a scroll view over the pencils, scaled so a 53-unit pencil is a finger wide.
+  ScrollView* stripScroll(Node* band, Node** content) {
     Node* strip = node("ColorStrip", band, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, kStripH});
     image(strip, {0, 0, 0, 0});  // takes the drags between pencils
     auto* scroll = strip->addComponent<ScrollView>();
@@ -236,17 +236,21 @@ struct Builder {
     Node* viewport = world.createNode("viewport", strip);
     rectOf(*viewport).stretch(6, 0, 6, -4);  // a raised pencil shows whole
     viewport->addComponent<RectMask>();
-    Node* content =
+    *content =
         node("coloringPencilsContainer", viewport, {0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {0, 0});
-    auto* row = content->addComponent<PencilRow>();
+    auto* row = (*content)->addComponent<PencilRow>();
     row->spacing = kPencilGap;
     row->paddingLeft = 4;
     scroll->setViewport(&rectOf(*viewport));
-    scroll->setContent(&rectOf(*content));
+    scroll->setContent(&rectOf(**content));
+    return scroll;
+  }
 
+  // The rainbow pencil: stripes inside a white rounded body; hidden until the brush paints
+  // rainbows.
+  Node* rainbowPencil(Node* content) {
     Node* rainbow = pencil(PushDown::kRainbowName, content, Color::white(), content);
     rainbow->getComponent<Image>()->setColor({1, 1, 1, 1});
-    // The stripes inside a white rounded body.
     Node* bands = world.createNode("bands", rainbow);
     rectOf(*bands).stretch(6, 0, 6, 10);
     auto* col = bands->addComponent<LayoutGroup>(LayoutKind::Vertical);
@@ -270,12 +274,11 @@ struct Builder {
         brush->ActivateRainbow();
     });
     rainbow->setActive(false);
+    return rainbow;
+  }
 
-    Node* history =
-        node("historyPencilsContainer", content, {0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {0, 0});
-    history->addComponent<PencilRow>()->fitWidth = true;
-    history->getComponent<PencilRow>()->spacing = kPencilGap;
-
+  // The fixed pencils; the one the strip starts on.
+  Node* fixedPencils(Node* content) {
     Node* start = nullptr;
     for (const FixedPencil& p : kFixedPencils) {
       Node* n = pencil(std::string("Pencil_") + p.name, content, p.color, content);
@@ -283,15 +286,17 @@ struct Builder {
       auto* b = n->addComponent<Button>();
       b->setPressedScale(1);
       b->setTargetGraphic(n->getComponent<Image>());
-      b->onClick.add([n] {
+      b->onClick.add([n, c = colours] {
         n->getComponent<PushDown>()->doPush();
-        if (ShowExtendBar* extend = ShowExtendBar::Instance())
-          extend->SetColorsOfColorTintPicker(n);
-        if (ComplexColorbar* c = ComplexColorbar::Instance()) c->SelectPrimaryColor(n);
+        if (ShowExtendBar* extend = c.extendBar.get()) extend->SetColorsOfColorTintPicker(n);
+        if (ComplexColorbar* colorbar = c.colorbar.get()) colorbar->SelectPrimaryColor(n);
       });
     }
+    return start;
+  }
 
-    // The template of a history pencil, with its ghost and remover; never awake itself.
+  // The template of a history pencil, with its ghost and remover; never awake itself.
+  Node* historyPencilTemplate(Node* content, ScrollView* scroll, Node* ghostLayer, Node* bin) {
     Node* mother = world.createNode("motherHistoryPencil", root);
     mother->setActive(false);
     rectOf(*mother).set({0, 0}, {0, 0}, {0, 0}, {0, kPencilDownY}, {kPencilW, kPencilH});
@@ -320,6 +325,19 @@ struct Builder {
     remover->toBeRemovedUsedColoringPencilsParent = ghostLayer->ref();
     remover->placeholderPencilBackground = ghostBody->ref<Image>();
     remover->placeholderPencilForeground = ghostShineImage->ref<Image>();
+    return mother;
+  }
+
+  void buildStrip(Node* band, ComplexColorbar* bar, Node* ghostLayer, Node* bin) {
+    Node* content = nullptr;
+    ScrollView* scroll = stripScroll(band, &content);
+    Node* rainbow = rainbowPencil(content);
+    Node* history =
+        node("historyPencilsContainer", content, {0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {0, 0});
+    history->addComponent<PencilRow>()->fitWidth = true;
+    history->getComponent<PencilRow>()->spacing = kPencilGap;
+    Node* start = fixedPencils(content);
+    Node* mother = historyPencilTemplate(content, scroll, ghostLayer, bin);
 
     bar->rainbowPencil = rainbow->ref();
     bar->coloringPencilsContainer = content->ref();
@@ -329,7 +347,7 @@ struct Builder {
     bar->pencilScrollRect = scroll->ref<ScrollView>();
     bar->verspringingScrollrectBijVerwijderingRainbow = 0.02f;
     // The base width: the fixed pencils only.
-    row->rebuild();
+    content->getComponent<PencilRow>()->rebuild();
     float w = 4;
     for (Node* c : content->children())
       if (c->activeSelf() && c != history)
@@ -513,11 +531,8 @@ struct Builder {
     return band;
   }
 
-  void buildToolRow(Node* band) {
-    Node* row = node("SelectBar", band, {0, 1}, {1, 1}, {0.5f, 1}, {0, -3}, {0, kToolRowH - 2});
-    auto* layout = row->addComponent<LayoutGroup>(LayoutKind::Horizontal);
-    layout->setSpacing(3);  // nine buttons and a gap fit the design's width
-    layout->setChildAlignment(4);
+  // The five tools, one of them always on; each tells the controller.
+  void toolToggles(Node* row) {
     auto* group = row->addComponent<ToggleGroup>();
     group->setAllowSwitchOff(false);
     Node* lineBadge = nullptr;
@@ -550,16 +565,17 @@ struct Builder {
     dm->BindToolButtons(&fill->node(), stamp, text);
     dm->ShowCurColorOn(0, lineBadge);
     dm->ShowCurColorOn(1, fillBadge);
+  }
 
-    // A gap, then the extend-bar buttons and the picker.
-    Node* gap = world.createNode("gap", row);
-    rectOf(*gap).setSizeDelta({6, kButton});
+  // The brush styles: opens the extend bar on the brush's styles and sizes (with the brush).
+  void brushStylesButton(Node* row) {
     Node* styles = world.createNode("BrushStylesButton", row);
     rectOf(*styles).setSizeDelta({kButton, kButton - 4});
     Image* sbg = overrideOnWhite(image(styles, Color::white(), 16));
     icon(styles, "tune", 28, kAccent);
     auto* sb = styles->addComponent<Button>();
     sb->setTargetGraphic(sbg);
+    DrawerMain* d = dm;
     sb->onClick.add([d] {
       ShowExtendBar* extend = ShowExtendBar::Instance();
       if (extend == nullptr) return;
@@ -569,7 +585,11 @@ struct Builder {
           w->ActivateDrawingToolButton("Line", false);
       extend->ShowExtendBarLine(!open);
     });
+  }
 
+  // The tints: switches the strip between the history and the primary colours, and shows
+  // which.
+  void tintsButton(Node* row) {
     Node* tints = world.createNode("TintsButton", row);
     rectOf(*tints).setSizeDelta({kButton, kButton - 4});
     Image* tbg = overrideOnWhite(image(tints, Color::white(), 16));
@@ -591,12 +611,15 @@ struct Builder {
     tanim->setDefaultState("History");
     auto* tb = tints->addComponent<Button>();
     tb->setTargetGraphic(tbg);
-    tb->onClick.add([] {
-      if (ComplexColorbar* c = ComplexColorbar::Instance()) c->ToggleHistoryPrimaryColorbar();
+    tb->onClick.add([c = colours.colorbar] {
+      if (ComplexColorbar* colorbar = c.get()) colorbar->ToggleHistoryPrimaryColorbar();
     });
-    if (ComplexColorbar* c = ComplexColorbar::Instance())
-      c->historyPrimaryColorsAnimator = tanim->ref<Animator>();
+    if (ComplexColorbar* bar = colours.colorbar.get())
+      bar->historyPrimaryColorsAnimator = tanim->ref<Animator>();
+  }
 
+  // The colour picker, with a swatch of the current colour.
+  void pickerButton(Node* row) {
     Node* picker = world.createNode("ColorPickerButton", row);
     rectOf(*picker).setSizeDelta({kButton, kButton - 4});
     Image* pbg = overrideOnWhite(image(picker, Color::white(), 16));
@@ -611,6 +634,20 @@ struct Builder {
     });
   }
 
+  void buildToolRow(Node* band) {
+    Node* row = node("SelectBar", band, {0, 1}, {1, 1}, {0.5f, 1}, {0, -3}, {0, kToolRowH - 2});
+    auto* layout = row->addComponent<LayoutGroup>(LayoutKind::Horizontal);
+    layout->setSpacing(3);  // nine buttons and a gap fit the design's width
+    layout->setChildAlignment(4);
+    toolToggles(row);
+    // A gap, then the extend-bar buttons and the picker.
+    Node* gap = world.createNode("gap", row);
+    rectOf(*gap).setSizeDelta({6, kButton});
+    brushStylesButton(row);
+    tintsButton(row);
+    pickerButton(row);
+  }
+
   // ---- the extend bar ----
 
   Button* squareButton(const std::string& name, Node* parent, Color face, float radius) {
@@ -622,18 +659,17 @@ struct Builder {
     return b;
   }
 
-  void buildExtendBar(Node* above) {
+  // The bar, as wide as the design's screen and centred on wider ones, with the animator that
+  // slides it up just above the band (whatever its height) and down behind it.
+  Node* extendBarPanel(Node* above, Animator** animator) {
     const float h = 128;
-    // As wide as the design's screen, centred on wider ones.
     Node* bar = panel("ExtendBar", root, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, -h},
                       {kDesignWidth - 16, h}, 22);
     bar->setAsFirstSibling();  // slides in from behind the bottom band
-    auto* extend = world.findObjectOfType<ShowExtendBar>(true);
     auto* anim = bar->addComponent<Animator>();
     RectTransform& rt = rectOf(*bar);
     Ref<RectTransform> rtRef = rt.ref<RectTransform>();
     Ref<RectTransform> aboveRef = rectOf(*above).ref<RectTransform>();
-    // Shown: just above the band, whatever its height.
     auto from = std::make_shared<float>();
     auto slide = [rtRef, aboveRef, from, h](bool up) {
       return [rtRef, aboveRef, from, h, up](float t) {
@@ -650,8 +686,12 @@ struct Builder {
     anim->addTransition("Down", "Up", {{"Up", true}});
     anim->addTransition("Up", "Down", {{"Up", false}});
     anim->setDefaultState("Down");
+    *animator = anim;
+    return bar;
+  }
 
-    // Brush styles and sizes.
+  // Brush styles and sizes.
+  Node* brushStyles(Node* bar) {
     Node* styles = world.createNode("lineStyleSelector", bar);
     rectOf(*styles).stretch(10, 8, 10, 8);
     Node* brushes = node("brushes", styles, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 54});
@@ -675,12 +715,17 @@ struct Builder {
       });
       t->setIsOnWithoutNotify(b.material == std::string("glow"));
     }
+    brushSizes(styles);
+    return styles;
+  }
+
+  // The sizes, after the brush as it paints now: its texture, scaled with the size.
+  void brushSizes(Node* styles) {
     Node* sizes = node("sizes", styles, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 54});
     auto* sl = sizes->addComponent<LayoutGroup>(LayoutKind::Horizontal);
     sl->setSpacing(10);
     sl->setChildAlignment(4);
     auto* sizeGroup = sizes->addComponent<ToggleGroup>();
-    // The brush as it paints now: its texture, scaled with the size.
     Node* preview = world.createNode("BrushPreview", sizes);
     rectOf(*preview).setSizeDelta({56, 50});
     image(preview, kWell, 16)->setRaycastTarget(false);
@@ -711,25 +756,36 @@ struct Builder {
         if (WindowManager* w = WindowManager::instance()) w->SetLineSizePercentage(size);
       });
     }
+  }
 
-    // Tints: two rows of seven.
+  // Tints: two rows of seven.
+  Node* tintGrid(Node* bar, Node** grid) {
     Node* tints = world.createNode("colorTintSelector", bar);
     rectOf(*tints).stretch(10, 8, 10, 8);
-    Node* grid = world.createNode("colorTintSelectorButtonContainer", tints);
-    rectOf(*grid).set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {7 * 50 + 6 * 6, 106});
-    auto* gl = grid->addComponent<LayoutGroup>(LayoutKind::Grid);
+    *grid = world.createNode("colorTintSelectorButtonContainer", tints);
+    rectOf(**grid).set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {7 * 50 + 6 * 6, 106});
+    auto* gl = (*grid)->addComponent<LayoutGroup>(LayoutKind::Grid);
     gl->setCellSize({50, 50});
     gl->setSpacing(Vec2{6, 6});
     gl->setColumns(7);
     for (int k = 0; k < kTintCount; ++k) {
-      Button* b = squareButton("Tint" + std::to_string(k), grid, Color::white(), 25);
+      Button* b = squareButton("Tint" + std::to_string(k), *grid, Color::white(), 25);
       Node* n = &b->node();
-      b->onClick.add([n] {
-        if (ComplexColorbar* c = ComplexColorbar::Instance()) c->SelectNewColorFromTintSelector(n);
+      b->onClick.add([n, c = colours.colorbar] {
+        if (ComplexColorbar* colorbar = c.get()) colorbar->SelectNewColorFromTintSelector(n);
       });
     }
     tints->setActive(false);
+    return tints;
+  }
 
+  void buildExtendBar(Node* above) {
+    Animator* anim = nullptr;
+    Node* bar = extendBarPanel(above, &anim);
+    auto* extend = world.findObjectOfType<ShowExtendBar>(true);
+    Node* styles = brushStyles(bar);
+    Node* grid = nullptr;
+    Node* tints = tintGrid(bar, &grid);
     Node* gaps = buildGapSelector(bar, extend);
     gaps->setActive(false);
 

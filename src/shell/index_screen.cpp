@@ -91,6 +91,10 @@ struct IndexBuilder {
     return t;
   }
 
+  // The entries' top and the width of a half-width card.
+  static constexpr float kTop = -120;
+  static constexpr float kHalf = (kColumnW - 16) / 2;
+
   void build(WindowManager* wm) {
     // The picture fills the screen behind everything.
     Node* bg = world.createNode("indexBackgroundImage", root);
@@ -107,23 +111,26 @@ struct IndexBuilder {
                            {kColumnW - 40, 64}, 32);
     image(title, kPanel, 32)->setRaycastTarget(false);
     caption(world, title, SettingsTheme::AppName(), "Quicksand", 34, kInk);
+    entries(column, wm);
+    offers(column);
+    tabs(column, wm);
+  }
 
-    // The entries, top down.
-    const float top = -120;
-    Button* pages = card("selectcoloringpage", column, {0, top}, {kColumnW, 200}, kAccent,
+  // The entries, top down: the pages, the blank and the mystery page, the creator.
+  void entries(Node* column, WindowManager* wm) {
+    Button* pages = card("selectcoloringpage", column, {0, kTop}, {kColumnW, 200}, kAccent,
                          Color::white(), "palette", 88, tr("Coloring pages"), true);
     pages->onClick.add([] {
       if (WindowManager* w = WindowManager::instance())
         w->SwitchToPage(ScreenType::selectcoloringpage);
     });
-    const float half = (kColumnW - 16) / 2;
-    Button* blank = card("BlankPage", column, {-(half + 16) / 2, top - 220}, {half, 160}, kPanel,
+    Button* blank = card("BlankPage", column, {-(kHalf + 16) / 2, kTop - 220}, {kHalf, 160}, kPanel,
                          kAccent, "edit", 64, tr("Blank page"), true);
     blank->onClick.add([] {
       if (Coloring* c = Coloring::Instance()) c->ShowClearCanvas();
     });
-    Button* mystery = card("MysteryPage", column, {(half + 16) / 2, top - 220}, {half, 160}, kPanel,
-                           kAccent, "auto_fix_normal", 64, tr("Mystery page"), true);
+    Button* mystery = card("MysteryPage", column, {(kHalf + 16) / 2, kTop - 220}, {kHalf, 160},
+                           kPanel, kAccent, "auto_fix_normal", 64, tr("Mystery page"), true);
     mystery->onClick.add([] {
       if (Coloring* c = Coloring::Instance()) c->ShowMysteryCanvas();
     });
@@ -133,7 +140,7 @@ struct IndexBuilder {
           if (PopupManager* p = PopupManager::instance()) p->ShowMysteryPopup(true);
         });
     // A long name stops short of the video's badge.
-    Button* design = card("MandalCreator", column, {0, top - 400}, {kColumnW, 96}, kPanel, kAccent,
+    Button* design = card("MandalCreator", column, {0, kTop - 400}, {kColumnW, 96}, kPanel, kAccent,
                           "local_florist", 52, tr("Mandala creator"), false, 64);
     design->onClick.add([] {
       if (Coloring* c = Coloring::Instance()) c->ShowCreatorCanvas();
@@ -144,20 +151,24 @@ struct IndexBuilder {
         ->onClick.add([] {
           if (PopupManager* p = PopupManager::instance()) p->ShowExampleYoutubePopup(true);
         });
+  }
 
-    // The maker's other apps and the rating, side by side below the entries.
-    Button* more = pill("MoreAppsButton", column, {-(half + 16) / 2, top - 514}, {half, 52}, "apps",
-                        tr("More apps"));
+  // The maker's other apps and the rating, side by side below the entries.
+  void offers(Node* column) {
+    Button* more = pill("MoreAppsButton", column, {-(kHalf + 16) / 2, kTop - 514}, {kHalf, 52},
+                        "apps", tr("More apps"));
     more->onClick.add([] {
       if (PopupManager* p = PopupManager::instance()) p->ShowMorePopup(true);
     });
-    Button* rate =
-        pill("RateButton", column, {(half + 16) / 2, top - 514}, {half, 52}, "star", tr("Rate us"));
+    Button* rate = pill("RateButton", column, {(kHalf + 16) / 2, kTop - 514}, {kHalf, 52}, "star",
+                        tr("Rate us"));
     rate->onClick.add([] {
       if (PopupManager* p = PopupManager::instance()) p->ShowReviewClean();
     });
+  }
 
-    // The tabs along the bottom.
+  // The tabs along the bottom.
+  void tabs(Node* column, WindowManager* wm) {
     Node* bar = shadowed(world, "IndexTabBar", column, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 18},
                          {2 * 150 + 8 + 16, kTabBarH}, kTabBarH / 2);
     image(bar, kPanel, kTabBarH / 2);

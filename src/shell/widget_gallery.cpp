@@ -91,7 +91,19 @@ struct GalleryBuilder {
     return t;
   }
   void build() {
-    // App bar.
+    addAppBar();
+    addButtons();
+    addToggles();
+    addSlider();
+    addSwatchStrip();
+    addPicker();
+    addFontSamples();
+    addPageGrid();
+    addToast();
+    addKeyboard();
+  }
+  // App bar.
+  void addAppBar() {
     Node* bar = card("AppBar", {40, 1560, 1000, 150}, root, kPurple, 48);
     icon(bar, "home", {20, 15, 120, 120}, "home", 72, Color::white());
     text(bar, "title", {140, 0, 520, 150}, "My Colouring Book", 54, Color::white(), "Comic Neue")
@@ -99,16 +111,18 @@ struct GalleryBuilder {
     icon(bar, "undo", {640, 15, 110, 120}, "undo", 68, Color::white());
     icon(bar, "redo", {750, 15, 110, 120}, "redo", 68, Color::white());
     icon(bar, "share", {860, 15, 120, 120}, "share", 64, Color::white());
-
-    // Buttons: normal, pressed look, not interactable.
+  }
+  // Buttons: normal, pressed look, not interactable.
+  void addButtons() {
     button(root, "ColourButton", {40, 1400, 310, 124}, kGreen, "palette", "Colour");
     Button* save = button(root, "SaveButton", {385, 1400, 310, 124}, kBlue, "save", "Save");
     PointerEvent e;
     save->onPointerDown(e);
     button(root, "DeleteButton", {730, 1400, 310, 124}, kCoral, "delete", "Delete")
         ->setInteractable(false);
-
-    // Tool toggles in a group, style toggles on their own.
+  }
+  // Tool toggles in a group, style toggles on their own.
+  void addToggles() {
     Node* tools = place("Tools", {40, 1230, 1000, 130}, root);
     auto* group = tools->addComponent<ToggleGroup>();
     const char* toolIcons[] = {"brush", "format_color_fill", "text_fields", "mood"};
@@ -118,8 +132,9 @@ struct GalleryBuilder {
     for (int i = 0; i < 3; ++i)
       toggle(tools, styles[i], {620 + i * 130.0f, 10, 110, 110}, styles[i], nullptr)
           ->setIsOn(i == 0);
-
-    // Slider with its caption and value.
+  }
+  // Slider with its caption and value.
+  void addSlider() {
     Node* sliderCard = card("SliderCard", {40, 1080, 1000, 120}, root, Color::white());
     text(sliderCard, "caption", {36, 0, 260, 120}, "Brush size", 40, kInk, "Quicksand")
         .setFontStyle(font_style::Bold);
@@ -150,8 +165,9 @@ struct GalleryBuilder {
     slider->onValueChanged.add(
         [&value](float v) { value.setText(std::to_string(static_cast<int>(v))); });
     slider->setValue(14);
-
-    // A scroll view of colour swatches, scrolled a little.
+  }
+  // A scroll view of colour swatches, scrolled a little.
+  void addSwatchStrip() {
     Node* strip = card("ColourStrip", {40, 930, 1000, 130}, root, Color::white());
     Node* viewport = place("viewport", {20, 0, 960, 130}, strip);
     viewport->addComponent<RectMask>();
@@ -173,8 +189,9 @@ struct GalleryBuilder {
     scroll->setVertical(false);
     canvas->refreshLayout();
     scroll->setHorizontalNormalizedPosition(0.3f);
-
-    // The colour picker with the old and the new colour.
+  }
+  // The colour picker with the old and the new colour.
+  void addPicker() {
     Node* pickerCard = card("PickerCard", {40, 360, 600, 550}, root, Color::white());
     Node* pk = place("ColorPicker", {30, 110, 540, 410}, pickerCard);
     auto* picker = pk->addComponent<ColorPicker>();
@@ -184,8 +201,9 @@ struct GalleryBuilder {
     picker->setPreviewImage(newC->getComponent<Image>());
     picker->setColor({0.95f, 0.45f, 0.62f});
     newC->getComponent<Image>()->setColor(picker->color());
-
-    // Fonts, looks and styles; the Material icon font.
+  }
+  // Fonts, looks and styles; the Material icon font.
+  void addFontSamples() {
     Node* fonts = card("FontsCard", {670, 360, 370, 550}, root, Color::white());
     Node* list = place("list", {0, 0, 370, 550}, fonts);
     rectOf(*list).set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
@@ -230,8 +248,9 @@ struct GalleryBuilder {
       rectOf(*n).setSizeDelta({76, 80});
       makeIcon(*n, g, 60, kCoral);
     }
-
-    // A grid of page thumbnails.
+  }
+  // A grid of page thumbnails.
+  void addPageGrid() {
     Node* grid = place("Pages", {40, 140, 1000, 190}, root);
     auto* gl = grid->addComponent<LayoutGroup>(LayoutKind::Grid);
     gl->setCellSize({150, 170});
@@ -243,8 +262,9 @@ struct GalleryBuilder {
       Node* c = card("thumb", {0, 0, 150, 170}, cell, Color::white(), 30);
       icon(c, "icon", {0, 10, 150, 160}, p, 96, kBlue);
     }
-
-    // A toast that an animator slides in.
+  }
+  // A toast that an animator slides in.
+  void addToast() {
     Node* toast = card("Toast", {290, -140, 500, 100}, root, kInk, 50);
     text(toast, "msg", {0, 0, 500, 100}, "Saved to gallery!", 40, Color::white(), "Comic Neue",
          TextAnchor::MiddleCenter)
@@ -259,10 +279,9 @@ struct GalleryBuilder {
                     }});
     anim->addTransition("Hidden", "Shown", {{"Show"}});
     anim->setTrigger("Show");
-
-    // The keyboard's field, open with some text.
-    OnScreenKeyboard::open(world, "Hello, colours!");
   }
+  // The keyboard's field, open with some text.
+  void addKeyboard() { OnScreenKeyboard::open(world, "Hello, colours!"); }
 };
 
 }  // namespace

@@ -303,6 +303,103 @@ std::optional<std::string> writeRecordList(const RecordType& type, std::span<con
   return std::move(w.out);
 }
 
+namespace {
+
+// A record of the type with every field at its default: 0, false, or nothing.
+Record defaultRecord(const RecordType& type) {
+  Record rec(type.fields.size());
+  for (size_t i = 0; i < type.fields.size(); ++i) {
+    switch (type.fields[i].type) {
+      case FieldType::Float:
+        rec[i] = 0.0f;
+        break;
+      case FieldType::Int:
+        rec[i] = int32_t{0};
+        break;
+      case FieldType::Bool:
+        rec[i] = false;
+        break;
+      case FieldType::OptionalFloat:
+      case FieldType::Text:
+        break;
+    }
+  }
+  return rec;
+}
+
+// The field's text as its type; the reason it cannot be read otherwise.
+std::optional<std::string> readFieldValue(const FieldSpec& f, const std::string& where,
+                                          const std::string& value, Record& rec, size_t i) {
+  switch (f.type) {
+    case FieldType::Float:
+    case FieldType::OptionalFloat:
+      if (auto x = parseFloat(value)) {
+        rec[i] = *x;
+        return std::nullopt;
+      }
+      return where + " is not a float: \"" + value + "\"";
+    case FieldType::Int:
+      if (auto x = parseInt(value)) {
+        rec[i] = *x;
+        return std::nullopt;
+      }
+      return where + " is not an integer: \"" + value + "\"";
+    case FieldType::Bool:
+      if (auto x = parseBool(value)) {
+        rec[i] = *x;
+        return std::nullopt;
+      }
+      return where + " is not a boolean: \"" + value + "\"";
+    case FieldType::Text:
+      rec[i] = value;
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+// One record element. A field that cannot be read keeps its default; the record and the others
+// still load, with one warning naming the first damage.
+Record readRecord(const RecordType& type, pugi::xml_node node, size_t number,
+                  const std::string& what) {
+  Record rec = defaultRecord(type);
+  std::vector<bool> seen(type.fields.size());
+  std::string damage;
+  const auto damaged = [&](const std::string& reason) {
+    if (damage.empty()) damage = reason;
+  };
+  for (pugi::xml_node e : node.children()) {
+    if (e.type() != pugi::node_element) continue;
+    size_t i = 0;
+    while (i < type.fields.size() && (seen[i] || type.fields[i].name != e.name()))
+      ++i;
+    if (i == type.fields.size()) continue;  // unknown or repeated: passed over
+    seen[i] = true;
+    const FieldSpec& f = type.fields[i];
+    const std::string where =
+        "field " + std::string(f.name) + " of record " + std::to_string(number);
+    if (isNil(e)) {
+      if (f.type != FieldType::OptionalFloat && f.type != FieldType::Text)
+        damaged(where + " is nil");
+      continue;
+    }
+    const std::optional<std::string> value = fieldText(e);
+    if (!value) {
+      damaged(where + " holds elements");
+      continue;
+    }
+    if (!isValidUtf8(*value)) {
+      damaged(where + " is not UTF-8");
+      continue;
+    }
+    if (std::optional<std::string> why = readFieldValue(f, where, *value, rec, i)) damaged(*why);
+  }
+  if (!damage.empty())
+    logWarning("XML records: " + what + ": " + damage + "; the record keeps its defaults there");
+  return rec;
+}
+
+}  // namespace
+
 std::optional<std::vector<Record>> readRecordList(const RecordType& type, std::string_view document,
                                                   std::string* error) {
   const std::string rootName = "ArrayOf" + std::string(type.name);
@@ -330,81 +427,7 @@ std::optional<std::vector<Record>> readRecordList(const RecordType& type, std::s
   const std::string recordName(type.name);
   for (pugi::xml_node node : root.children()) {
     if (node.type() != pugi::node_element || recordName != node.name()) continue;
-    Record rec(type.fields.size());
-    std::vector<bool> seen(type.fields.size());
-    // A field that cannot be read keeps its default; the record and the others still load.
-    std::string damage;
-    const auto damaged = [&](const std::string& reason) {
-      if (damage.empty()) damage = reason;
-    };
-    for (size_t i = 0; i < type.fields.size(); ++i) {
-      switch (type.fields[i].type) {
-        case FieldType::Float:
-          rec[i] = 0.0f;
-          break;
-        case FieldType::Int:
-          rec[i] = int32_t{0};
-          break;
-        case FieldType::Bool:
-          rec[i] = false;
-          break;
-        case FieldType::OptionalFloat:
-        case FieldType::Text:
-          break;
-      }
-    }
-    for (pugi::xml_node e : node.children()) {
-      if (e.type() != pugi::node_element) continue;
-      size_t i = 0;
-      while (i < type.fields.size() && (seen[i] || type.fields[i].name != e.name()))
-        ++i;
-      if (i == type.fields.size()) continue;  // unknown or repeated: passed over
-      seen[i] = true;
-      const FieldSpec& f = type.fields[i];
-      const std::string where =
-          "field " + std::string(f.name) + " of record " + std::to_string(out.size());
-      if (isNil(e)) {
-        if (f.type != FieldType::OptionalFloat && f.type != FieldType::Text)
-          damaged(where + " is nil");
-        continue;
-      }
-      const std::optional<std::string> value = fieldText(e);
-      if (!value) {
-        damaged(where + " holds elements");
-        continue;
-      }
-      if (!isValidUtf8(*value)) {
-        damaged(where + " is not UTF-8");
-        continue;
-      }
-      switch (f.type) {
-        case FieldType::Float:
-        case FieldType::OptionalFloat:
-          if (auto x = parseFloat(*value))
-            rec[i] = *x;
-          else
-            damaged(where + " is not a float: \"" + *value + "\"");
-          break;
-        case FieldType::Int:
-          if (auto x = parseInt(*value))
-            rec[i] = *x;
-          else
-            damaged(where + " is not an integer: \"" + *value + "\"");
-          break;
-        case FieldType::Bool:
-          if (auto x = parseBool(*value))
-            rec[i] = *x;
-          else
-            damaged(where + " is not a boolean: \"" + *value + "\"");
-          break;
-        case FieldType::Text:
-          rec[i] = *value;
-          break;
-      }
-    }
-    if (!damage.empty())
-      logWarning("XML records: " + what + ": " + damage + "; the record keeps its defaults there");
-    out.push_back(std::move(rec));
+    out.push_back(readRecord(type, node, out.size(), what));
   }
   return out;
 }

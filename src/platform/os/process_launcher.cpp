@@ -9,7 +9,6 @@
 #include <thread>
 
 #include "platform/core/log.h"
-#include "platform/core/world.h"
 #include "platform/render/graphics.h"
 
 extern char** environ;
@@ -23,9 +22,9 @@ struct LaunchState {
   bool launchHeadless = false;
 };
 
-// One per world: a test's launches and its choice to launch headless stay its own.
 LaunchState& state() {
-  return World::currentState<LaunchState>();
+  static LaunchState s;
+  return s;
 }
 
 bool headlessRun() {
