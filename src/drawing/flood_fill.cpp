@@ -25,6 +25,86 @@ struct FloodFill::Side {
   int start = 0;
 };
 
+// One queued run as it is walked: the maps, the pixels [a, stop) it floods on its row, the span
+// it was queued with, the side it came from, and the two neighbour rows.
+struct FloodFill::Walk {
+  uint8_t* wk;
+  uint8_t* mk;
+  int size;
+  int w;
+  int runStart, runEnd;
+  bool fromDown, fromUp;
+  int a = 0, stop = 0, row = 0;
+  Side above{0, FloodFrom::Down}, below{0, FloodFrom::Up};
+};
+
+void FloodFill::floodWholeRow(Walk& k, FloodBox& box) {
+  const int a = k.a, stop = k.stop;
+  std::memset(k.wk + a, 1, static_cast<size_t>(stop - a));
+  std::memset(k.mk + a, 1, static_cast<size_t>(stop - a));
+  maskLow_ = std::min(maskLow_, a - k.w);
+  maskHigh_ = std::max(maskHigh_, stop - 1 + k.w);
+  aboveFound_.clear();
+  belowFound_.clear();
+  // A run found from one side has its parent there, flooded, within its span.
+  auto scan = [&](Side& side, bool everywhere, std::vector<Found>& found) {
+    if (everywhere) {
+      scanSide(side, k.wk, k.mk, a, stop, found);
+    } else {
+      scanSide(side, k.wk, k.mk, a, std::min(stop, k.runStart + 1), found);
+      scanSide(side, k.wk, k.mk, std::max(a, k.runEnd + 1), stop, found);
+    }
+  };
+  scan(k.above, k.fromDown, aboveFound_);
+  scan(k.below, k.fromUp, belowFound_);
+  if (k.above.opened) box.maxY = std::max(box.maxY, k.row);
+  if (k.below.opened) box.minY = std::min(box.minY, k.row);
+  // Above before below at the same pixel, as the walk visits them.
+  size_t i = 0, j = 0;
+  while (i < aboveFound_.size() || j < belowFound_.size()) {
+    if (j == belowFound_.size() ||
+        (i < aboveFound_.size() && aboveFound_[i].pixel <= belowFound_[j].pixel))
+      queue_.push_back(aboveFound_[i++].line);
+    else
+      queue_.push_back(belowFound_[j++].line);
+  }
+}
+
+void FloodFill::floodPixelByPixel(Walk& k, FloodBox& box) {
+  const int w = k.w, size = k.size;
+  uint8_t* const wk = k.wk;
+  uint8_t* const mk = k.mk;
+  auto marked = [wk, size](int i) { return i < 0 || i >= size || wk[i] != 0; };
+  auto setMask = [&](int i) {
+    if (i < 0 || i >= size) return;
+    mk[i] = 1;
+    maskLow_ = std::min(maskLow_, i);
+    maskHigh_ = std::max(maskHigh_, i);
+  };
+  auto visit = [&](Side& side, int px, int& extreme, bool higher) {
+    const int n = px + side.offset;
+    const bool nm = marked(n);
+    if (side.closed && !nm) {
+      side.start = n;
+      extreme = higher ? std::max(extreme, px / w) : std::min(extreme, px / w);
+    }
+    if (nm) {
+      if (!side.closed) queue_.push_back({side.start, n, side.tag});
+      side.closed = true;
+      setMask(n);
+    } else {
+      side.closed = false;
+    }
+  };
+  for (int px = k.a; px < k.stop; ++px) {
+    wk[px] = 1;
+    setMask(px);
+    const bool outsideSpan = px <= k.runStart || px > k.runEnd;
+    if (k.fromDown || outsideSpan) visit(k.above, px, box.maxY, true);
+    if (k.fromUp || outsideSpan) visit(k.below, px, box.minY, false);
+  }
+}
+
 FloodBox FloodFill::flood(std::vector<uint8_t>& work, std::vector<uint8_t>& mask, int w,
                           int start) {
   uint8_t* const wk = work.data();
@@ -45,11 +125,18 @@ FloodBox FloodFill::flood(std::vector<uint8_t>& work, std::vector<uint8_t>& mask
   queue_.push_back({start, start, FloodFrom::Init});
   for (size_t head = 0; head < queue_.size(); ++head) {
     const FloodLine line = queue_[head];
-    const int runStart = line.startPixel, runEnd = line.endPixel;
-    const bool fromDown = line.comeFrom == FloodFrom::Down;
-    const bool fromUp = line.comeFrom == FloodFrom::Up;
+    Walk k{wk,
+           mk,
+           size,
+           w,
+           line.startPixel,
+           line.endPixel,
+           line.comeFrom == FloodFrom::Down,
+           line.comeFrom == FloodFrom::Up};
+    k.above = {w, FloodFrom::Down};
+    k.below = {-w, FloodFrom::Up};
 
-    int a = runStart;
+    int a = k.runStart;
     while (!marked(a))
       --a;
     ++a;
@@ -58,73 +145,22 @@ FloodBox FloodFill::flood(std::vector<uint8_t>& work, std::vector<uint8_t>& mask
 
     // Within the recorded span the walk goes on regardless of marks; past it, up to the
     // first marked pixel.
-    const int from = std::max(a, runEnd);
+    const int from = std::max(a, k.runEnd);
     const int stop = from >= size ? std::max(a, size) : ByteScan::firstSet(wk, from, size);
-
-    Side above{w, FloodFrom::Down}, below{-w, FloodFrom::Up};
-    const int row = a / w;
-    const bool oneRow = stop == a || (stop - 1) / w == row;
-    if (oneRow && a - w >= 0 && stop - 1 + w < size) {
-      // The whole walk is on one row with both neighbour rows inside the map: the row is
-      // flooded at once and the neighbour rows are scanned a stretch at a time. Only the
-      // order of the queued runs must match the pixel-by-pixel walk.
-      std::memset(wk + a, 1, static_cast<size_t>(stop - a));
-      std::memset(mk + a, 1, static_cast<size_t>(stop - a));
-      maskLow_ = std::min(maskLow_, a - w);
-      maskHigh_ = std::max(maskHigh_, stop - 1 + w);
-      aboveFound_.clear();
-      belowFound_.clear();
-      // A run found from one side has its parent there, flooded, within its span.
-      auto scan = [&](Side& side, bool everywhere, std::vector<Found>& found) {
-        if (everywhere) {
-          scanSide(side, wk, mk, a, stop, found);
-        } else {
-          scanSide(side, wk, mk, a, std::min(stop, runStart + 1), found);
-          scanSide(side, wk, mk, std::max(a, runEnd + 1), stop, found);
-        }
-      };
-      scan(above, fromDown, aboveFound_);
-      scan(below, fromUp, belowFound_);
-      if (above.opened) box.maxY = std::max(box.maxY, row);
-      if (below.opened) box.minY = std::min(box.minY, row);
-      // Above before below at the same pixel, as the walk visits them.
-      size_t i = 0, j = 0;
-      while (i < aboveFound_.size() || j < belowFound_.size()) {
-        if (j == belowFound_.size() ||
-            (i < aboveFound_.size() && aboveFound_[i].pixel <= belowFound_[j].pixel))
-          queue_.push_back(aboveFound_[i++].line);
-        else
-          queue_.push_back(belowFound_[j++].line);
-      }
-    } else {
-      // Rows that wrap or touch the map's edge: pixel by pixel, with every index checked.
-      auto visit = [&](Side& side, int px, int& extreme, bool higher) {
-        const int n = px + side.offset;
-        const bool nm = marked(n);
-        if (side.closed && !nm) {
-          side.start = n;
-          extreme = higher ? std::max(extreme, px / w) : std::min(extreme, px / w);
-        }
-        if (nm) {
-          if (!side.closed) queue_.push_back({side.start, n, side.tag});
-          side.closed = true;
-          setMask(n);
-        } else {
-          side.closed = false;
-        }
-      };
-      for (int px = a; px < stop; ++px) {
-        wk[px] = 1;
-        setMask(px);
-        const bool outsideSpan = px <= runStart || px > runEnd;
-        if (fromDown || outsideSpan) visit(above, px, box.maxY, true);
-        if (fromUp || outsideSpan) visit(below, px, box.minY, false);
-      }
-    }
+    k.a = a;
+    k.stop = stop;
+    k.row = a / w;
+    const bool oneRow = stop == a || (stop - 1) / w == k.row;
+    // The whole walk on one row with both neighbour rows inside the map: the row is flooded
+    // at once. Only the order of the queued runs must match the pixel-by-pixel walk.
+    if (oneRow && a - w >= 0 && stop - 1 + w < size)
+      floodWholeRow(k, box);
+    else
+      floodPixelByPixel(k, box);
     box.maxX = std::max(box.maxX, stop % w);
     if (stop < size - 2) setMask(stop);
-    if (!above.closed) queue_.push_back({above.start, stop + w - 1, FloodFrom::Down});
-    if (!below.closed) queue_.push_back({below.start, stop - w, FloodFrom::Up});
+    if (!k.above.closed) queue_.push_back({k.above.start, stop + w - 1, FloodFrom::Down});
+    if (!k.below.closed) queue_.push_back({k.below.start, stop - w, FloodFrom::Up});
   }
   return box;
 }

@@ -60,6 +60,7 @@ class FloodFill {
 
  private:
   struct Side;
+  struct Walk;
   // A run found beside the walk, at the walk's pixel.
   struct Found {
     int pixel;
@@ -67,6 +68,10 @@ class FloodFill {
   };
   static void scanSide(Side& side, const uint8_t* work, uint8_t* mask, int from, int to,
                        std::vector<Found>& found);
+  // The two ways one queued run is walked: a row flooded at once with its neighbour rows
+  // scanned a stretch at a time, or pixel by pixel where the row wraps or meets the map's edge.
+  [[gnu::always_inline]] inline void floodWholeRow(Walk& walk, FloodBox& box);
+  [[gnu::always_inline]] inline void floodPixelByPixel(Walk& walk, FloodBox& box);
 
   // Reused from flood to flood, so a tap allocates nothing once they have grown.
   std::vector<FloodLine> queue_;

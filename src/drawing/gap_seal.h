@@ -52,6 +52,9 @@ class GapSeal {
   FloodBox box(int region) const { return boxes_[static_cast<size_t>(region)]; }
 
  private:
+  // The boxes and masks of `regions` regions, from region_ of a map w × h.
+  void buildMasks(int32_t regions, int w, int h);
+
   int gap_ = 0;
   std::vector<int32_t> region_;  // per pixel: the region, or -1 on a line
   std::vector<FloodBox> boxes_;

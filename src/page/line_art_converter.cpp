@@ -94,56 +94,53 @@ Plane blur(const Plane& in, int w, int h, float sigma) {
   return out;
 }
 
-// The outlines of a photo at `detail`, one pixel wide, specks dropped: 1 on an outline.
-std::vector<uint8_t> outlines(const std::vector<Color32>& px, int w, int h, float detail) {
-  const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
+// One colour channel of the picture's first n pixels over white paper.
+Plane overWhite(const std::vector<Color32>& px, size_t n, int channel) {
+  Plane plane(n);
+  for (size_t i = 0; i < n; ++i) {
+    const Color32 c = px[i];
+    const float v = channel == 0 ? c.r : channel == 1 ? c.g : c.b;
+    const float a = c.a / 255.0f;
+    plane[i] = a * v + (1 - a) * 255.0f;
+  }
+  return plane;
+}
+
+// Sobel gradients of a channel, in levels a pixel: where it is stronger than the channels
+// before, its magnitude and its direction are kept. The directions are 0: across x, 1: the
+// rising diagonal, 2: across y, 3: the falling one (the gradient's angle against tan 22.5°).
+void keepStrongerGradient(const Plane& smooth, int w, int h, Plane& magnitude,
+                          std::vector<uint8_t>& direction) {
   const auto at = [w](int x, int y) {
     return static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x);
   };
-  const float scale = std::max(1.0f, static_cast<float>(std::max(w, h)) / 800.0f);
-  // Each channel over white paper, blurred: a larger picture is blurred and drawn in
-  // proportion. The channels' own outlines count, so a yellow shape on a sky of the same
-  // brightness still has one.
-  const float sigma = lerp(3.0f, 0.9f, detail) * scale;
-  std::vector<uint8_t> edge(n, 0);
-  Plane magnitude(n, 0);
-  std::vector<uint8_t> direction(n, 0);
-  for (int channel = 0; channel < 3; ++channel) {
-    Plane plane(n);
-    for (size_t i = 0; i < n; ++i) {
-      const Color32 c = px[i];
-      const float v = channel == 0 ? c.r : channel == 1 ? c.g : c.b;
-      const float a = c.a / 255.0f;
-      plane[i] = a * v + (1 - a) * 255.0f;
+  for (int y = 1; y < h - 1; ++y)
+    for (int x = 1; x < w - 1; ++x) {
+      const auto p = [&](int dx, int dy) { return smooth[at(x + dx, y + dy)]; };
+      const float gx = (p(1, -1) + 2 * p(1, 0) + p(1, 1) - p(-1, -1) - 2 * p(-1, 0) - p(-1, 1)) / 8;
+      const float gy = (p(-1, 1) + 2 * p(0, 1) + p(1, 1) - p(-1, -1) - 2 * p(0, -1) - p(1, -1)) / 8;
+      const float m2 = gx * gx + gy * gy;
+      float& best = magnitude[at(x, y)];
+      if (m2 <= best * best) continue;
+      best = std::sqrt(m2);
+      constexpr float kTan22 = 0.41421356f;
+      const float ax = std::abs(gx), ay = std::abs(gy);
+      direction[at(x, y)] = static_cast<uint8_t>(ay <= kTan22 * ax   ? 0
+                                                 : ax <= kTan22 * ay ? 2
+                                                 : gx * gy > 0       ? 1
+                                                                     : 3);
     }
-    const Plane smooth = blur(plane, w, h, sigma);
-    // Sobel gradients, in levels a pixel; the strongest channel's is kept.
-    for (int y = 1; y < h - 1; ++y)
-      for (int x = 1; x < w - 1; ++x) {
-        const auto p = [&](int dx, int dy) { return smooth[at(x + dx, y + dy)]; };
-        const float gx =
-            (p(1, -1) + 2 * p(1, 0) + p(1, 1) - p(-1, -1) - 2 * p(-1, 0) - p(-1, 1)) / 8;
-        const float gy =
-            (p(-1, 1) + 2 * p(0, 1) + p(1, 1) - p(-1, -1) - 2 * p(0, -1) - p(1, -1)) / 8;
-        const float m2 = gx * gx + gy * gy;
-        float& best = magnitude[at(x, y)];
-        if (m2 <= best * best) continue;
-        best = std::sqrt(m2);
-        // 0: across x, 1: the rising diagonal, 2: across y, 3: the falling one (the gradient's
-        // angle against tan 22.5°).
-        constexpr float kTan22 = 0.41421356f;
-        const float ax = std::abs(gx), ay = std::abs(gy);
-        direction[at(x, y)] = static_cast<uint8_t>(ay <= kTan22 * ax   ? 0
-                                                   : ax <= kTan22 * ay ? 2
-                                                   : gx * gy > 0       ? 1
-                                                                       : 3);
-      }
-  }
+}
 
-  // Thin ridges: a pixel stays where it is the largest across its edge.
+// Thin ridges: a pixel stays where it is the largest across its edge. Answers the ridges'
+// magnitudes per pixel (0 elsewhere) and adds each ridge pixel's to `strengths`.
+Plane ridges(const Plane& magnitude, const std::vector<uint8_t>& direction, int w, int h,
+             std::vector<float>& strengths) {
+  const auto at = [w](int x, int y) {
+    return static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x);
+  };
   constexpr int kAcross[4][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}};
-  Plane ridge(n, 0);
-  std::vector<float> strengths;
+  Plane ridge(magnitude.size(), 0);
   for (int y = 1; y < h - 1; ++y)
     for (int x = 1; x < w - 1; ++x) {
       const float m = magnitude[at(x, y)];
@@ -154,17 +151,20 @@ std::vector<uint8_t> outlines(const std::vector<Color32>& px, int w, int h, floa
         strengths.push_back(m);
       }
     }
-  if (strengths.empty()) return edge;
+  return ridge;
+}
 
-  // The strongest ridges start lines, weaker ones carry them on: more detail, more of them.
+// The strongest ridges start lines, weaker ones carry them on: more detail, more of them. Marks
+// the lines in `edge`.
+void followRidges(const Plane& ridge, std::vector<float>& strengths, float detail, int w, int h,
+                  std::vector<size_t>& stack, std::vector<uint8_t>& edge) {
   const float keep = lerp(0.12f, 0.5f, detail);
   auto cut = strengths.begin() +
              static_cast<std::ptrdiff_t>(static_cast<float>(strengths.size() - 1) * (1 - keep));
   std::nth_element(strengths.begin(), cut, strengths.end());
   const float high = std::max(*cut, lerp(10.0f, 5.0f, detail));
   const float low = high * 0.4f;
-  std::vector<size_t> stack;
-  for (size_t i = 0; i < n; ++i) {
+  for (size_t i = 0; i < edge.size(); ++i) {
     if (ridge[i] < high || edge[i] != 0) continue;
     edge[i] = 1;
     walkConnected(i, w, h, stack, [&](size_t k) {
@@ -173,12 +173,14 @@ std::vector<uint8_t> outlines(const std::vector<Color32>& px, int w, int h, floa
       return true;
     });
   }
+}
 
-  // Specks are not outlines: connected lines shorter than this go.
-  const size_t minLength = static_cast<size_t>(std::lround(lerp(40.0f, 28.0f, detail) * scale));
-  std::vector<uint8_t> seen(n, 0);
+// Specks are not outlines: connected lines of fewer than `minLength` pixels go.
+void dropSpecks(std::vector<uint8_t>& edge, size_t minLength, int w, int h,
+                std::vector<size_t>& stack) {
+  std::vector<uint8_t> seen(edge.size(), 0);
   std::vector<size_t> part;
-  for (size_t i = 0; i < n; ++i) {
+  for (size_t i = 0; i < edge.size(); ++i) {
     if (edge[i] == 0 || seen[i] != 0) continue;
     part.clear();
     seen[i] = 1;
@@ -193,7 +195,29 @@ std::vector<uint8_t> outlines(const std::vector<Color32>& px, int w, int h, floa
       for (size_t j : part)
         edge[j] = 0;
   }
+}
 
+// The outlines of a photo at `detail`, one pixel wide, specks dropped: 1 on an outline.
+std::vector<uint8_t> outlines(const std::vector<Color32>& px, int w, int h, float detail) {
+  const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
+  const float scale = std::max(1.0f, static_cast<float>(std::max(w, h)) / 800.0f);
+  // Each channel over white paper, blurred: a larger picture is blurred and drawn in
+  // proportion. The channels' own outlines count, so a yellow shape on a sky of the same
+  // brightness still has one.
+  const float sigma = lerp(3.0f, 0.9f, detail) * scale;
+  std::vector<uint8_t> edge(n, 0);
+  Plane magnitude(n, 0);
+  std::vector<uint8_t> direction(n, 0);
+  for (int channel = 0; channel < 3; ++channel)
+    keepStrongerGradient(blur(overWhite(px, n, channel), w, h, sigma), w, h, magnitude, direction);
+
+  std::vector<float> strengths;
+  const Plane ridge = ridges(magnitude, direction, w, h, strengths);
+  if (strengths.empty()) return edge;
+  std::vector<size_t> stack;
+  followRidges(ridge, strengths, detail, w, h, stack, edge);
+  const size_t minLength = static_cast<size_t>(std::lround(lerp(40.0f, 28.0f, detail) * scale));
+  dropSpecks(edge, minLength, w, h, stack);
   return edge;
 }
 

@@ -84,25 +84,142 @@ void FxaaPass::apply(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitc
   });
 }
 
+namespace {
+
+// The three luma rows around a pixel, and the frame it reads from and writes to.
+struct FxaaRows {
+  const uint8_t* up;
+  const uint8_t* mid;
+  const uint8_t* down;
+  const uint8_t* src;
+  int srcPitch;
+  uint8_t* dst;
+  int dstPitch;
+  int width, height;
+  size_t w;
+};
+
+// The contrast test for a whole row, in a loop the compiler vectorises: 1 where a pixel is on
+// an edge.
+[[gnu::always_inline]] inline void markEdges(const FxaaRows& r, uint8_t* edge) {
+  const uint8_t* up = r.up;
+  const uint8_t* mid = r.mid;
+  const uint8_t* down = r.down;
+  for (size_t x = 1; x + 1 < r.w; ++x) {
+    const uint8_t hi =
+        std::max(std::max(std::max(mid[x], up[x]), std::max(down[x], mid[x - 1])), mid[x + 1]);
+    const uint8_t lo =
+        std::min(std::min(std::min(mid[x], up[x]), std::min(down[x], mid[x - 1])), mid[x + 1]);
+    const auto range = static_cast<uint8_t>(hi - lo);
+    edge[x] =
+        static_cast<uint8_t>(range >= kEdgeThresholdMin && range >= (hi >> kEdgeThresholdShift));
+  }
+}
+
+// The full treatment of one edge pixel: the edge's direction, the walk along it both ways, and
+// the blend with the neighbour across it.
+[[gnu::always_inline]] inline void smoothPixel(const FxaaRows& r, int x, int y) {
+  const uint8_t* up = r.up;
+  const uint8_t* mid = r.mid;
+  const uint8_t* down = r.down;
+  const size_t w = r.w;
+  const int width = r.width, height = r.height;
+  const uint8_t* src = r.src;
+  uint8_t* dst = r.dst;
+  const int srcPitch = r.srcPitch, dstPitch = r.dstPitch;
+  const int lM = mid[x], lN = up[x], lS = down[x], lW = mid[x - 1], lE = mid[x + 1];
+  const int maxL = std::max({lM, lN, lS, lW, lE});
+  const int minL = std::min({lM, lN, lS, lW, lE});
+  const int range = maxL - minL;
+
+  const int lNW = up[x - 1], lNE = up[x + 1], lSW = down[x - 1], lSE = down[x + 1];
+  const int edgeHorizontal =
+      std::abs(lNW + lSW - 2 * lW) + 2 * std::abs(lN + lS - 2 * lM) + std::abs(lNE + lSE - 2 * lE);
+  const int edgeVertical =
+      std::abs(lNW + lNE - 2 * lN) + 2 * std::abs(lW + lE - 2 * lM) + std::abs(lSW + lSE - 2 * lS);
+  // A horizontal edge: the brightness changes from row to row; it runs along x.
+  const bool horizontal = edgeHorizontal >= edgeVertical;
+  const int luma1 = horizontal ? lN : lW, luma2 = horizontal ? lS : lE;
+  const int grad1 = luma1 - lM, grad2 = luma2 - lM;
+  const bool firstSteeper = std::abs(grad1) >= std::abs(grad2);
+  // Across the edge: the neighbour on the steeper side.
+  const int side = firstSteeper ? -1 : 1;
+  // In doubled units, to stay in integers: the local average across the edge, and the sums
+  // of the pairs along it.
+  const int average2 = (firstSteeper ? luma1 : luma2) + lM;
+  const int gradient = std::max(std::abs(grad1), std::abs(grad2));
+
+  // Walks along the edge, between this row (column) and the one across it, both ways, until
+  // the brightness there leaves the edge's by a quarter of its step.
+  const uint8_t* here = mid + x;
+  const ptrdiff_t along = horizontal ? 1 : static_cast<ptrdiff_t>(w);
+  const ptrdiff_t across = horizontal ? side * static_cast<ptrdiff_t>(w) : side;
+  const int limit = horizontal ? width : height;
+  const int pos = horizontal ? x : y;
+  auto search = [&](int dir, int& endDelta) -> int {
+    int offset = 0;
+    endDelta = 0;
+    for (const int step : kSearchSteps) {
+      const int next = offset + dir * step;
+      if (pos + next < 0 || pos + next >= limit) break;
+      offset = next;
+      const uint8_t* p = here + offset * along;
+      endDelta = p[0] + p[across] - average2;
+      if (2 * std::abs(endDelta) >= gradient) break;
+    }
+    return std::abs(offset);
+  };
+  int endNeg = 0, endPos = 0;
+  const int distNeg = search(-1, endNeg);
+  const int distPos = search(1, endPos);
+  const bool nearNeg = distNeg < distPos;
+  const float nearest = static_cast<float>(std::min(distNeg, distPos));
+  const float thickness = static_cast<float>(distNeg + distPos);
+  float offset = 0;
+  // Blend only on the side of the step where this pixel's brightness says it belongs.
+  const bool centreSmaller = 2 * lM < average2;
+  if (thickness > 0 && ((nearNeg ? endNeg : endPos) < 0) != centreSmaller)
+    offset = 0.5f - nearest / thickness;
+
+  const float average = static_cast<float>(2 * (lN + lS + lW + lE) + lNW + lNE + lSW + lSE) / 12.0f;
+  const float s1 = std::clamp(
+      std::abs(average - static_cast<float>(lM)) / static_cast<float>(range), 0.0f, 1.0f);
+  const float s2 = (-2.0f * s1 + 3.0f) * s1 * s1;
+  offset = std::max(offset, s2 * s2 * kSubpixelQuality);
+  if (offset <= 0) return;
+
+  const int nx = horizontal ? x : x + side, ny = horizontal ? y + side : y;
+  const uint8_t* a =
+      src + static_cast<size_t>(y) * static_cast<size_t>(srcPitch) + static_cast<size_t>(x) * 4;
+  const uint8_t* b =
+      src + static_cast<size_t>(ny) * static_cast<size_t>(srcPitch) + static_cast<size_t>(nx) * 4;
+  uint8_t* out =
+      dst + static_cast<size_t>(y) * static_cast<size_t>(dstPitch) + static_cast<size_t>(x) * 4;
+  for (int c = 0; c < 4; ++c)
+    out[c] = static_cast<uint8_t>(
+        std::floor(static_cast<float>(a[c]) + static_cast<float>(b[c] - a[c]) * offset + 0.5f));
+}
+
+}  // namespace
+
 void FxaaPass::smoothRows(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch, int width,
                           int height, int y0, int y1, uint8_t* edge) const {
   const auto w = static_cast<size_t>(width);
   const uint8_t* L = luma_.data();
   for (int y = y0; y < y1; ++y) {
-    const uint8_t* up = L + static_cast<size_t>(y - 1) * w;
-    const uint8_t* mid = L + static_cast<size_t>(y) * w;
-    const uint8_t* down = L + static_cast<size_t>(y + 1) * w;
-    // The contrast test for the whole row first, in a loop the compiler vectorises; the
-    // few pixels that pass get the full treatment.
-    for (size_t x = 1; x + 1 < w; ++x) {
-      const uint8_t hi =
-          std::max(std::max(std::max(mid[x], up[x]), std::max(down[x], mid[x - 1])), mid[x + 1]);
-      const uint8_t lo =
-          std::min(std::min(std::min(mid[x], up[x]), std::min(down[x], mid[x - 1])), mid[x + 1]);
-      const auto range = static_cast<uint8_t>(hi - lo);
-      edge[x] =
-          static_cast<uint8_t>(range >= kEdgeThresholdMin && range >= (hi >> kEdgeThresholdShift));
-    }
+    const FxaaRows r{L + static_cast<size_t>(y - 1) * w,
+                     L + static_cast<size_t>(y) * w,
+                     L + static_cast<size_t>(y + 1) * w,
+                     src,
+                     srcPitch,
+                     dst,
+                     dstPitch,
+                     width,
+                     height,
+                     w};
+    // The contrast test for the whole row first; the few pixels that pass get the full
+    // treatment.
+    markEdges(r, edge);
     for (int x = 1; x < width - 1; ++x) {
       if (edge[x] == 0) {
         // Eight flat pixels at a time.
@@ -111,78 +228,7 @@ void FxaaPass::smoothRows(const uint8_t* src, int srcPitch, uint8_t* dst, int ds
           x += 8;
         if (edge[x] == 0) continue;
       }
-      const int lM = mid[x], lN = up[x], lS = down[x], lW = mid[x - 1], lE = mid[x + 1];
-      const int maxL = std::max({lM, lN, lS, lW, lE});
-      const int minL = std::min({lM, lN, lS, lW, lE});
-      const int range = maxL - minL;
-
-      const int lNW = up[x - 1], lNE = up[x + 1], lSW = down[x - 1], lSE = down[x + 1];
-      const int edgeHorizontal = std::abs(lNW + lSW - 2 * lW) + 2 * std::abs(lN + lS - 2 * lM) +
-                                 std::abs(lNE + lSE - 2 * lE);
-      const int edgeVertical = std::abs(lNW + lNE - 2 * lN) + 2 * std::abs(lW + lE - 2 * lM) +
-                               std::abs(lSW + lSE - 2 * lS);
-      // A horizontal edge: the brightness changes from row to row; it runs along x.
-      const bool horizontal = edgeHorizontal >= edgeVertical;
-      const int luma1 = horizontal ? lN : lW, luma2 = horizontal ? lS : lE;
-      const int grad1 = luma1 - lM, grad2 = luma2 - lM;
-      const bool firstSteeper = std::abs(grad1) >= std::abs(grad2);
-      // Across the edge: the neighbour on the steeper side.
-      const int side = firstSteeper ? -1 : 1;
-      // In doubled units, to stay in integers: the local average across the edge, and the sums
-      // of the pairs along it.
-      const int average2 = (firstSteeper ? luma1 : luma2) + lM;
-      const int gradient = std::max(std::abs(grad1), std::abs(grad2));
-
-      // Walks along the edge, between this row (column) and the one across it, both ways, until
-      // the brightness there leaves the edge's by a quarter of its step.
-      const uint8_t* here = mid + x;
-      const ptrdiff_t along = horizontal ? 1 : static_cast<ptrdiff_t>(w);
-      const ptrdiff_t across = horizontal ? side * static_cast<ptrdiff_t>(w) : side;
-      const int limit = horizontal ? width : height;
-      const int pos = horizontal ? x : y;
-      auto search = [&](int dir, int& endDelta) -> int {
-        int offset = 0;
-        endDelta = 0;
-        for (const int step : kSearchSteps) {
-          const int next = offset + dir * step;
-          if (pos + next < 0 || pos + next >= limit) break;
-          offset = next;
-          const uint8_t* p = here + offset * along;
-          endDelta = p[0] + p[across] - average2;
-          if (2 * std::abs(endDelta) >= gradient) break;
-        }
-        return std::abs(offset);
-      };
-      int endNeg = 0, endPos = 0;
-      const int distNeg = search(-1, endNeg);
-      const int distPos = search(1, endPos);
-      const bool nearNeg = distNeg < distPos;
-      const float nearest = static_cast<float>(std::min(distNeg, distPos));
-      const float thickness = static_cast<float>(distNeg + distPos);
-      float offset = 0;
-      // Blend only on the side of the step where this pixel's brightness says it belongs.
-      const bool centreSmaller = 2 * lM < average2;
-      if (thickness > 0 && ((nearNeg ? endNeg : endPos) < 0) != centreSmaller)
-        offset = 0.5f - nearest / thickness;
-
-      const float average =
-          static_cast<float>(2 * (lN + lS + lW + lE) + lNW + lNE + lSW + lSE) / 12.0f;
-      const float s1 = std::clamp(
-          std::abs(average - static_cast<float>(lM)) / static_cast<float>(range), 0.0f, 1.0f);
-      const float s2 = (-2.0f * s1 + 3.0f) * s1 * s1;
-      offset = std::max(offset, s2 * s2 * kSubpixelQuality);
-      if (offset <= 0) continue;
-
-      const int nx = horizontal ? x : x + side, ny = horizontal ? y + side : y;
-      const uint8_t* a =
-          src + static_cast<size_t>(y) * static_cast<size_t>(srcPitch) + static_cast<size_t>(x) * 4;
-      const uint8_t* b = src + static_cast<size_t>(ny) * static_cast<size_t>(srcPitch) +
-                         static_cast<size_t>(nx) * 4;
-      uint8_t* out =
-          dst + static_cast<size_t>(y) * static_cast<size_t>(dstPitch) + static_cast<size_t>(x) * 4;
-      for (int c = 0; c < 4; ++c)
-        out[c] = static_cast<uint8_t>(
-            std::floor(static_cast<float>(a[c]) + static_cast<float>(b[c] - a[c]) * offset + 0.5f));
+      smoothPixel(r, x, y);
     }
   }
 }

@@ -175,6 +175,67 @@ void VectorLine::makeCircle(Vec3 centre, float radius, int segments, int index) 
   dirtyAll();
 }
 
+// The shape of one rebuild, shared by its segments and their corners: the points drawn, half
+// the width, the texture's tiles and the joins.
+struct VectorLine::Stroke {
+  const std::vector<Vec2>& p;
+  int segCount;
+  float h;
+  float tile;
+  int variants;
+  uint32_t tileSeed;
+  Joins joins;
+  float maxWeldDistance;
+
+  // Texture u of a point `local` (0..1) into the tile that starts at line u `tileStart`.
+  float tileU(float local, float tileStart) const {
+    if (variants == 1) return local;
+    const auto index = static_cast<uint32_t>(static_cast<int64_t>(tileStart));
+    const uint32_t pick = mixBits(index * 0x9e3779b9u ^ tileSeed) % static_cast<uint32_t>(variants);
+    return (static_cast<float>(pick) + local) / static_cast<float>(variants);
+  }
+
+  // Direction of segment s (relative), skipping zero-length ones.
+  Vec2 dir(int s) const {
+    for (int k = s; k >= 0; --k) {
+      const Vec2 d = p[static_cast<size_t>(k) + 1] - p[static_cast<size_t>(k)];
+      if (d.length() > 1e-6f) return normalized(d);
+    }
+    for (int k = s + 1; k < segCount; ++k) {
+      const Vec2 d = p[static_cast<size_t>(k) + 1] - p[static_cast<size_t>(k)];
+      if (d.length() > 1e-6f) return normalized(d);
+    }
+    return Vec2{1, 0};
+  }
+
+  // The offset of the edge at point i for segment s (s = i - 1: its end, s = i: its start),
+  // welded to a shared miter when the corner allows it.
+  Vec2 edgeOffset(int i, int s, bool& welded) const {
+    welded = false;
+    const Vec2 own = perp(dir(s)) * h;
+    if (i <= 0 || i >= segCount || joins == Joins::None) return own;
+    const Vec2 nin = perp(dir(i - 1)), nout = perp(dir(i));
+    const Vec2 sum = nin + nout;
+    if (sum.length() < 1e-3f) return own;  // a full reversal
+    const Vec2 m = normalized(sum);
+    const float c = Vec2::dot(m, nin);
+    const float miter = h / std::max(c, 1e-3f);
+    if (joins == Joins::Weld && miter - h <= std::max(maxWeldDistance, 0.0f)) {
+      welded = true;
+      return m * miter;
+    }
+    return own;
+  }
+
+  // The line's u at the start of segment `s`, in tiles.
+  float uAt(int s) const {
+    float u = 0;
+    for (int k = 0; k < s; ++k)
+      u += (p[static_cast<size_t>(k) + 1] - p[static_cast<size_t>(k)]).length() / tile;
+    return u;
+  }
+};
+
 void VectorLine::Draw() {
   static std::atomic<uint64_t> meshVersions{0};
   meshVersion_ = ++meshVersions;
@@ -182,8 +243,32 @@ void VectorLine::Draw() {
   const int last = std::min(drawEnd_, static_cast<int>(src.size()) - 1);
   const int first = std::clamp(drawStart_, 0, std::max(last, 0));
   const int segCount = std::max(0, last - first);
+  const int from = keepUnchangedPieces(segCount);
 
-  // Which segments to rebuild: everything unless only the trailing points may have changed.
+  std::vector<Vec2> p;
+  p.reserve(static_cast<size_t>(segCount) + 1);
+  for (int i = first; i <= last && i >= 0; ++i)
+    p.push_back(src[static_cast<size_t>(i)].xy());
+
+  const Stroke stroke{p,
+                      segCount,
+                      width_ * 0.5f,
+                      std::max(width_ * textureScale_, 1e-3f),
+                      tileVariants(texture_.get()),
+                      tileSeed_,
+                      joins_,
+                      maxWeldDistance_};
+  float u = 0;
+  // Continue the texture where the kept part ended.
+  if (from > 0 && from <= static_cast<int>(pieces_.size())) u = stroke.uAt(from);
+  for (int s = from; s < segCount; ++s)
+    u = addSegment(stroke, s, u);
+  builtEnd_ = last;
+  buildCaps(p, 0, segCount);
+}
+
+int VectorLine::keepUnchangedPieces(int segCount) {
+  // Everything is rebuilt unless only the trailing points may have changed.
   int from = 0;
   if (endPointsUpdate_ > 0 && builtEnd_ >= 0) from = std::max(0, segCount - endPointsUpdate_);
   from = std::min({from, rebuildFrom_, static_cast<int>(pieces_.size())});
@@ -195,113 +280,62 @@ void VectorLine::Draw() {
     pieces_.resize(static_cast<size_t>(from));
   }
   if (coreFraction_ <= 0 || from == 0) coreVertices_.clear();
+  return from;
+}
 
-  std::vector<Vec2> p;
-  p.reserve(static_cast<size_t>(segCount) + 1);
-  for (int i = first; i <= last && i >= 0; ++i)
-    p.push_back(src[static_cast<size_t>(i)].xy());
-
-  const float h = width_ * 0.5f;
-  const float tile = std::max(width_ * textureScale_, 1e-3f);
-  const int variants = tileVariants(texture_.get());
-  // Texture u of a point `local` (0..1) into the tile that starts at line u `tileStart`.
-  auto tileU = [&](float local, float tileStart) {
-    if (variants == 1) return local;
-    const auto index = static_cast<uint32_t>(static_cast<int64_t>(tileStart));
-    const uint32_t pick =
-        mixBits(index * 0x9e3779b9u ^ tileSeed_) % static_cast<uint32_t>(variants);
-    return (static_cast<float>(pick) + local) / static_cast<float>(variants);
-  };
-  auto dir = [&](int s) {  // direction of segment s (relative), skipping zero-length ones
-    for (int k = s; k >= 0; --k) {
-      const Vec2 d = p[static_cast<size_t>(k) + 1] - p[static_cast<size_t>(k)];
-      if (d.length() > 1e-6f) return normalized(d);
-    }
-    for (int k = s + 1; k < segCount; ++k) {
-      const Vec2 d = p[static_cast<size_t>(k) + 1] - p[static_cast<size_t>(k)];
-      if (d.length() > 1e-6f) return normalized(d);
-    }
-    return Vec2{1, 0};
-  };
-  // The offset of the edge at point i for segment s (s = i - 1: its end, s = i: its start),
-  // welded to a shared miter when the corner allows it.
-  auto edgeOffset = [&](int i, int s, bool& welded) -> Vec2 {
-    welded = false;
-    const Vec2 own = perp(dir(s)) * h;
-    if (i <= 0 || i >= segCount || joins_ == Joins::None) return own;
-    const Vec2 nin = perp(dir(i - 1)), nout = perp(dir(i));
-    const Vec2 sum = nin + nout;
-    if (sum.length() < 1e-3f) return own;  // a full reversal
-    const Vec2 m = normalized(sum);
-    const float c = Vec2::dot(m, nin);
-    const float miter = h / std::max(c, 1e-3f);
-    if (joins_ == Joins::Weld && miter - h <= std::max(maxWeldDistance_, 0.0f)) {
-      welded = true;
-      return m * miter;
-    }
-    return own;
-  };
-
-  float u = 0;
-  if (from > 0 && from <= static_cast<int>(pieces_.size())) {
-    // Continue the texture where the kept part ended.
-    u = 0;
-    for (int s = 0; s < from; ++s)
-      u += (p[static_cast<size_t>(s) + 1] - p[static_cast<size_t>(s)]).length() / tile;
+float VectorLine::addSegment(const Stroke& stroke, int s, float u) {
+  pieces_.push_back({static_cast<int>(vertices_.size()), static_cast<int>(indices_.size())});
+  const Vec2 a = stroke.p[static_cast<size_t>(s)], b = stroke.p[static_cast<size_t>(s) + 1];
+  const float len = (b - a).length();
+  bool wStart = false, wEnd = false;
+  const Vec2 oa = stroke.edgeOffset(s, s, wStart);
+  const Vec2 ob = stroke.edgeOffset(s + 1, s, wEnd);
+  const Color32 cEnd = segmentColor(s);
+  const Color32 cStart = (smoothColor_ && !colors_.empty() && s > 0) ? segmentColor(s - 1) : cEnd;
+  const float u0 = u, u1 = u + len / stroke.tile;
+  // Cut at tile borders so every piece maps into one tile.
+  float ua = u0;
+  while (ua < u1 - 1e-6f || (len <= 1e-6f && ua == u0)) {
+    const float tileStart = std::floor(ua + 1e-6f);
+    const float ub = std::min(u1, tileStart + 1);
+    const float ta = (u1 > u0) ? (ua - u0) / (u1 - u0) : 0,
+                tb = (u1 > u0) ? (ub - u0) / (u1 - u0) : 1;
+    const Vec2 ca = a + (b - a) * ta, cb2 = a + (b - a) * tb;
+    const Vec2 offA = oa + (ob - oa) * ta, offB = oa + (ob - oa) * tb;
+    const float la = stroke.tileU(ua - tileStart, tileStart),
+                lb = stroke.tileU(ub - tileStart, tileStart);
+    const Color32 colA = lerp32(cStart, cEnd, ta), colB = lerp32(cStart, cEnd, tb);
+    const int base = static_cast<int>(vertices_.size());
+    addVertex({ca - offA, {la, 0}, colA}, ca);
+    addVertex({cb2 - offB, {lb, 0}, colB}, cb2);
+    addVertex({cb2 + offB, {lb, 1}, colB}, cb2);
+    addVertex({ca + offA, {la, 1}, colA}, ca);
+    for (int k : {0, 1, 2, 0, 2, 3})
+      indices_.push_back(base + k);
+    if (ub <= ua || len <= 1e-6f) break;
+    ua = ub;
   }
-  for (int s = from; s < segCount; ++s) {
-    pieces_.push_back({static_cast<int>(vertices_.size()), static_cast<int>(indices_.size())});
-    const Vec2 a = p[static_cast<size_t>(s)], b = p[static_cast<size_t>(s) + 1];
-    const float len = (b - a).length();
-    bool wStart = false, wEnd = false;
-    const Vec2 oa = edgeOffset(s, s, wStart);
-    const Vec2 ob = edgeOffset(s + 1, s, wEnd);
-    const Color32 cEnd = segmentColor(s);
-    const Color32 cStart = (smoothColor_ && !colors_.empty() && s > 0) ? segmentColor(s - 1) : cEnd;
-    const float u0 = u, u1 = u + len / tile;
-    // Cut at tile borders so every piece maps into one tile.
-    float ua = u0;
-    while (ua < u1 - 1e-6f || (len <= 1e-6f && ua == u0)) {
-      const float tileStart = std::floor(ua + 1e-6f);
-      const float ub = std::min(u1, tileStart + 1);
-      const float ta = (u1 > u0) ? (ua - u0) / (u1 - u0) : 0,
-                  tb = (u1 > u0) ? (ub - u0) / (u1 - u0) : 1;
-      const Vec2 ca = a + (b - a) * ta, cb2 = a + (b - a) * tb;
-      const Vec2 offA = oa + (ob - oa) * ta, offB = oa + (ob - oa) * tb;
-      const float la = tileU(ua - tileStart, tileStart), lb = tileU(ub - tileStart, tileStart);
-      const Color32 colA = lerp32(cStart, cEnd, ta), colB = lerp32(cStart, cEnd, tb);
-      const int base = static_cast<int>(vertices_.size());
-      addVertex({ca - offA, {la, 0}, colA}, ca);
-      addVertex({cb2 - offB, {lb, 0}, colB}, cb2);
-      addVertex({cb2 + offB, {lb, 1}, colB}, cb2);
-      addVertex({ca + offA, {la, 1}, colA}, ca);
-      for (int k : {0, 1, 2, 0, 2, 3})
-        indices_.push_back(base + k);
-      if (ub <= ua || len <= 1e-6f) break;
-      ua = ub;
-    }
-    // Fill the outer gap of an unwelded corner at the segment's end.
-    if (!wEnd && s + 1 < segCount && joins_ != Joins::None) {
-      const Vec2 din = dir(s), dout = dir(s + 1);
-      const float turn = cross(din, dout);
-      if (std::fabs(turn) > 1e-6f) {
-        const float side = turn > 0 ? -1.0f : 1.0f;  // right side for a left turn
-        const Vec2 e1 = b + perp(din) * h * side, e2 = b + perp(dout) * h * side;
-        const float lastTile = std::floor(u1 - 1e-6f);
-        const float lu = tileU(u1 - lastTile, lastTile);
-        const float v = side > 0 ? 1.0f : 0.0f;
-        const int base = static_cast<int>(vertices_.size());
-        addVertex({b, {lu, 0.5f}, cEnd}, b);
-        addVertex({e1, {lu, v}, cEnd}, b);
-        addVertex({e2, {lu, v}, cEnd}, b);
-        for (int k : {0, 1, 2})
-          indices_.push_back(base + k);
-      }
-    }
-    u = u1;
+  if (!wEnd && s + 1 < stroke.segCount && joins_ != Joins::None) fillCorner(stroke, s, b, u1, cEnd);
+  return u1;
+}
+
+void VectorLine::fillCorner(const Stroke& stroke, int s, Vec2 b, float u1, Color32 c) {
+  const Vec2 din = stroke.dir(s), dout = stroke.dir(s + 1);
+  const float turn = cross(din, dout);
+  if (std::fabs(turn) > 1e-6f) {
+    const float h = stroke.h;
+    const float side = turn > 0 ? -1.0f : 1.0f;  // right side for a left turn
+    const Vec2 e1 = b + perp(din) * h * side, e2 = b + perp(dout) * h * side;
+    const float lastTile = std::floor(u1 - 1e-6f);
+    const float lu = stroke.tileU(u1 - lastTile, lastTile);
+    const float v = side > 0 ? 1.0f : 0.0f;
+    const int base = static_cast<int>(vertices_.size());
+    addVertex({b, {lu, 0.5f}, c}, b);
+    addVertex({e1, {lu, v}, c}, b);
+    addVertex({e2, {lu, v}, c}, b);
+    for (int k : {0, 1, 2})
+      indices_.push_back(base + k);
   }
-  builtEnd_ = last;
-  buildCaps(p, 0, segCount);
 }
 
 void VectorLine::buildCaps(const std::vector<Vec2>& p, int /*from*/, int segCount) {

@@ -132,6 +132,13 @@ class VectorLine : public Renderer {
     int firstIndex = 0;
   };
   void dirtyAll() { rebuildFrom_ = 0; }
+  struct Stroke;  // the shape of one rebuild
+  // Drops the pieces of the segments to rebuild; answers the first of them.
+  int keepUnchangedPieces(int segCount);
+  // Builds the mesh of segment s, its texture going on from line u `u`; answers the u at its end.
+  float addSegment(const Stroke& stroke, int s, float u);
+  // Fills the outer gap of the unwelded corner at the end `b` of segment s.
+  void fillCorner(const Stroke& stroke, int s, Vec2 b, float u1, Color32 c);
   void buildCaps(const std::vector<Vec2>& pts, int from, int to);
   Color32 segmentColor(int segment) const;
   // A vertex of the line and, with a core, its copy pulled towards `centre`.

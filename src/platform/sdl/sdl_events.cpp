@@ -86,109 +86,124 @@ size_t utf8Offset(std::string_view text, int chars) {
 
 // ---- the pump ----
 
+namespace {
+
+using Kind = PumpEvent::Kind;
+
+// The window events the pump uses; None for the others.
+Kind windowEventKind(Uint8 event) {
+  switch (event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      return Kind::FocusGained;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      return Kind::FocusLost;
+    case SDL_WINDOWEVENT_MINIMIZED:
+      return Kind::Minimised;
+    case SDL_WINDOWEVENT_RESTORED:
+      return Kind::Restored;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+      return Kind::Resized;
+    case SDL_WINDOWEVENT_CLOSE:
+      return Kind::Quit;
+    default:
+      return Kind::None;
+  }
+}
+
+// A mouse position comes with the size of its window (ours when SDL names none): a position
+// maps with the size it was made in.
+void placeMouse(PumpEvent& p, uint32_t window, uint32_t windowId, int x, int y) {
+  p.x = x;
+  p.y = y;
+  if (SDL_Window* w = SDL_GetWindowFromID(window != 0 ? window : windowId))
+    SDL_GetWindowSize(w, &p.windowWidth, &p.windowHeight);
+}
+
+void readFinger(const SDL_TouchFingerEvent& f, Kind kind, PumpEvent& p) {
+  p.kind = kind;
+  p.touchId = f.touchId;
+  p.fingerId = f.fingerId;
+  p.fx = f.x;
+  p.fy = f.y;
+}
+
+void readKey(const SDL_KeyboardEvent& k, PumpEvent& p) {
+  p.kind = Kind::Key;
+  p.key = SDL_GetKeyName(k.keysym.sym);
+  const Uint16 mod = k.keysym.mod;
+  p.ctrl = (mod & KMOD_CTRL) != 0;
+  p.shift = (mod & KMOD_SHIFT) != 0;
+  p.alt = (mod & KMOD_ALT) != 0;
+  p.repeat = k.repeat != 0;
+}
+
+// The extended event carries texts too long for the plain one.
+void readEditing(const SDL_Event& e, PumpEvent& p) {
+  p.kind = Kind::Editing;
+  const bool ext = e.type == SDL_TEXTEDITING_EXT;
+  p.text = ext ? (e.editExt.text != nullptr ? e.editExt.text : "") : e.edit.text;
+  p.cursor = utf8Offset(p.text, ext ? e.editExt.start : e.edit.start);
+}
+
+}  // namespace
+
 PumpEvent translateSdlEvent(const SDL_Event& e, uint32_t windowId) {
-  using K = PumpEvent::Kind;
   PumpEvent p;
-  auto mouseAt = [&](uint32_t window, int x, int y) {
-    p.x = x;
-    p.y = y;
-    if (SDL_Window* w = SDL_GetWindowFromID(window != 0 ? window : windowId))
-      SDL_GetWindowSize(w, &p.windowWidth, &p.windowHeight);
-  };
-  auto finger = [&](K kind) {
-    p.kind = kind;
-    p.touchId = e.tfinger.touchId;
-    p.fingerId = e.tfinger.fingerId;
-    p.fx = e.tfinger.x;
-    p.fy = e.tfinger.y;
-  };
   switch (e.type) {
     case SDL_QUIT:
-      p.kind = K::Quit;
+      p.kind = Kind::Quit;
       break;
     case SDL_APP_WILLENTERBACKGROUND:
-      p.kind = K::Background;
+      p.kind = Kind::Background;
       break;
     case SDL_APP_DIDENTERFOREGROUND:
-      p.kind = K::Foreground;
+      p.kind = Kind::Foreground;
       break;
     case SDL_WINDOWEVENT:
       if (windowId != 0 && e.window.windowID != windowId) break;
-      switch (e.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-          p.kind = K::FocusGained;
-          break;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-          p.kind = K::FocusLost;
-          break;
-        case SDL_WINDOWEVENT_MINIMIZED:
-          p.kind = K::Minimised;
-          break;
-        case SDL_WINDOWEVENT_RESTORED:
-          p.kind = K::Restored;
-          break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
-          p.kind = K::Resized;
-          break;
-        case SDL_WINDOWEVENT_CLOSE:
-          p.kind = K::Quit;
-          break;
-        default:
-          break;
-      }
+      p.kind = windowEventKind(e.window.event);
       break;
     case SDL_MOUSEMOTION:
-      p.kind = K::MouseMove;
+      p.kind = Kind::MouseMove;
       p.fromTouch = e.motion.which == SDL_TOUCH_MOUSEID;
-      mouseAt(e.motion.windowID, e.motion.x, e.motion.y);
+      placeMouse(p, e.motion.windowID, windowId, e.motion.x, e.motion.y);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-      p.kind = e.type == SDL_MOUSEBUTTONDOWN ? K::MouseDown : K::MouseUp;
+      p.kind = e.type == SDL_MOUSEBUTTONDOWN ? Kind::MouseDown : Kind::MouseUp;
       p.fromTouch = e.button.which == SDL_TOUCH_MOUSEID;
       p.button = e.button.button;
-      mouseAt(e.button.windowID, e.button.x, e.button.y);
+      placeMouse(p, e.button.windowID, windowId, e.button.x, e.button.y);
       break;
     case SDL_MOUSEWHEEL:
-      p.kind = K::Wheel;
+      p.kind = Kind::Wheel;
       p.fromTouch = e.wheel.which == SDL_TOUCH_MOUSEID;
       p.wheel = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY;
       break;
     case SDL_FINGERDOWN:
-      finger(K::FingerDown);
+      readFinger(e.tfinger, Kind::FingerDown, p);
       break;
     case SDL_FINGERMOTION:
-      finger(K::FingerMove);
+      readFinger(e.tfinger, Kind::FingerMove, p);
       break;
     case SDL_FINGERUP:
-      finger(K::FingerUp);
+      readFinger(e.tfinger, Kind::FingerUp, p);
       break;
-    case SDL_KEYDOWN: {
-      p.kind = K::Key;
-      p.key = SDL_GetKeyName(e.key.keysym.sym);
-      const Uint16 mod = e.key.keysym.mod;
-      p.ctrl = (mod & KMOD_CTRL) != 0;
-      p.shift = (mod & KMOD_SHIFT) != 0;
-      p.alt = (mod & KMOD_ALT) != 0;
-      p.repeat = e.key.repeat != 0;
+    case SDL_KEYDOWN:
+      readKey(e.key, p);
       break;
-    }
     case SDL_TEXTINPUT:
-      p.kind = K::Text;
+      p.kind = Kind::Text;
       p.text = e.text.text;
       break;
     case SDL_TEXTEDITING:
-    case SDL_TEXTEDITING_EXT: {
-      p.kind = K::Editing;
-      const bool ext = e.type == SDL_TEXTEDITING_EXT;
-      p.text = ext ? (e.editExt.text != nullptr ? e.editExt.text : "") : e.edit.text;
-      p.cursor = utf8Offset(p.text, ext ? e.editExt.start : e.edit.start);
+    case SDL_TEXTEDITING_EXT:
+      readEditing(e, p);
       break;
-    }
     case SDL_DROPFILE:
       if (windowId != 0 && e.drop.windowID != 0 && e.drop.windowID != windowId) break;
-      p.kind = K::DropFile;
+      p.kind = Kind::DropFile;
       p.text = e.drop.file != nullptr ? e.drop.file : "";
       break;
     default:
@@ -242,99 +257,136 @@ void EventPump::toggleFullscreen(World& world) {
 }
 
 void EventPump::handle(World& world, const PumpEvent& e) {
-  using K = PumpEvent::Kind;
-  Input& in = world.input();
-  const int width = device_.width(), height = device_.height();
-  auto mouse = [&] {
-    const int ww = windowWidth_ > 0 ? windowWidth_ : e.windowWidth;
-    const int wh = windowHeight_ > 0 ? windowHeight_ : e.windowHeight;
-    return mouseToScreen(e.x, e.y, ww > 0 ? ww : width, wh > 0 ? wh : height, width, height);
-  };
-  auto touch = [&] { return touchToScreen(e.fx, e.fy, width, height); };
-  auto setPaused = [&](bool paused) {
-    if (paused == paused_) return;
-    paused_ = paused;
-    world.sendApplicationPause(paused);
-  };
-
   // SDL copies touches into mouse events; the touches arrive as finger events themselves.
   if (e.fromTouch) return;
+  Input& in = world.input();
   switch (e.kind) {
-    case K::None:
+    case Kind::None:
       break;
-    case K::Quit:
-      world.requestQuit();
+    case Kind::Quit:
+    case Kind::FocusGained:
+    case Kind::FocusLost:
+    case Kind::Minimised:
+    case Kind::Background:
+    case Kind::Restored:
+    case Kind::Foreground:
+    case Kind::Resized:
+      handleWindow(world, e.kind);
       break;
-    case K::FocusGained:
-      world.sendApplicationFocus(true);
+    case Kind::MouseMove:
+      in.mouseMove(mousePosition(e));
       break;
-    case K::FocusLost:
-      lift(world);  // no gesture survives losing the window
-      world.sendApplicationFocus(false);
+    case Kind::MouseDown:
+    case Kind::MouseUp:
+      handleButton(in, e);
       break;
-    case K::Minimised:
-    case K::Background:
-      lift(world);
-      setPaused(true);
-      break;
-    case K::Restored:
-    case K::Foreground:
-      setPaused(false);
-      break;
-    case K::Resized:
-      takeScreenSize(world);
-      break;
-    case K::MouseMove:
-      in.mouseMove(mouse());
-      break;
-    case K::MouseDown:
-    case K::MouseUp:
-      if (e.button == SDL_BUTTON_X1 && e.kind == K::MouseDown) {
-        in.mouseMove(mouse());
-        in.backButton();
-      } else if (e.button != 1)
-        in.mouseMove(mouse());
-      else if (e.kind == K::MouseDown)
-        in.mouseDown(mouse());
-      else
-        in.mouseUp(mouse());
-      break;
-    case K::Wheel:
+    case Kind::Wheel:
       in.wheel(e.wheel);
       break;
-    case K::FingerDown:
-      in.touchDown(fingers_.acquire(e.touchId, e.fingerId), touch());
+    case Kind::FingerDown:
+    case Kind::FingerMove:
+    case Kind::FingerUp:
+      handleFinger(in, e);
       break;
-    case K::FingerMove:
-      if (const int n = fingers_.find(e.touchId, e.fingerId); n >= 0) in.touchMove(n, touch());
+    case Kind::Key:
+      handleKey(world, e);
       break;
-    case K::FingerUp:
-      if (const int n = fingers_.release(e.touchId, e.fingerId); n >= 0) {
-        in.touchMove(n, touch());
-        in.touchUp(n);
-      }
-      break;
-    case K::Key: {
-      std::string name = asciiLower(e.key);
-      // A held back key must not walk back through several screens.
-      if (name.empty() || (e.repeat && name == "escape")) break;
-      if (name == kFullscreenKey) {
-        if (!e.repeat) toggleFullscreen(world);
-        break;
-      }
-      in.key({std::move(name), e.ctrl, e.shift, e.alt});
-      break;
-    }
-    case K::Text:
+    case Kind::Text:
       in.text(e.text);
       break;
-    case K::Editing:
+    case Kind::Editing:
       in.compose(e.text, e.cursor);
       break;
-    case K::DropFile:
+    case Kind::DropFile:
       if (!e.text.empty()) in.dropFile(e.text);
       break;
   }
+}
+
+void EventPump::handleWindow(World& world, PumpEvent::Kind kind) {
+  switch (kind) {
+    case Kind::Quit:
+      world.requestQuit();
+      break;
+    case Kind::FocusGained:
+      world.sendApplicationFocus(true);
+      break;
+    case Kind::FocusLost:
+      lift(world);  // no gesture survives losing the window
+      world.sendApplicationFocus(false);
+      break;
+    case Kind::Minimised:
+    case Kind::Background:
+      lift(world);
+      setPaused(world, true);
+      break;
+    case Kind::Restored:
+    case Kind::Foreground:
+      setPaused(world, false);
+      break;
+    case Kind::Resized:
+      takeScreenSize(world);
+      break;
+    default:
+      break;
+  }
+}
+
+void EventPump::setPaused(World& world, bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  world.sendApplicationPause(paused);
+}
+
+Vec2 EventPump::mousePosition(const PumpEvent& e) const {
+  const int width = device_.width(), height = device_.height();
+  const int ww = windowWidth_ > 0 ? windowWidth_ : e.windowWidth;
+  const int wh = windowHeight_ > 0 ? windowHeight_ : e.windowHeight;
+  return mouseToScreen(e.x, e.y, ww > 0 ? ww : width, wh > 0 ? wh : height, width, height);
+}
+
+void EventPump::handleButton(Input& in, const PumpEvent& e) {
+  // The back button goes back; a button other than the left one only moves the pointer.
+  if (e.button == SDL_BUTTON_X1 && e.kind == Kind::MouseDown) {
+    in.mouseMove(mousePosition(e));
+    in.backButton();
+  } else if (e.button != 1)
+    in.mouseMove(mousePosition(e));
+  else if (e.kind == Kind::MouseDown)
+    in.mouseDown(mousePosition(e));
+  else
+    in.mouseUp(mousePosition(e));
+}
+
+void EventPump::handleFinger(Input& in, const PumpEvent& e) {
+  const Vec2 at = touchToScreen(e.fx, e.fy, device_.width(), device_.height());
+  switch (e.kind) {
+    case Kind::FingerDown:
+      in.touchDown(fingers_.acquire(e.touchId, e.fingerId), at);
+      break;
+    case Kind::FingerMove:
+      if (const int n = fingers_.find(e.touchId, e.fingerId); n >= 0) in.touchMove(n, at);
+      break;
+    case Kind::FingerUp:
+      if (const int n = fingers_.release(e.touchId, e.fingerId); n >= 0) {
+        in.touchMove(n, at);
+        in.touchUp(n);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void EventPump::handleKey(World& world, const PumpEvent& e) {
+  std::string name = asciiLower(e.key);
+  // A held back key must not walk back through several screens.
+  if (name.empty() || (e.repeat && name == "escape")) return;
+  if (name == kFullscreenKey) {
+    if (!e.repeat) toggleFullscreen(world);
+    return;
+  }
+  world.input().key({std::move(name), e.ctrl, e.shift, e.alt});
 }
 
 float EventPump::dpi() const {

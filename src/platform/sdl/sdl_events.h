@@ -14,6 +14,7 @@ union SDL_Event;
 namespace cb {
 
 class GraphicsDevice;
+class Input;
 class World;
 
 // SDL gives fingers large ids; the app, like a phone, numbers its touches 0, 1, 2, ... A
@@ -117,6 +118,14 @@ class EventPump {
   static void sleep(double seconds);
 
  private:
+  // Quitting, focus, pausing and the window's size.
+  void handleWindow(World& world, PumpEvent::Kind kind);
+  void handleButton(Input& in, const PumpEvent& e);
+  void handleFinger(Input& in, const PumpEvent& e);
+  void handleKey(World& world, const PumpEvent& e);
+  void setPaused(World& world, bool paused);
+  // A mouse event's position on the world's screen.
+  Vec2 mousePosition(const PumpEvent& e) const;
   void lift(World& world);
   // The world's screen as the device has it now; the gesture in progress ends when its size
   // changed.

@@ -299,9 +299,7 @@ std::vector<TextRun> parseMarkup(std::string_view text, int baseStyle, Color bas
   return runs;
 }
 
-std::vector<Font::Line> Font::layout(std::string_view utf8, const TextSettings& s) const {
-  // One glyph entry per character, with the style and colour of its run and its place in
-  // the text as shown.
+Font::Glyphs Font::glyphsOf(std::string_view utf8, const TextSettings& s) const {
   Glyphs all;
   const std::vector<TextRun> markup =
       s.richText ? parseMarkup(utf8, s.style, s.color)
@@ -321,15 +319,69 @@ std::vector<Font::Line> Font::layout(std::string_view utf8, const TextSettings& 
     }
     shownAt += r.text.size();
   }
-  std::vector<Line> lines;
+  return all;
+}
+
+void Font::resolveDirections(Glyphs& paragraph) {
+  std::vector<char32_t> cps;
+  cps.reserve(paragraph.size());
+  for (const Glyph& g : paragraph)
+    cps.push_back(g.c);
+  const BidiParagraph bidi = resolveBidi(cps);
+  for (size_t k = 0; k < paragraph.size(); ++k) {
+    paragraph[k].level = bidi.levels[k];
+    paragraph[k].script = bidi.scripts[k];
+  }
+}
+
+void Font::addLine(std::vector<Line>& lines, Glyphs glyphs, size_t begin) {
+  if (!glyphs.empty()) begin = glyphs.front().at;
+  lines.push_back({std::move(glyphs), begin});
+}
+
+void Font::wrap(const Glyphs& para, size_t paraBegin, const TextSettings& s,
+                std::vector<Line>& lines) const {
+  // Greedy: words while they fit; a word wider than the box breaks between characters. The
+  // line so far is always one stretch [from, to) of the paragraph, so a candidate is measured
+  // where it stands.
   const float limit = s.wrapWidth;
-  auto fits = [&](const Glyphs& l, size_t a, size_t b) {
-    return static_cast<float>(width(l, a, b, s.size)) <= limit;
+  auto fits = [&](size_t a, size_t b) {
+    return static_cast<float>(width(para, a, b, s.size)) <= limit;
   };
-  auto emit = [&](Glyphs g, size_t begin) {
-    if (!g.empty()) begin = g.front().at;
-    lines.push_back({std::move(g), begin});
+  auto slice = [&](size_t a, size_t b) {
+    return Glyphs(para.begin() + static_cast<std::ptrdiff_t>(a),
+                  para.begin() + static_cast<std::ptrdiff_t>(b));
   };
+  size_t from = 0, to = 0;
+  size_t i = 0;
+  while (i <= para.size()) {
+    size_t j = i;
+    while (j < para.size() && para[j].ch != " ")
+      ++j;
+    // With the space before the word when the line has something.
+    const size_t start = from < to ? from : i;
+    if (fits(start, j)) {
+      from = start;
+      to = j;
+    } else {
+      if (from < to) addLine(lines, slice(from, to), paraBegin);
+      from = i;
+      for (size_t k = from + 2; k <= j; ++k)
+        if (!fits(from, k)) {
+          addLine(lines, slice(from, k - 1), paraBegin);
+          from = k - 1;
+        }
+      to = j;
+    }
+    if (j >= para.size()) break;
+    i = j + 1;
+  }
+  addLine(lines, slice(from, to), paraBegin);
+}
+
+std::vector<Font::Line> Font::layout(std::string_view utf8, const TextSettings& s) const {
+  const Glyphs all = glyphsOf(utf8, s);
+  std::vector<Line> lines;
   size_t p = 0;
   size_t paraBegin = 0;
   for (;;) {
@@ -339,51 +391,11 @@ std::vector<Font::Line> Font::layout(std::string_view utf8, const TextSettings& 
     Glyphs para(all.begin() + static_cast<std::ptrdiff_t>(p),
                 all.begin() + static_cast<std::ptrdiff_t>(q));
     // Directions are a matter of the whole paragraph; lines then cut it.
-    std::vector<char32_t> cps;
-    cps.reserve(para.size());
-    for (const Glyph& g : para)
-      cps.push_back(g.c);
-    const BidiParagraph bidi = resolveBidi(cps);
-    for (size_t k = 0; k < para.size(); ++k) {
-      para[k].level = bidi.levels[k];
-      para[k].script = bidi.scripts[k];
-    }
-    if (limit <= 0) {
-      emit(std::move(para), paraBegin);
-    } else {
-      // Greedy: words while they fit; a word wider than the box breaks between characters.
-      // The line so far is always one stretch [from, to) of the paragraph, so a candidate is
-      // measured where it stands.
-      auto slice = [&](size_t a, size_t b) {
-        return Glyphs(para.begin() + static_cast<std::ptrdiff_t>(a),
-                      para.begin() + static_cast<std::ptrdiff_t>(b));
-      };
-      size_t from = 0, to = 0;
-      size_t i = 0;
-      while (i <= para.size()) {
-        size_t j = i;
-        while (j < para.size() && para[j].ch != " ")
-          ++j;
-        // With the space before the word when the line has something.
-        const size_t start = from < to ? from : i;
-        if (fits(para, start, j)) {
-          from = start;
-          to = j;
-        } else {
-          if (from < to) emit(slice(from, to), paraBegin);
-          from = i;
-          for (size_t k = from + 2; k <= j; ++k)
-            if (!fits(para, from, k)) {
-              emit(slice(from, k - 1), paraBegin);
-              from = k - 1;
-            }
-          to = j;
-        }
-        if (j >= para.size()) break;
-        i = j + 1;
-      }
-      emit(slice(from, to), paraBegin);
-    }
+    resolveDirections(para);
+    if (s.wrapWidth <= 0)
+      addLine(lines, std::move(para), paraBegin);
+    else
+      wrap(para, paraBegin, s, lines);
     if (q >= all.size()) break;
     paraBegin = all[q].at + 1;
     p = q + 1;
@@ -678,6 +690,8 @@ std::string encodeUtf8(char32_t c) {
   return out;
 }
 
+// A table of the icon font's code points, one line an icon.
+// NOLINTNEXTLINE(readability-function-size)
 std::string materialIcon(std::string_view name) {
   static const std::unordered_map<std::string_view, char32_t> kIcons = {
       {"add", 0xe145},

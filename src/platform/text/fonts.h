@@ -133,6 +133,16 @@ class Font {
     int width = 0;
   };
   std::vector<Line> layout(std::string_view utf8, const TextSettings& s) const;
+  // One glyph per character, with the style and colour of its run, the font that draws it and
+  // its place in the text as shown.
+  Glyphs glyphsOf(std::string_view utf8, const TextSettings& s) const;
+  // Each glyph's direction and script, resolved over the whole paragraph.
+  static void resolveDirections(Glyphs& paragraph);
+  // A line of these glyphs; `begin` places it when it is empty.
+  static void addLine(std::vector<Line>& lines, Glyphs glyphs, size_t begin);
+  // The paragraph broken into lines at the settings' wrap width.
+  void wrap(const Glyphs& para, size_t paraBegin, const TextSettings& s,
+            std::vector<Line>& lines) const;
   // The runs of glyphs [from, to) in reading order, each measured.
   std::vector<Run> runs(const Glyphs& line, size_t from, size_t to, int size) const;
   int width(const Glyphs& line, size_t from, size_t to, int size) const;
