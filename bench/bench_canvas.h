@@ -23,7 +23,7 @@ struct BenchCanvas {
     setLogEcho(false);
     device = GraphicsDevice::createHeadless(1080, 1920);
     world.screen() = {1080, 1920, 0};
-    GraphicsDevice::setCurrent(device.get());
+    world.setGraphics(device.get());
     world.setGraphics(device.get());
     buildCanvasScene(world, {"heart1"});
     steps(30);
@@ -33,7 +33,7 @@ struct BenchCanvas {
   }
   ~BenchCanvas() {
     world.destroyAll();
-    GraphicsDevice::setCurrent(nullptr);
+    world.setGraphics(nullptr);
   }
   void steps(int n) {
     for (int i = 0; i < n; ++i) {

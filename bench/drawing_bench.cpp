@@ -37,7 +37,7 @@ struct Canvas {
     setLogEcho(false);
     device = makeDevice();
     world.screen() = {device->width(), device->height(), 0};
-    GraphicsDevice::setCurrent(device.get());
+    world.setGraphics(device.get());
     world.setGraphics(device.get());
     buildCanvasScene(world);
     for (int i = 0; i < 4; ++i)
@@ -47,7 +47,7 @@ struct Canvas {
   }
   ~Canvas() {
     world.destroyAll();
-    GraphicsDevice::setCurrent(nullptr);
+    world.setGraphics(nullptr);
   }
   // A wavy stroke of `moves` accepted points across the canvas.
   void stroke(float y, int moves, bool end = true) {

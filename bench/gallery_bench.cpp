@@ -86,13 +86,13 @@ struct App {
     setLogEcho(false);
     device = GraphicsDevice::createHeadless(1080, 1920);
     world.screen() = {1080, 1920, 0};
-    GraphicsDevice::setCurrent(device.get());
+    world.setGraphics(device.get());
     world.setGraphics(device.get());
     buildCanvasScene(world, StartRequest{});
   }
   ~App() {
     world.destroyAll();
-    GraphicsDevice::setCurrent(nullptr);
+    world.setGraphics(nullptr);
   }
   void frame() {
     world.input().beginFrame();

@@ -43,7 +43,7 @@ struct StrokedPage {
     setLogEcho(false);
     device = makeDevice(w, h);
     world.screen() = {device->width(), device->height(), 0};
-    GraphicsDevice::setCurrent(device.get());
+    world.setGraphics(device.get());
     world.setGraphics(device.get());
     buildCanvasScene(world, StartRequest::blankPage());
     for (int i = 0; i < 60; ++i)
@@ -81,7 +81,7 @@ struct StrokedPage {
   }
   ~StrokedPage() {
     world.destroyAll();
-    GraphicsDevice::setCurrent(nullptr);
+    world.setGraphics(nullptr);
   }
   void frame() {
     device->renderFrame(world);

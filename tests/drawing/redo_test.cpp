@@ -31,7 +31,7 @@ struct RedoScene {
   RedoScene() : device(GraphicsDevice::createHeadless(W, H)) {
     setLogEcho(false);
     w.screen() = {W, H, 0};
-    GraphicsDevice::setCurrent(device.get());
+    w.setGraphics(device.get());
     Node* cam = w.createNode("Main Camera");
     cam->addComponent<Camera>()->setBackgroundColor(Color::white());
     cam->addComponent<CameraControl>();
@@ -59,7 +59,7 @@ struct RedoScene {
   }
   ~RedoScene() {
     w.destroyAll();
-    GraphicsDevice::setCurrent(nullptr);
+    w.setGraphics(nullptr);
   }
   RedoScene(const RedoScene&) = delete;
   RedoScene& operator=(const RedoScene&) = delete;

@@ -16,7 +16,7 @@ struct LineScene : ::testing::Test {
   LineScene() {
     w.screen() = {200, 100, 0};
     device = GraphicsDevice::createHeadless(200, 100);
-    GraphicsDevice::setCurrent(device.get());
+    w.setGraphics(device.get());
     w.setGraphics(device.get());
     Node* cam = w.createNode("Main Camera");
     cam->addComponent<Camera>()->setBackgroundColor(Color::white());
@@ -26,7 +26,7 @@ struct LineScene : ::testing::Test {
     white->setWrapMode(WrapMode::Repeat);
     w.stepFixed();
   }
-  ~LineScene() override { GraphicsDevice::setCurrent(nullptr); }
+  ~LineScene() override { w.setGraphics(nullptr); }
   TexturePtr render() {
     device->renderFrame(w);
     return device->readScreen();

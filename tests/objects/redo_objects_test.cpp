@@ -37,7 +37,7 @@ struct ObjectScene {
   ObjectScene() : device(GraphicsDevice::createHeadless(W, H)) {
     setLogEcho(false);
     w.screen() = {W, H, 0};
-    GraphicsDevice::setCurrent(device.get());
+    w.setGraphics(device.get());
     Node* cam = w.createNode("Main Camera");
     cam->addComponent<Camera>()->setBackgroundColor(Color::white());
     cam->addComponent<CameraControl>();
@@ -73,7 +73,7 @@ struct ObjectScene {
   }
   ~ObjectScene() {
     w.destroyAll();
-    GraphicsDevice::setCurrent(nullptr);
+    w.setGraphics(nullptr);
   }
   ObjectScene(const ObjectScene&) = delete;
   ObjectScene& operator=(const ObjectScene&) = delete;

@@ -48,9 +48,6 @@ class GraphicsDevice {
   // A window with an accelerated renderer (software when no GPU is available); nothing and a
   // logged reason when no window can be made.
   static std::unique_ptr<GraphicsDevice> createWindow(const WindowOptions& options);
-  // Makes `device` the current world's device (World::setGraphics); for the fixtures that
-  // still set it this way.
-  static void setCurrent(GraphicsDevice* device);
 
   virtual bool headless() const = 0;
   // Screen size in pixels (the window's drawable size).

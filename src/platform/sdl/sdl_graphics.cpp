@@ -198,9 +198,6 @@ bool drawable(const SDL_Vertex& v) {
 GraphicsDevice* currentWorldGraphics() {
   return World::exists() ? World::current().graphics() : nullptr;
 }
-void GraphicsDevice::setCurrent(GraphicsDevice* device) {
-  if (World::exists()) World::current().setGraphics(device);
-}
 
 namespace {
 constexpr int kMaxHeadlessSide = 16384;
