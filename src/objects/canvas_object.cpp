@@ -55,6 +55,19 @@ void CanvasObject::stopZoomNotifications() {
   zoomListener_ = 0;
 }
 
+bool CanvasObject::pressSelects(DrawingModes own, DrawingModes other) {
+  if (world().input().touchCount() > 1) return false;
+  DrawerMain* dm = links.parts.drawer.get();
+  if (dm == nullptr) return false;
+  if (dm->ActiveDrawingMode() == other && !selectOtherKindUnderPointer()) {
+    if (own == DrawingModes::stamp)
+      dm->ChangeDrawingModeToStamp(true);
+    else
+      dm->ChangeDrawingModeToText(true);
+  }
+  return dm->ActiveDrawingMode() == own;
+}
+
 void CanvasObject::UpdateColoringPageBorder() {
   const Screen& screen = world().drawingScreen();
   coloringPageBorder = PageAreaAround(zoomPosition(), zoomScale(), static_cast<float>(screen.width),

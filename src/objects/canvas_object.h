@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "drawing/i_drawer.h"
 #include "drawing/undo_stack_object.h"
 #include "objects/canvas_object_links.h"
 #include "platform/core/node.h"
@@ -87,6 +88,13 @@ class CanvasObject : public Component {
   static bool nearlyEqual(Vec3 a, Vec3 b);
   void followZoom();
   void stopZoomNotifications();
+
+  // Whether a press on the object selects it, in this kind's mode `own`: in the other kind's
+  // mode an object of that kind under the finger (even one behind this one) is the one meant,
+  // and without one the press switches to this kind's mode. A second finger selects nothing.
+  bool pressSelects(DrawingModes own, DrawingModes other);
+  // The other kind's object under the finger enters its edit mode; false when there is none.
+  virtual bool selectOtherKindUnderPointer() = 0;
 
   // The snapshot, with the local position noted when the edit began.
   virtual UndoStackObject snapshotStep(Vec3 notedLocalPosition) = 0;

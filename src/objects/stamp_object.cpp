@@ -228,20 +228,15 @@ void StampObject::OnClickStampObject(Vec3 fingerPosition, int touchCount) {
 }
 
 void StampObject::ActivateEditMode() {
-  if (world().input().touchCount() > 1) return;
-  DrawerMain* dm = links.parts.drawer.get();
-  if (dm == nullptr) return;
-  // In text mode a text under the finger (even one behind this stamp) is the one meant.
-  if (dm->ActiveDrawingMode() == DrawingModes::text) {
-    TextManager* texts = links.texts.get();
-    if (texts != nullptr && texts->IsTextUnderRaycast()) {
-      if (TextObject* text = texts->TextUnderRaycast()) text->ActivateEditMode();
-    } else {
-      dm->ChangeDrawingModeToStamp(true);
-    }
-  }
-  if (dm->ActiveDrawingMode() != DrawingModes::stamp) return;
+  if (!pressSelects(DrawingModes::stamp, DrawingModes::text)) return;
   if (StampManager* manager = links.stamps.get()) manager->ActivateStampEditMode(this, false);
+}
+
+bool StampObject::selectOtherKindUnderPointer() {
+  TextManager* texts = links.texts.get();
+  if (texts == nullptr || !texts->IsTextUnderRaycast()) return false;
+  if (TextObject* text = texts->TextUnderRaycast()) text->ActivateEditMode();
+  return true;
 }
 
 void StampObject::OnClickStampRotateResizeHandle(const Node& pFrame) {

@@ -78,6 +78,7 @@ class StampObject : public CanvasObject {
   void update() override { HandleRotatingAndResizing(); }
 
  protected:
+  bool selectOtherKindUnderPointer() override;
   UndoStackObject snapshotStep(Vec3 notedLocalPosition) override {
     return UndoStackObject(&node(), UndoAction::ChangeStamp, snapshotWith(notedLocalPosition));
   }

@@ -414,20 +414,16 @@ void TextObject::OnClickTextObject(Vec3 fingerPosition, int touchCount) {
 }
 
 void TextObject::ActivateEditMode() {
-  if (world().input().touchCount() > 1) return;
-  DrawerMain* dm = links.parts.drawer.get();
-  if (dm == nullptr) return;
-  if (dm->ActiveDrawingMode() == DrawingModes::stamp) {
-    StampManager* stamps = links.stamps.get();
-    if (stamps != nullptr && stamps->IsStampUnderRaycast()) {
-      if (StampObject* stamp = stamps->StampUnderRaycast()) stamp->ActivateEditMode();
-    } else {
-      dm->ChangeDrawingModeToText(true);
-    }
-  }
-  if (dm->ActiveDrawingMode() != DrawingModes::text) return;
+  if (!pressSelects(DrawingModes::text, DrawingModes::stamp)) return;
   if (TextManager* m = links.texts.get()) m->ActivateTextEditMode(this, false);
   OnDoubleClickHandleKeyboard();
+}
+
+bool TextObject::selectOtherKindUnderPointer() {
+  StampManager* stamps = links.stamps.get();
+  if (stamps == nullptr || !stamps->IsStampUnderRaycast()) return false;
+  if (StampObject* stamp = stamps->StampUnderRaycast()) stamp->ActivateEditMode();
+  return true;
 }
 
 void TextObject::ToggleToolset(bool pBool) {

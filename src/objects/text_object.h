@@ -149,6 +149,7 @@ class TextObject : public CanvasObject {
   void update() override;
 
  protected:
+  bool selectOtherKindUnderPointer() override;
   UndoStackObject snapshotStep(Vec3 notedLocalPosition) override {
     return UndoStackObject(&node(), UndoAction::ChangeText, snapshotWith(notedLocalPosition));
   }
