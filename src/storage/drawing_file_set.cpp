@@ -41,6 +41,9 @@ struct DrawingFileSet::Shared {
 
   // Called with the lock held, once every write is done. The list of the moves is written
   // first: a process that ends half-way through them leaves it for the next run to finish.
+  // Each staged file was synced as it was written; the folder is synced twice for all of them:
+  // with the list (the staged names and the list are durable before a move), and after the
+  // moves (they are durable before the list goes).
   bool commitNow() {
     finished = true;
     if (failed) {
@@ -62,10 +65,11 @@ struct DrawingFileSet::Shared {
       return false;
     }
     for (const Staged& st : staged)
-      if (!moveFile(st.temporary, st.target, &why)) logError("SaveLoad: " + why);
+      if (!renameFile(st.temporary, st.target, &why)) logError("SaveLoad: " + why);
     staged.clear();
     for (const std::string& path : obsolete)
       if (!deleteFile(path, &why)) logError("SaveLoad: cannot delete " + path + ": " + why);
+    syncFolder(folderOf(journalPath));
     deleteFile(journalPath);
     return true;
   }
@@ -101,7 +105,7 @@ bool DrawingFileSet::Write(std::string_view suffix, std::span<const uint8_t> byt
   if (VeltroIO::WriteFails(relative))
     why = "no space left on the device";
   else
-    ok = writeFileAtomic(temporary, bytes, &why);
+    ok = writeStagedFile(temporary, bytes, &why);
   std::lock_guard guard(shared_->lock);
   if (!ok) {
     logError("VeltroIO: Error writing file: " + target);
@@ -165,7 +169,7 @@ void DrawingFileSet::WriteInBackground(std::string_view suffix, ProduceBytes pro
     const bool committed = shared->commitNow();
     if (shared->later) shared->later->post({shared->name, committed, shared->error});
   };
-  writeFileInBackground(std::move(temporary), std::move(checked), std::move(done));
+  writeStagedFileInBackground(std::move(temporary), std::move(checked), std::move(done));
 }
 
 void DrawingFileSet::CommitInBackground(const std::vector<std::string>& obsolete, Outcomes later) {

@@ -342,7 +342,7 @@ std::string SaveLoad::ClaimNameForSave(ColoringPageTypes kind, const std::string
     bool taken = false;
     std::string why;
     // Claimed before looking: a save that put its files in place let its claim go only after.
-    if (writeNewFile(claim, {}, &why, &taken)) {
+    if (claimFileName(claim, &why, &taken)) {
       if (!drawingExists(name)) {
         *claimed = true;
         return name;

@@ -27,6 +27,7 @@ struct Job {
   ProduceBytes produce;
   WriteDone done;
   std::function<void()> task;  // instead of a file write
+  bool staged = false;         // written in place (writeStagedFile), not replaced atomically
 };
 
 // Kept on the heap and never destroyed: a forked child replaces it with a fresh one, because
@@ -87,7 +88,8 @@ void runJob(Job& job) {
   try {
     std::optional<std::vector<uint8_t>> bytes = job.produce ? job.produce(&error) : std::nullopt;
     if (bytes) {
-      ok = writeFileAtomic(job.path, *bytes, &error);
+      ok = job.staged ? writeStagedFile(job.path, *bytes, &error)
+                      : writeFileAtomic(job.path, *bytes, &error);
     } else if (error.empty()) {
       error = "nothing to write";
     }
@@ -172,6 +174,11 @@ void enqueue(Job job) {
 void writeFileInBackground(std::string path, ProduceBytes produce, WriteDone done) {
   std::string key = keyFor(path);
   enqueue({std::move(path), std::move(key), std::move(produce), std::move(done), {}});
+}
+
+void writeStagedFileInBackground(std::string path, ProduceBytes produce, WriteDone done) {
+  std::string key = keyFor(path);
+  enqueue({std::move(path), std::move(key), std::move(produce), std::move(done), {}, true});
 }
 
 void runInBackground(std::string path, std::function<void()> task) {

@@ -23,6 +23,9 @@ namespace cb {
 using ProduceBytes = std::function<std::optional<std::vector<uint8_t>>(std::string* error)>;
 using WriteDone = std::function<void(bool ok, const std::string& error)>;
 void writeFileInBackground(std::string path, ProduceBytes produce, WriteDone done = {});
+// As writeFileInBackground for a staged file of a set (writeStagedFile): a new file written in
+// place and synced, its name left to the set's commit.
+void writeStagedFileInBackground(std::string path, ProduceBytes produce, WriteDone done = {});
 // Runs `task` on the writer thread after the jobs queued before it. It counts as a pending
 // write of `path` until it returns, so the waits below wait for it too (work that puts files
 // in place there, for example).

@@ -220,6 +220,33 @@ std::string temporaryPathFor(const std::string& path) {
 
 namespace {
 
+// The bytes in a new file at `tmp`, synced and closed; false (and no file) when that fails.
+bool writeSynced(const std::string& tmp, std::span<const uint8_t> bytes, std::string* error) {
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    fail(error, errnoText("cannot create", tmp));
+    return false;
+  }
+  if (!writeAll(fd, bytes.data(), bytes.size())) {
+    fail(error, errnoText("cannot write", tmp));
+    ::close(fd);
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  if (::fsync(fd) != 0) {
+    fail(error, errnoText("cannot sync", tmp));
+    ::close(fd);
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  if (::close(fd) != 0) {
+    fail(error, errnoText("cannot close", tmp));
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  return true;
+}
+
 // The bytes in a fresh temporary file beside `path`, synced and closed; its path, or "".
 std::string writeSyncedTemporary(const std::string& path, std::span<const uint8_t> bytes,
                                  std::string* error) {
@@ -228,29 +255,7 @@ std::string writeSyncedTemporary(const std::string& path, std::span<const uint8_
     return {};
   }
   std::string tmp = temporaryPathFor(path);
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    fail(error, errnoText("cannot create", tmp));
-    return {};
-  }
-  if (!writeAll(fd, bytes.data(), bytes.size())) {
-    fail(error, errnoText("cannot write", tmp));
-    ::close(fd);
-    ::unlink(tmp.c_str());
-    return {};
-  }
-  if (::fsync(fd) != 0) {
-    fail(error, errnoText("cannot sync", tmp));
-    ::close(fd);
-    ::unlink(tmp.c_str());
-    return {};
-  }
-  if (::close(fd) != 0) {
-    fail(error, errnoText("cannot close", tmp));
-    ::unlink(tmp.c_str());
-    return {};
-  }
-  return tmp;
+  return writeSynced(tmp, bytes, error) ? tmp : std::string();
 }
 
 }  // namespace
@@ -298,10 +303,35 @@ bool copyFile(const std::string& from, const std::string& to, std::string* error
 }
 
 bool moveFile(const std::string& from, const std::string& to, std::string* error) {
-  if (::rename(from.c_str(), to.c_str()) != 0)
-    return fail(error, "cannot move " + from + " to " + to + ": " + std::strerror(errno));
+  if (!renameFile(from, to, error)) return false;
   syncDirectory(parentOf(to));
   return true;
+}
+
+bool renameFile(const std::string& from, const std::string& to, std::string* error) {
+  if (::rename(from.c_str(), to.c_str()) != 0)
+    return fail(error, "cannot move " + from + " to " + to + ": " + std::strerror(errno));
+  return true;
+}
+
+void syncFolder(const std::string& dir) {
+  syncDirectory(dir);
+}
+
+bool claimFileName(const std::string& path, std::string* error, bool* taken) {
+  if (taken != nullptr) *taken = false;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    if (errno == EEXIST && taken != nullptr) *taken = true;
+    return fail(error, errnoText("cannot create", path));
+  }
+  ::close(fd);
+  return true;
+}
+
+bool writeStagedFile(const std::string& path, std::span<const uint8_t> bytes, std::string* error) {
+  if (path.empty() || path.back() == '/') return fail(error, "no file name in " + path);
+  return writeSynced(path, bytes, error);
 }
 
 bool createDirectories(const std::string& path, std::string* error) {

@@ -52,10 +52,25 @@ bool writeFileAtomic(const std::string& path, std::string_view text, std::string
 bool writeNewFile(const std::string& path, std::span<const uint8_t> bytes,
                   std::string* error = nullptr, bool* taken = nullptr);
 
+// Creates an empty file that is not there yet, as a claim on its name between writers; false,
+// with `taken` set, when a file of that name exists. Nothing is synced: a claim lost in a crash
+// guards nothing any more.
+bool claimFileName(const std::string& path, std::string* error = nullptr, bool* taken = nullptr);
+
+// Writes a file that is not there yet in place and syncs its bytes, but not its name: for the
+// staged files of a set whose commit syncs their folder once for all of them. False, with
+// nothing left behind, when it cannot.
+bool writeStagedFile(const std::string& path, std::span<const uint8_t> bytes,
+                     std::string* error = nullptr);
+
 // Copies by reading the source whole and writing the target atomically.
 bool copyFile(const std::string& from, const std::string& to, std::string* error = nullptr);
 // Renames a file or folder (within one file system).
 bool moveFile(const std::string& from, const std::string& to, std::string* error = nullptr);
+// As moveFile, without syncing the folder: the caller syncs it once after several renames.
+bool renameFile(const std::string& from, const std::string& to, std::string* error = nullptr);
+// Makes the renames and the new names in the folder durable.
+void syncFolder(const std::string& dir);
 
 // Creates the folder and missing parents; true at once when it exists.
 bool createDirectories(const std::string& path, std::string* error = nullptr);

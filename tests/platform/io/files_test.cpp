@@ -45,6 +45,31 @@ TEST(Files, WriteReplacesWholeAndLeavesNoTemporary) {
   EXPECT_EQ(text(readFile(f)), "");
 }
 
+// A save set's staged files are written in place, and a name is claimed by an empty file: each
+// exclusive, so a second writer never overwrites the first.
+TEST(Files, StagedFilesAndClaimsTakeOnlyAFreeName) {
+  TempDir d;
+  const std::string staged = d / ".~1-1.partial";
+  ASSERT_TRUE(writeStagedFile(
+      staged, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>("first"), 5)));
+  std::string err;
+  EXPECT_FALSE(writeStagedFile(
+      staged, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>("x"), 1), &err));
+  EXPECT_FALSE(err.empty());
+  EXPECT_EQ(text(readFile(staged)), "first");
+  EXPECT_FALSE(writeStagedFile(d / "missing/a.partial", {}));
+  EXPECT_FALSE(fs::exists(d / "missing"));
+
+  bool taken = true;
+  ASSERT_TRUE(claimFileName(d / "drawing.claim", nullptr, &taken));
+  EXPECT_FALSE(taken);
+  EXPECT_EQ(text(readFile(d / "drawing.claim")), "");
+  EXPECT_FALSE(claimFileName(d / "drawing.claim", nullptr, &taken));
+  EXPECT_TRUE(taken);
+  EXPECT_FALSE(claimFileName(d / "missing/drawing.claim", nullptr, &taken));
+  EXPECT_FALSE(taken);  // no folder: not taken, a failure
+}
+
 TEST(Files, FailuresAnswerNeutrallyWithAReason) {
   TempDir d;
   std::string err;
