@@ -36,7 +36,17 @@ struct FloodFill::Walk {
   bool fromDown, fromUp;
   int a = 0, stop = 0, row = 0;
   Side above{0, FloodFrom::Down}, below{0, FloodFrom::Up};
+
+  // Off the map counts as marked.
+  bool marked(int i) const { return i < 0 || i >= size || wk[i] != 0; }
 };
+
+void FloodFill::setMask(const Walk& k, int i) {
+  if (i < 0 || i >= k.size) return;
+  k.mk[i] = 1;
+  maskLow_ = std::min(maskLow_, i);
+  maskHigh_ = std::max(maskHigh_, i);
+}
 
 void FloodFill::floodWholeRow(Walk& k, FloodBox& box) {
   const int a = k.a, stop = k.stop;
@@ -71,19 +81,10 @@ void FloodFill::floodWholeRow(Walk& k, FloodBox& box) {
 }
 
 void FloodFill::floodPixelByPixel(Walk& k, FloodBox& box) {
-  const int w = k.w, size = k.size;
-  uint8_t* const wk = k.wk;
-  uint8_t* const mk = k.mk;
-  auto marked = [wk, size](int i) { return i < 0 || i >= size || wk[i] != 0; };
-  auto setMask = [&](int i) {
-    if (i < 0 || i >= size) return;
-    mk[i] = 1;
-    maskLow_ = std::min(maskLow_, i);
-    maskHigh_ = std::max(maskHigh_, i);
-  };
+  const int w = k.w;
   auto visit = [&](Side& side, int px, int& extreme, bool higher) {
     const int n = px + side.offset;
-    const bool nm = marked(n);
+    const bool nm = k.marked(n);
     if (side.closed && !nm) {
       side.start = n;
       extreme = higher ? std::max(extreme, px / w) : std::min(extreme, px / w);
@@ -91,14 +92,14 @@ void FloodFill::floodPixelByPixel(Walk& k, FloodBox& box) {
     if (nm) {
       if (!side.closed) queue_.push_back({side.start, n, side.tag});
       side.closed = true;
-      setMask(n);
+      setMask(k, n);
     } else {
       side.closed = false;
     }
   };
   for (int px = k.a; px < k.stop; ++px) {
-    wk[px] = 1;
-    setMask(px);
+    k.wk[px] = 1;
+    setMask(k, px);
     const bool outsideSpan = px <= k.runStart || px > k.runEnd;
     if (k.fromDown || outsideSpan) visit(k.above, px, box.maxY, true);
     if (k.fromUp || outsideSpan) visit(k.below, px, box.minY, false);
@@ -113,13 +114,6 @@ FloodBox FloodFill::flood(std::vector<uint8_t>& work, std::vector<uint8_t>& mask
   FloodBox box{start % w, start % w, start / w, start / w};
   maskLow_ = INT_MAX;
   maskHigh_ = -1;
-  auto marked = [wk, size](int i) { return i < 0 || i >= size || wk[i] != 0; };
-  auto setMask = [&](int i) {
-    if (i < 0 || i >= size) return;
-    mk[i] = 1;
-    maskLow_ = std::min(maskLow_, i);
-    maskHigh_ = std::max(maskHigh_, i);
-  };
 
   queue_.clear();
   queue_.push_back({start, start, FloodFrom::Init});
@@ -137,11 +131,11 @@ FloodBox FloodFill::flood(std::vector<uint8_t>& work, std::vector<uint8_t>& mask
     k.below = {-w, FloodFrom::Up};
 
     int a = k.runStart;
-    while (!marked(a))
+    while (!k.marked(a))
       --a;
     ++a;
     box.minX = std::min(box.minX, a % w);
-    if (a >= 3) setMask(a - 1);
+    if (a >= 3) setMask(k, a - 1);
 
     // Within the recorded span the walk goes on regardless of marks; past it, up to the
     // first marked pixel.
@@ -158,7 +152,7 @@ FloodBox FloodFill::flood(std::vector<uint8_t>& work, std::vector<uint8_t>& mask
     else
       floodPixelByPixel(k, box);
     box.maxX = std::max(box.maxX, stop % w);
-    if (stop < size - 2) setMask(stop);
+    if (stop < size - 2) setMask(k, stop);
     if (!k.above.closed) queue_.push_back({k.above.start, stop + w - 1, FloodFrom::Down});
     if (!k.below.closed) queue_.push_back({k.below.start, stop - w, FloodFrom::Up});
   }

@@ -72,6 +72,8 @@ class FloodFill {
   // scanned a stretch at a time, or pixel by pixel where the row wraps or meets the map's edge.
   [[gnu::always_inline]] inline void floodWholeRow(Walk& walk, FloodBox& box);
   [[gnu::always_inline]] inline void floodPixelByPixel(Walk& walk, FloodBox& box);
+  // Sets the pixel in the mask (when it is in the map) and widens the mask's known extent.
+  [[gnu::always_inline]] inline void setMask(const Walk& walk, int i);
 
   // Reused from flood to flood, so a tap allocates nothing once they have grown.
   std::vector<FloodLine> queue_;

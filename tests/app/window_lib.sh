@@ -71,6 +71,11 @@ seed_data() {
      INSERT OR REPLACE INTO prefs (key, value) VALUES ('ZoomExplainShown', 1);"
 }
 
+# Whether the app has its renderer: known from the log of a verbose run, assumed otherwise.
+renderer_ready() {
+  [ "${#APP_LOG_OPTIONS[@]}" -eq 0 ] || grep -q "Graphics: renderer" "$WORK/app.log"
+}
+
 # Starts the app with these arguments on the data folder and waits for its window.
 # The window tests read the whole log; a test of the quiet default empties this.
 APP_LOG_OPTIONS=(--verbose)
@@ -84,8 +89,11 @@ start_app() {
   # helper windows as it starts): it is asked again. A window found may also go before its
   # geometry is read, and a slow start can show a small helper window of the same name beside
   # the real one: the largest window of the name, at least 200 x 200, is the app's.
+  # The renderer may make the window anew (a GL window for the accelerated one), so a window
+  # counts once the app has said it has its renderer (in a verbose run) and the same window is
+  # found twice in a row.
   WID=""
-  local geometry="" candidate g area best
+  local geometry="" candidate g area best previous=""
   for _ in $(seq 200); do
     best=0
     for candidate in $(timeout 10 xdotool search --onlyvisible --name "Coloring Book" \
@@ -100,7 +108,10 @@ start_app() {
         geometry=$g
       fi
     done
-    [ "$best" -gt 0 ] && break
+    if [ "$best" -gt 0 ]; then
+      if [ "$WID" = "$previous" ] && renderer_ready; then break; fi
+      previous=$WID
+    fi
     kill -0 "$APP_PID" 2>/dev/null || fail "the app exited before its window appeared"
     sleep 0.1
   done
