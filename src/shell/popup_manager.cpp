@@ -350,6 +350,7 @@ void PopupManager::runAfterClose() {
 
 void PopupManager::ClosePopup(PopupType type) {
   if (type != PopupType::none && type == OpenPopupType()) {
+    log("PopupManager: closes " + popupTypeName(type));
     if (PopupScreen* p = panel(type)) p->Hide();
     // A promotion is offered at most once per run, answered or not.
     RemovePromoFromAvailableList(type);
@@ -365,6 +366,7 @@ void PopupManager::CloseAllPopups() {
   appExitByBackButtonTried = false;
   if (IsPopupOpen()) {
     const PopupType open = OpenPopupType();
+    log("PopupManager: closes " + popupTypeName(open));
     RemovePromoFromAvailableList(open);
     if (PopupScreen* p = panel(open)) p->Hide();
   }

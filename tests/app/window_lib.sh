@@ -174,16 +174,37 @@ poll_for() {
 # (default once).
 wait_for_log() {
   local want=${2:-1}
-  for _ in $(seq 600); do
+  poll_log "$1" 600 "$want" || fail "the app never logged '$1' ($want times)"
+}
+
+# As wait_for_log, for TRIES looks 0.1 s apart; false when the line never comes.
+poll_log() {
+  local want=${3:-1}
+  for _ in $(seq "$2"); do
     [ "$(grep -cxF "$1" "$WORK/app.log" || true)" -ge "$want" ] && return 0
     kill -0 "$APP_PID" 2>/dev/null || fail "the app exited"
     sleep 0.1
   done
-  fail "the app never logged '$1' ($want times)"
+  return 1
 }
 
 click() { timeout 10 xdotool mousemove --window "$WID" "$1" "$2" click 1; }
 key() {
   timeout 10 xdotool windowfocus --sync "$WID" || true
+  wait_focus
   timeout 10 xdotool key --clearmodifiers "$1"
+}
+
+# The app ignores the back key while it has not the focus, and SDL reports the focus a moment
+# after X gives it: in a verbose run, a key waits until the app's last word on it is not a loss.
+wait_focus() {
+  [ "${#APP_LOG_OPTIONS[@]}" -eq 0 ] && return 0
+  local last
+  for _ in $(seq 100); do
+    last=$(grep -xE "Window: focus (gained|lost)" "$WORK/app.log" | tail -n1 || true)
+    [ "$last" != "Window: focus lost" ] && return 0
+    kill -0 "$APP_PID" 2>/dev/null || fail "the app exited"
+    sleep 0.1
+  done
+  fail "the app did not get the focus back"
 }

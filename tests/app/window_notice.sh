@@ -27,7 +27,15 @@ ls "$WORK/pictures/Coloring Book/"*.png >/dev/null 2>&1 || fail "no picture in t
 grep -qF "PopupManager: notice: Your picture is saved in $WORK/pictures/Coloring Book as " \
   "$WORK/app.log" || fail "the notice does not say where the picture went"
 click "$RED_X" "$RED_Y"
-key Escape
+# Should the back key still be lost on its way (the log then says why), it is pressed again, as
+# a person would.
+closed=""
+for try in 1 2 3; do
+  key Escape
+  if poll_log "PopupManager: closes Notification" 30; then closed=1; break; fi
+  echo "window notice: the back key, try $try, did not close the notice" >&2
+done
+[ -n "$closed" ] || fail "the back key did not close the notice"
 # The notice fades out over a few frames, and a slow machine may draw few of them: a click
 # that still lands on it is taken by it, so the page is clicked until it shows the fill.
 for _ in 1 2 3 4 5; do

@@ -309,9 +309,11 @@ void EventPump::handleWindow(World& world, PumpEvent::Kind kind) {
       world.requestQuit();
       break;
     case Kind::FocusGained:
+      log("Window: focus gained");
       world.sendApplicationFocus(true);
       break;
     case Kind::FocusLost:
+      log("Window: focus lost");
       lift(world);  // no gesture survives losing the window
       world.sendApplicationFocus(false);
       break;
