@@ -2,9 +2,10 @@
 // largest region (a canvas that has only its border) and a typical region of a shipped page,
 // flooded by our flood, by a plain four-neighbour breadth-first fill and by OpenCV's
 // floodFill; the mask and texture of the region; the whole tap, plain and with gaps up to 8
-// pixels closed; the page's boundary scan and what gap closing adds to it; and plain copies of
-// the buffers involved as the memory floor. The ratios the fill is held to
-// are printed at the end of the run.
+// pixels closed, next to OpenCV's flood with a new RGBA texture of the box; the page's boundary
+// scan and what gap closing adds to it; and plain copies of the buffers involved as the memory
+// floor. The ratios the fill is held to are printed at the end of the run. Run it with
+// MALLOC_MMAP_THRESHOLD_=131072 to give every texture fresh pages, as a long session does.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -29,6 +30,7 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/render/graphics.h"
+#include "ratio_reporter.h"
 
 namespace cb {
 namespace {
@@ -165,13 +167,13 @@ void BM_ObjectMap(benchmark::State& state) {
 
 void BM_Texture(benchmark::State& state) {
   const Region& r = region(state);
-  const std::vector<Color32> texels(
-      static_cast<size_t>(r.boxWidth) * static_cast<size_t>(r.boxHeight), Color32{});
+  const Maps& m = maps();
+  const std::vector<uint8_t> mask = floodedMask(r, m.w);
   for (auto _ : state) {
     TexturePtr t = Texture::create(r.boxWidth, r.boxHeight, TextureFormat::RGBA32);
     t->setWrapMode(WrapMode::Clamp);
     t->setFilterMode(FilterMode::Point);
-    FloodFill::upload(texels, *t);
+    FloodFill::buildMask(mask, m.w, m.h, r.left, r.bottom, *t);
     benchmark::DoNotOptimize(t->data().data());
   }
   perPixel(state, r);
@@ -272,6 +274,34 @@ void BM_CvFloodFill(benchmark::State& state) {
   perPixel(state, r);
 }
 
+// The tap's anchor: OpenCV's flood and the region's box as a new RGBA texture (white, the
+// region opaque), as each fill keeps a texture of its own.
+void BM_CvFloodFillTexture(benchmark::State& state) {
+  const Region& r = region(state);
+  const Maps& m = maps();
+  cv::Mat image(m.h, m.w, CV_8UC1, const_cast<uint8_t*>(r.map.data()));
+  cv::Mat mask(m.h + 2, m.w + 2, CV_8UC1);
+  const cv::Point seed(r.tap % m.w, r.tap / m.w);
+  for (auto _ : state) {
+    state.PauseTiming();
+    mask.setTo(0);
+    state.ResumeTiming();
+    cv::floodFill(image, mask, seed, cv::Scalar(), nullptr, cv::Scalar(), cv::Scalar(),
+                  4 | cv::FLOODFILL_MASK_ONLY | (255 << 8));
+    cv::Mat texture(r.boxHeight, r.boxWidth, CV_8UC4);
+    for (int y = 0; y < r.boxHeight; ++y) {
+      const uint8_t* in = mask.ptr<uint8_t>(r.bottom + 1 + y) + r.left + 1;
+      uint8_t* out = texture.ptr<uint8_t>(y);
+      for (int x = 0; x < r.boxWidth; ++x) {
+        out[4 * x] = out[4 * x + 1] = out[4 * x + 2] = 255;
+        out[4 * x + 3] = in[x];
+      }
+    }
+    benchmark::DoNotOptimize(texture.data);
+  }
+  perPixel(state, r);
+}
+
 // The scan from the capture to the boundary map, border included.
 void BM_Scan(benchmark::State& state) {
   const Maps& m = maps();
@@ -312,6 +342,7 @@ void BM_CopyMaskBytes(benchmark::State& state) {
 #define CB_REGIONS(b) BENCHMARK(b)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)
 CB_REGIONS(BM_Flood);
 CB_REGIONS(BM_CvFloodFill);
+CB_REGIONS(BM_CvFloodFillTexture);
 CB_REGIONS(BM_BreadthFirst);
 CB_REGIONS(BM_Mask);
 CB_REGIONS(BM_CopyMaskBytes);
@@ -324,61 +355,30 @@ BENCHMARK(BM_Scan)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CopyCapture)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CopyCanvas)->Unit(benchmark::kMicrosecond);
 
-// Prints the runs as usual and then the ratios against their goals.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs)
-      if (r.iterations > 0 && !r.error_occurred)
-        seconds_[r.benchmark_name()] = r.real_accumulated_time / static_cast<double>(r.iterations);
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    std::printf("\nRatios (goal in brackets):\n");
-    for (const char* arg : {"0", "1"}) {
-      const std::string which = arg[0] == '0' ? "border" : "page";
-      ratio("flood / cv::floodFill, " + which, "BM_Flood/" + std::string(arg),
-            "BM_CvFloodFill/" + std::string(arg), 1.0);
-      ratio("tap / cv::floodFill, " + which, "BM_Tap/" + std::string(arg),
-            "BM_CvFloodFill/" + std::string(arg), 3.0);
-      ratio("gap-8 tap / plain tap, " + which, "BM_TapGap8/" + std::string(arg),
-            "BM_Tap/" + std::string(arg), 2.0);
-      ratio("mask / copy of its bytes, " + which, "BM_Mask/" + std::string(arg),
-            "BM_CopyMaskBytes/" + std::string(arg), 2.0);
-      ratio("breadth-first / cv::floodFill, " + which, "BM_BreadthFirst/" + std::string(arg),
-            "BM_CvFloodFill/" + std::string(arg), 0);
-    }
-    ratio("scan / copy of the capture", "BM_Scan", "BM_CopyCapture", 1.5);
-    const Maps& m = maps();
-    std::printf("regions: border %d px (box %dx%d), page %d px (box %dx%d)\n", m.border.pixels,
-                m.border.boxWidth, m.border.boxHeight, m.page.pixels, m.page.boxWidth,
-                m.page.boxHeight);
-  }
-
- private:
-  void ratio(const std::string& label, const std::string& a, const std::string& b, double goal) {
-    auto x = seconds_.find(a), y = seconds_.find(b);
-    if (x == seconds_.end() || y == seconds_.end() || y->second <= 0) return;
-    const double v = x->second / y->second;
-    if (goal > 0)
-      std::printf("  %-40s %6.2f  [<= %.1f] %s\n", label.c_str(), v, goal,
-                  v <= goal ? "met" : "MISSED");
-    else
-      std::printf("  %-40s %6.2f\n", label.c_str(), v);
-  }
-  std::map<std::string, double> seconds_;
-};
-
 }  // namespace
 }  // namespace cb
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   cb::maps();  // the page is placed and scanned before any timing
-  cb::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  std::vector<cb::BenchRatio> ratios;
+  for (const char* arg : {"0", "1"}) {
+    const std::string which = arg[0] == '0' ? "border" : "page";
+    const std::string a = std::string("/") + arg;
+    ratios.push_back(
+        {"flood / cv::floodFill, " + which, "BM_Flood" + a, "BM_CvFloodFill" + a, 1.0});
+    ratios.push_back({"tap / (cv::floodFill + box texture), " + which, "BM_Tap" + a,
+                      "BM_CvFloodFillTexture" + a, 1.5});
+    ratios.push_back({"gap-8 tap / plain tap, " + which, "BM_TapGap8" + a, "BM_Tap" + a, 2.0});
+    ratios.push_back(
+        {"mask / copy of its bytes, " + which, "BM_Mask" + a, "BM_CopyMaskBytes" + a, 2.0});
+    ratios.push_back(
+        {"breadth-first / cv::floodFill, " + which, "BM_BreadthFirst" + a, "BM_CvFloodFill" + a});
+  }
+  ratios.push_back({"scan / copy of the capture", "BM_Scan", "BM_CopyCapture", 1.5});
+  return cb::runWithRatios(argc, argv, std::move(ratios), [] {
+    const cb::Maps& m = cb::maps();
+    std::printf("regions: border %d px (box %dx%d), page %d px (box %dx%d)\n", m.border.pixels,
+                m.border.boxWidth, m.border.boxHeight, m.page.pixels, m.page.boxWidth,
+                m.page.boxHeight);
+  });
 }

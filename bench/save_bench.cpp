@@ -3,7 +3,8 @@
 // until its files are written, in the picture form and in the raw form, next to a memcpy of the
 // canvas's pixels; and the reopening of the saved drawing, also with thousands of stamps.
 #include <benchmark/benchmark.h>
-
+#include <jpeglib.h>
+#include <png.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -20,12 +21,14 @@
 #include "objects/text_object.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/formats/image_codec.h"
 #include "platform/formats/xml_records.h"
 #include "platform/io/file_writer.h"
 #include "platform/io/files.h"
 #include "platform/io/preferences.h"
 #include "platform/io/resources.h"
 #include "platform/render/graphics.h"
+#include "ratio_reporter.h"
 #include "shell/canvas_scene.h"
 #include "shell/window_manager.h"
 #include "storage/save_load.h"
@@ -117,6 +120,90 @@ void BM_SaveWhole(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveWhole)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
+// The anchor of a save: the same pictures encoded by libpng at level 3 and libjpeg-turbo at the
+// save's qualities, into memory, one after the other, and nothing else.
+void appendPng(png_structp png, png_bytep data, png_size_t n) {
+  auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + n);
+}
+
+void encodePngLevel3(const Texture& t, std::vector<uint8_t>& out) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png)) == 0) {
+    png_set_write_fn(png, &out, appendPng, nullptr);
+    const bool rgb = t.format() == TextureFormat::RGB24;
+    png_set_IHDR(png, info, static_cast<png_uint_32>(t.width()),
+                 static_cast<png_uint_32>(t.height()), 8,
+                 rgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, 3);
+    png_write_info(png, info);
+    const size_t stride = static_cast<size_t>(t.width()) * (rgb ? 3 : 4);
+    for (int y = 0; y < t.height(); ++y)
+      png_write_row(png, t.data().data() + static_cast<size_t>(y) * stride);
+    png_write_end(png, nullptr);
+  }
+  png_destroy_write_struct(&png, &info);
+}
+
+size_t encodeJpegAt(const Texture& t, int quality) {
+  jpeg_compress_struct c{};
+  jpeg_error_mgr err{};
+  c.err = jpeg_std_error(&err);
+  jpeg_create_compress(&c);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&c, &buffer, &size);
+  c.image_width = static_cast<JDIMENSION>(t.width());
+  c.image_height = static_cast<JDIMENSION>(t.height());
+  c.input_components = 3;
+  c.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&c);
+  jpeg_set_quality(&c, quality, TRUE);
+  jpeg_start_compress(&c, TRUE);
+  const size_t stride = static_cast<size_t>(t.width()) * 3;
+  while (c.next_scanline < c.image_height) {
+    JSAMPROW row = const_cast<uint8_t*>(t.data().data() + c.next_scanline * stride);
+    jpeg_write_scanlines(&c, &row, 1);
+  }
+  jpeg_finish_compress(&c);
+  jpeg_destroy_compress(&c);
+  std::free(buffer);
+  return size;
+}
+
+void BM_EncodeAnchor(benchmark::State& state) {
+  Drawing d(true);
+  d.saveNow();
+  d.save->FinishSaving();
+  const std::string base = d.dir + "/" + d.savedName();
+  const auto cleanBytes = readFile(base + "_clean.png");
+  const auto shareBytes = readFile(base + "_share.jpg");
+  const auto totalBytes = readFile(base + "_total.jpg");
+  if (!cleanBytes || !shareBytes || !totalBytes) {
+    state.SkipWithError("the saved pictures cannot be read");
+    return;
+  }
+  const TexturePtr clean = decodeImage(*cleanBytes, TextureFormat::RGBA32);
+  const TexturePtr share = decodeImage(*shareBytes, TextureFormat::RGB24);
+  const TexturePtr total = decodeImage(*totalBytes, TextureFormat::RGB24);
+  if (!clean || !share || !total) {
+    state.SkipWithError("the saved pictures cannot be decoded");
+    return;
+  }
+  std::vector<uint8_t> png;
+  for (auto _ : state) {
+    png.clear();
+    encodePngLevel3(*clean, png);
+    benchmark::DoNotOptimize(png.data());
+    benchmark::DoNotOptimize(encodeJpegAt(*share, 100));
+    benchmark::DoNotOptimize(encodeJpegAt(*total, 80));
+  }
+  state.SetLabel(std::to_string(clean->width()) + "x" + std::to_string(clean->height()));
+}
+BENCHMARK(BM_EncodeAnchor)->Unit(benchmark::kMillisecond);
+
 // The later frame that takes the save's outcome: the colour history stored and the gallery's
 // tile renewed.
 void BM_SaveAnswer(benchmark::State& state) {
@@ -199,4 +286,9 @@ BENCHMARK(BM_ReopenManyStamps)
 }  // namespace
 }  // namespace cb
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return cb::runWithRatios(
+      argc, argv,
+      {{"save (picture form) / encode-only anchor", "BM_SaveWhole/1", "BM_EncodeAnchor", 1.5},
+       {"save (raw form) / encode-only anchor", "BM_SaveWhole/0", "BM_EncodeAnchor"}});
+}

@@ -255,8 +255,7 @@ void FillDrawer::buildObject(int minX, int maxX, int minY, int maxY) {
   sr->setSortingOrder(sortingOrder);
 
   const double t0 = monotonicSeconds();
-  FloodFill::buildMask(fillCanvasColors, canvasWidth, canvasHeight, left, bottom, objectWidth,
-                       objectHeight, fillObjectColors);
+  FloodFill::buildMask(fillCanvasColors, canvasWidth, canvasHeight, left, bottom, *fillTexture);
   FloodFill::claimPixels(fillCanvasColors, canvasWidth, canvasHeight, left, bottom, objectWidth,
                          objectHeight, static_cast<int32_t>(fillObjects.size()),
                          fillObjectForPixel);
@@ -264,7 +263,6 @@ void FillDrawer::buildObject(int minX, int maxX, int minY, int maxY) {
   const size_t number = fillObjects.size();
   if (fillObjectGapSizes.size() < number) fillObjectGapSizes.resize(number, 0);
   fillObjectGapSizes[number - 1] = static_cast<uint8_t>(fillGapSize);
-  FloodFill::upload(fillObjectColors, *fillTexture);
 
   if (DrawerMain* dm = parts.drawer.get())
     dm->addToUndoStack(UndoStackObject(object, UndoAction::CreateFloodfillObject));

@@ -34,7 +34,6 @@ class FillDrawer : public Singleton<FillDrawer>, public IDrawer {
   std::vector<TexturePtr> fillTextures;
   std::vector<uint8_t> fillCanvasColors;
   std::vector<uint8_t> boolProcessColor;
-  std::vector<Color32> fillObjectColors;
   Color32 White32{255, 255, 255, 255};
   int fillObjectCounter = 0;
   int objectHeight = 0, objectWidth = 0;

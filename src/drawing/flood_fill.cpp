@@ -278,11 +278,10 @@ void expandRow(const uint8_t* m, uint8_t* texel, ptrdiff_t from, ptrdiff_t to) {
 }
 }  // namespace
 
-void FloodFill::buildMask(const std::vector<uint8_t>& mask, int canvasWidth, int canvasHeight,
-                          int left, int bottom, int boxWidth, int boxHeight,
-                          std::vector<Color32>& texels) {
-  texels.resize(static_cast<size_t>(boxWidth) * static_cast<size_t>(boxHeight));
-  uint8_t* const out = reinterpret_cast<uint8_t*>(texels.data());
+namespace {
+// The texels of the box into `out` (box width × height RGBA texels).
+void expandBox(const std::vector<uint8_t>& mask, int canvasWidth, int canvasHeight, int left,
+               int bottom, int boxWidth, int boxHeight, uint8_t* out) {
   const uint8_t* const in = mask.data();
   const long size = static_cast<long>(mask.size());
   for (int i = 0; i < boxHeight; ++i) {
@@ -296,6 +295,28 @@ void FloodFill::buildMask(const std::vector<uint8_t>& mask, int canvasWidth, int
       std::memset(texel + 4 * static_cast<ptrdiff_t>(r.to), 0,
                   static_cast<size_t>(boxWidth - r.to) * 4);
   }
+}
+}  // namespace
+
+void FloodFill::buildMask(const std::vector<uint8_t>& mask, int canvasWidth, int canvasHeight,
+                          int left, int bottom, int boxWidth, int boxHeight,
+                          std::vector<Color32>& texels) {
+  texels.resize(static_cast<size_t>(boxWidth) * static_cast<size_t>(boxHeight));
+  expandBox(mask, canvasWidth, canvasHeight, left, bottom, boxWidth, boxHeight,
+            reinterpret_cast<uint8_t*>(texels.data()));
+}
+
+void FloodFill::buildMask(const std::vector<uint8_t>& mask, int canvasWidth, int canvasHeight,
+                          int left, int bottom, Texture& texture) {
+  const int w = texture.width(), h = texture.height();
+  if (texture.format() != TextureFormat::RGBA32) {
+    std::vector<Color32> texels;
+    buildMask(mask, canvasWidth, canvasHeight, left, bottom, w, h, texels);
+    texture.setPixels32(texels);
+    return;
+  }
+  // Straight into the texture: no second buffer of the box's size to fill and copy.
+  expandBox(mask, canvasWidth, canvasHeight, left, bottom, w, h, texture.mutableData().data());
 }
 
 void FloodFill::claimPixels(const std::vector<uint8_t>& mask, int canvasWidth, int canvasHeight,
@@ -315,15 +336,6 @@ void FloodFill::claimPixels(const std::vector<uint8_t>& mask, int canvasWidth, i
       j = offAt;
     }
   }
-}
-
-void FloodFill::upload(const std::vector<Color32>& texels, Texture& texture) {
-  const size_t bytes = texels.size() * sizeof(Color32);
-  if (texture.format() != TextureFormat::RGBA32 || texture.data().size() != bytes) {
-    texture.setPixels32(texels);
-    return;
-  }
-  std::memcpy(texture.mutableData().data(), texels.data(), bytes);
 }
 
 }  // namespace cb

@@ -50,13 +50,13 @@ class FloodFill {
   static void buildMask(const std::vector<uint8_t>& mask, int canvasWidth, int canvasHeight,
                         int left, int bottom, int boxWidth, int boxHeight,
                         std::vector<Color32>& texels);
+  // The same into `texture`, its size being the box's.
+  static void buildMask(const std::vector<uint8_t>& mask, int canvasWidth, int canvasHeight,
+                        int left, int bottom, Texture& texture);
   // Gives each masked canvas pixel of that box to object `number`.
   static void claimPixels(const std::vector<uint8_t>& mask, int canvasWidth, int canvasHeight,
                           int left, int bottom, int boxWidth, int boxHeight, int32_t number,
                           std::vector<int32_t>& objectForPixel);
-
-  // Puts the texels into an RGBA texture of the same size.
-  static void upload(const std::vector<Color32>& texels, Texture& texture);
 
  private:
   struct Side;

@@ -142,12 +142,15 @@ TEST(FloodFill, MaskCoversTheBoxAndClipsAtTheCanvas) {
                                        9, 9, 9, 9, 9};
   EXPECT_EQ(owner, owners);
 
+  // Straight into a texture: the same texels over whatever it held.
   Texture t(4, 4, TextureFormat::RGBA32);
-  FloodFill::upload(texels, t);
+  t.fill(Color32{1, 2, 3, 4});
+  FloodFill::buildMask(mask, w, h, -1, -1, t);
   EXPECT_EQ(t.getPixels32(), texels);
   Texture rgb(4, 4, TextureFormat::RGB24);  // another format goes through the converting path
-  FloodFill::upload(texels, rgb);
+  FloodFill::buildMask(mask, w, h, -1, -1, rgb);
   EXPECT_EQ(rgb.getPixel32(2, 1), on);
+  EXPECT_EQ(rgb.getPixel32(0, 0), (Color32{0, 0, 0, 255}));
 }
 
 // Rows of every width up to a few vector blocks, over random masks and with the box starting at

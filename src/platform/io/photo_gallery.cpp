@@ -117,7 +117,7 @@ std::string PhotoGallery::SavedText(std::string_view sentence, std::string_view 
   // Only the home folder itself, not one that merely starts with its name.
   if (h.size() > 1 && folder.rfind(h, 0) == 0 &&
       (folder.size() == h.size() || folder[h.size()] == '/'))
-    folder = "~" + folder.substr(h.size());
+    folder.replace(0, h.size(), "~");
   const size_t slash = path.rfind('/');
   const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
   return fill(sentence, {folder, name});
