@@ -698,7 +698,8 @@ bool SaveLoad::SaveDrawing(DrawingFileSet& files, ColoringPageTypes /*coloringPa
     files.WriteInBackground("_clean.png", [pictures](std::string* error) {
       const auto clean = pictureOf(pictures, kClean, error);
       if (!clean) return std::optional<std::vector<uint8_t>>();
-      std::vector<uint8_t> png = encodePng(*clean);
+      // The page, its fills and strokes are flat colours: unfiltered rows pack them best.
+      std::vector<uint8_t> png = encodePng(*clean, PngFilters::None);
       if (png.empty()) *error = "the clean image cannot be encoded";
       return png.empty() ? std::nullopt : std::optional(std::move(png));
     });

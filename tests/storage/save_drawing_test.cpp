@@ -386,7 +386,7 @@ std::map<std::string, std::vector<uint8_t>> filesOfTheWholeRenders(World& world,
   const int w2 = save.canvasSizeX / 2, h2 = save.canvasSizeY / 2;
   std::map<std::string, std::vector<uint8_t>> out;
   if (pictures) {
-    out["_clean.png"] = encodePng(*clean);
+    out["_clean.png"] = encodePng(*clean, PngFilters::None);
     out["_share.jpg"] = encodeJpeg(*total, 100);
     Texture thumb(*total);
     out["_total.jpg"] = VeltroImageUtils::ThumbnailJpeg(thumb, w2, h2);

@@ -449,6 +449,7 @@ void pngFlush(png_structp) {}
 
 struct PngRows {
   const Texture* tex = nullptr;
+  PngFilters filters = PngFilters::Adaptive;
   std::vector<uint8_t> converted;  // Alpha8 as white RGBA
 };
 
@@ -462,6 +463,7 @@ bool runPngWrite(png_structp png, png_infop info, PngRows& rows) {
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   // Files stay on the device: favour speed over the last few percent of size.
   png_set_compression_level(png, 3);
+  if (rows.filters == PngFilters::None) png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   png_write_info(png, info);
   if (t.format() == TextureFormat::ARGB32) png_set_swap_alpha(png);
   const uint8_t* base = t.data().data();
@@ -589,7 +591,7 @@ bool decodeImageInto(Texture& texture, std::span<const uint8_t> bytes, std::stri
   }
 }
 
-std::vector<uint8_t> encodePng(const Texture& texture) {
+std::vector<uint8_t> encodePng(const Texture& texture, PngFilters filters) {
   PngWrite w;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, w.message, pngError, pngWarning);
   if (!png) return {};
@@ -601,6 +603,7 @@ std::vector<uint8_t> encodePng(const Texture& texture) {
   png_set_write_fn(png, &w, pngWriteData, pngFlush);
   PngRows rows;
   rows.tex = &texture;
+  rows.filters = filters;
   bool ok = false;
   try {
     ok = runPngWrite(png, info, rows);

@@ -35,8 +35,12 @@ bool decodeImageInto(Texture& texture, std::span<const uint8_t> bytes,
 enum class ImageFileType { Unknown, Png, Jpeg };
 ImageFileType detectImageType(std::span<const uint8_t> bytes);
 
+// How the rows are filtered before compression: the adaptive choice of every row suits any
+// picture; none suits a drawing of flat colours (smaller and a few times faster there).
+enum class PngFilters { Adaptive, None };
+
 // 8-bit RGBA PNG (RGB for RGB24 textures). Empty on failure.
-std::vector<uint8_t> encodePng(const Texture& texture);
+std::vector<uint8_t> encodePng(const Texture& texture, PngFilters filters = PngFilters::Adaptive);
 // Baseline JPEG, quality clamped to 1..100; alpha is dropped. Empty on failure.
 std::vector<uint8_t> encodeJpeg(const Texture& texture, int quality);
 

@@ -199,19 +199,20 @@ TEST(ImageCodec, DecodesIntoEachTextureFormat) {
   }
 }
 
-TEST(ImageCodec, PngEncodeRoundTripsEveryFormat) {
-  for (TextureFormat f : {TextureFormat::RGBA32, TextureFormat::ARGB32, TextureFormat::RGB24,
-                          TextureFormat::Alpha8}) {
-    SCOPED_TRACE(bytesPerPixel(f));
-    auto src = pattern(5, 4, f);
-    const Bytes png = encodePng(*src);
-    ASSERT_EQ(detectImageType(png), ImageFileType::Png);
-    auto back = decodeImage(png, f);
-    ASSERT_TRUE(back);
-    EXPECT_EQ(back->width(), 5);
-    EXPECT_EQ(back->height(), 4);
-    EXPECT_EQ(back->data(), src->data());
-  }
+TEST(ImageCodec, PngEncodeRoundTripsEveryFormatWithEitherFilter) {
+  for (PngFilters filters : {PngFilters::Adaptive, PngFilters::None})
+    for (TextureFormat f : {TextureFormat::RGBA32, TextureFormat::ARGB32, TextureFormat::RGB24,
+                            TextureFormat::Alpha8}) {
+      SCOPED_TRACE(bytesPerPixel(f));
+      auto src = pattern(5, 4, f);
+      const Bytes png = encodePng(*src, filters);
+      ASSERT_EQ(detectImageType(png), ImageFileType::Png);
+      auto back = decodeImage(png, f);
+      ASSERT_TRUE(back);
+      EXPECT_EQ(back->width(), 5);
+      EXPECT_EQ(back->height(), 4);
+      EXPECT_EQ(back->data(), src->data());
+    }
 }
 
 TEST(ImageCodec, JpegRowsComeOutBottomFirstAndEncodeKeepsThem) {
