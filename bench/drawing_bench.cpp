@@ -7,12 +7,15 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "drawing/drawer_main.h"
 #include "drawing/line_drawer.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/render/graphics.h"
+#include "ratio_reporter.h"
 #include "shell/canvas_scene.h"
 
 namespace cb {
@@ -162,6 +165,27 @@ void BM_FrameWhilePinching(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWhilePinching)->Apply(strokesAndCache);
 
+// Frames of a screen where nothing changes: a blank page, and 1,000 finished strokes.
+void BM_IdleFrame(benchmark::State& state) {
+  Canvas c;
+  c.finishedStrokes(static_cast<int>(state.range(0)));
+  for (auto _ : state)
+    c.frame();
+}
+BENCHMARK(BM_IdleFrame)->Arg(0)->Arg(1000)->ArgName("strokes")->Unit(benchmark::kMillisecond);
+
+// The anchor of a frame: the screen's pixels copied once.
+void BM_MemcpyScreen(benchmark::State& state) {
+  const size_t bytes = 1080u * 1920u * 4u;
+  std::vector<uint8_t> from(bytes, 7), to(bytes);
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), bytes);
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_MemcpyScreen)->Unit(benchmark::kMillisecond);
+
 void BM_DrawMoveNearSlotLimit(benchmark::State& state) {
   Canvas c;
   for (auto _ : state) {
@@ -201,9 +225,14 @@ int main(int argc, char** argv) {
       argv[kept++] = argv[i];
   }
   argc = kept;
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  const std::string empty = "BM_FrameAfterUndo/strokes:0/cache:1";
+  return cb::runWithRatios(argc, argv,
+                           {{"idle frame, blank page / memcpy of the screen",
+                             "BM_IdleFrame/strokes:0", "BM_MemcpyScreen", 3.0},
+                            {"idle frame, 1,000 strokes / memcpy of the screen",
+                             "BM_IdleFrame/strokes:1000", "BM_MemcpyScreen", 1.5},
+                            {"pinching, 1,000 strokes / empty frame",
+                             "BM_FrameWhilePinching/strokes:1000/cache:1", empty, 2.0},
+                            {"drawing, 1,000 strokes / empty frame",
+                             "BM_FrameWhileDrawing/strokes:1000/cache:1", empty}});
 }

@@ -1,6 +1,7 @@
 // Content keys: values combined into 64 bits, for telling whether a frame's item changed.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace cb {
@@ -21,6 +22,8 @@ class KeyHash {
   KeyHash& add(float f);
   KeyHash& add(int v) { return add(static_cast<uint64_t>(static_cast<int64_t>(v))); }
   KeyHash& add(bool b) { return add(static_cast<uint64_t>(b ? 1 : 0)); }
+  // Raw memory, eight bytes at a time, its length included.
+  KeyHash& addBytes(const void* data, size_t size);
   // Where a node is in the world: its own and its parents' local transforms (the same chain
   // gives the same matrix, and hashing it costs no trigonometry).
   KeyHash& addPlacement(const Node& node);

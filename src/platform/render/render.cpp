@@ -113,6 +113,35 @@ DrawBatch& DrawList::batch(const Texture* texture, BlendMode blend, bool screenS
   return b;
 }
 
+void DrawList::append(const DrawList& other) {
+  for (const DrawBatch& b : other.batches_) {
+    DrawBatch& to = batch(b.texture, b.blend, b.screenSpace, b.strokes);
+    const int base = static_cast<int>(to.vertices.size());
+    to.vertices.insert(to.vertices.end(), b.vertices.begin(), b.vertices.end());
+    to.indices.reserve(to.indices.size() + b.indices.size());
+    for (const int i : b.indices)
+      to.indices.push_back(base + i);
+  }
+}
+
+uint64_t DrawList::contentKey() const {
+  KeyHash h;
+  h.add(static_cast<uint64_t>(batches_.size()));
+  for (const DrawBatch& b : batches_) {
+    if (const Texture* t = b.texture) {
+      h.add(t->id()).add(t->version()).add(t->width()).add(t->height());
+      h.add(static_cast<int>(t->filterMode())).add(static_cast<int>(t->wrapMode()));
+    } else {
+      h.add(uint64_t{0});
+    }
+    h.add(static_cast<int>(b.blend)).add(b.screenSpace).add(b.strokes);
+    static_assert(sizeof(Vertex) == 20, "vertices are hashed as plain bytes");
+    h.addBytes(b.vertices.data(), b.vertices.size() * sizeof(Vertex));
+    h.addBytes(b.indices.data(), b.indices.size() * sizeof(int));
+  }
+  return h.value();
+}
+
 void DrawList::addQuad(const Texture* texture, const Vertex (&corners)[4], BlendMode blend,
                        bool screenSpace, bool strokes) {
   DrawBatch& b = batch(texture, blend, screenSpace, strokes);

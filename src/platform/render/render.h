@@ -105,6 +105,10 @@ class DrawList {
   // top-left.
   void addQuad(const Texture* texture, const Vertex (&corners)[4],
                BlendMode blend = BlendMode::Alpha, bool screenSpace = false, bool strokes = false);
+  // Another list's batches after these, joined as drawing them here would have joined them.
+  void append(const DrawList& other);
+  // A fingerprint of the triangles, their textures (contents included) and blending.
+  uint64_t contentKey() const;
   const std::vector<DrawBatch>& batches() const { return batches_; }
   std::vector<DrawBatch>& batches() { return batches_; }
   void clear() { batches_.clear(); }

@@ -317,6 +317,9 @@ void SdlGraphics::dropRendererCopies() {
   spareCheckpoints_.clear();
   if (fxaaTexture_ != nullptr) SDL_DestroyTexture(fxaaTexture_);
   fxaaTexture_ = nullptr;
+  if (lastFrame_ != nullptr) SDL_DestroyTexture(lastFrame_);
+  lastFrame_ = nullptr;
+  lastFrameKey_.reset();
 }
 
 // The off-screen renders draw with a device of their own, on their own thread: nothing of
@@ -743,17 +746,29 @@ void SdlGraphics::drawRenderers(const std::vector<const Renderer*>& renderers, s
                                 size_t to, const Affine2& worldToPixels, int w, int h) {
   if (from >= to) return;
   DrawList list;
-  for (size_t i = from; i < to && i < renderers.size(); ++i)
-    renderers[i]->draw(list);
+  for (size_t i = from; i < to && i < renderers.size(); ++i) {
+    // A list drawn for the frame's key is not drawn again.
+    if (auto it = prepared_.find(renderers[i]); it != prepared_.end())
+      list.append(it->second);
+    else
+      renderers[i]->draw(list);
+  }
   submit(list, worldToPixels, w, h);
 }
 
 void SdlGraphics::renderCamera(World& world, const Camera& camera) {
   releasePending();
+  // Drawn outside a frame: the screen is no longer the last frame's.
+  if (camera.targetTexture() == nullptr) lastFrameKey_.reset();
+  prepared_.clear();
+  renderScreenCamera(camera, visibleRenderers(world, camera.cullingMask()));
+}
+
+void SdlGraphics::renderScreenCamera(const Camera& camera,
+                                     const std::vector<const Renderer*>& renderers) {
   int w = 0, h = 0;
   if (!bindTarget(camera.targetTexture().get(), w, h)) return;
   SDL_RenderSetViewport(renderer_, nullptr);
-  const std::vector<const Renderer*> renderers = visibleRenderers(world, camera.cullingMask());
   const Affine2 toPixels = camera.worldToPixels(w, h);
   // Only a camera that clears the screen draws the same pixels from the same items whatever
   // was there before.
@@ -890,20 +905,80 @@ void SdlGraphics::setFrameCache(bool on) {
   screenCaches_.clear();
 }
 
+std::optional<uint64_t> SdlGraphics::frameKey(const std::vector<const Camera*>& cameras) {
+  KeyHash key;
+  key.add(width_).add(height_).add(antiAliasing_).add(static_cast<uint64_t>(cameras.size()));
+  for (size_t c = 0; c < cameras.size(); ++c) {
+    const Camera& camera = *cameras[c];
+    if (camera.targetTexture() != nullptr) return std::nullopt;
+    const Affine2 m = camera.worldToPixels(width_, height_);
+    const Color32 bg = camera.backgroundColor().to32();
+    key.add(m.a).add(m.b).add(m.c).add(m.d).add(m.tx).add(m.ty);
+    key.add(static_cast<int>(camera.clearFlags()));
+    key.add(uint64_t{bg.r} | uint64_t{bg.g} << 8 | uint64_t{bg.b} << 16 | uint64_t{bg.a} << 24);
+    key.add(static_cast<uint64_t>(frameRenderers_[c].size()));
+    for (const Renderer* r : frameRenderers_[c]) {
+      if (const std::optional<uint64_t> k = r->contentKey()) {
+        key.add(*k);
+        continue;
+      }
+      DrawList& list = prepared_[r];
+      if (list.batches().empty()) r->draw(list);
+      key.add(list.contentKey());
+    }
+  }
+  return key.value();
+}
+
+bool SdlGraphics::reuseLastFrame(std::optional<uint64_t> key) {
+  const bool same = key && key == lastFrameKey_;
+  lastFrameKey_ = key;
+  if (!same) {
+    if (lastFrame_ != nullptr) spareCheckpoints_.push_back(lastFrame_);
+    lastFrame_ = nullptr;
+    return false;
+  }
+  // The memory screen still holds the frame; a window's is gone once presented, and the copy
+  // kept of it goes back (the first unchanged frame is drawn and copied).
+  if (window_ == nullptr) return true;
+  if (lastFrame_ == nullptr) {
+    keepFrame_ = true;
+    return false;
+  }
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_RenderSetViewport(renderer_, nullptr);
+  SDL_RenderCopy(renderer_, lastFrame_, nullptr, nullptr);
+  return true;
+}
+
 void SdlGraphics::renderFrame(World& world) {
   releasePending();
   ++frameNumber_;
-  SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
   std::vector<const Camera*> cameras;
   for (const Camera* c : world.findObjectsOfType<Camera>())
     if (c->isActiveAndEnabled()) cameras.push_back(c);
   std::stable_sort(cameras.begin(), cameras.end(),
                    [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
-  for (const Camera* c : cameras)
-    renderCamera(world, *c);
+  frameRenderers_.resize(cameras.size());
+  for (size_t c = 0; c < cameras.size(); ++c)
+    frameRenderers_[c] = visibleRenderers(world, cameras[c]->cullingMask());
+  prepared_.clear();
+  // With the cache on, a frame that would draw what the last one drew is not drawn again.
+  if (reuseLastFrame(frameCache_ ? frameKey(cameras) : std::nullopt)) {
+    for (auto& [camera, cache] : screenCaches_)
+      cache.frame = frameNumber_;
+    prepared_.clear();
+    return;
+  }
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  for (size_t c = 0; c < cameras.size(); ++c) {
+    releasePending();
+    renderScreenCamera(*cameras[c], frameRenderers_[c]);
+  }
+  prepared_.clear();
   // A camera that drew nothing this frame may be gone: its pixels go to the spares.
   for (auto it = screenCaches_.begin(); it != screenCaches_.end();) {
     if (it->second.frame == frameNumber_) {
@@ -919,6 +994,9 @@ void SdlGraphics::renderFrame(World& world) {
     spareCheckpoints_.pop_back();
   }
   if (antiAliasing_) smoothScreen();
+  // A window's frame that did not change is kept for the frames that show it again.
+  if (keepFrame_) lastFrame_ = snapshotScreen(width_, height_);
+  keepFrame_ = false;
 }
 
 // The screen is read back, smoothed on the CPU (SDL's renderers have no multisampling of their

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -110,6 +111,13 @@ class SdlGraphics final : public GraphicsDevice {
   void drawView(const CameraView& view, const RenderTarget& target);
   void drawRenderers(const std::vector<const Renderer*>& renderers, size_t from, size_t to,
                      const Affine2& worldToPixels, int w, int h);
+  void renderScreenCamera(const Camera& camera, const std::vector<const Renderer*>& renderers);
+  // The whole frame's fingerprint: its cameras and everything they draw, the renderers without
+  // a key of their own by their draw lists (kept in prepared_ for the drawing); nothing when a
+  // camera draws into a texture.
+  std::optional<uint64_t> frameKey(const std::vector<const Camera*>& cameras);
+  // Whether the frame's pixels are the last frame's: then they are on the screen again.
+  bool reuseLastFrame(std::optional<uint64_t> key);
   void renderCached(const Camera& camera, const std::vector<const Renderer*>& renderers,
                     const Affine2& worldToPixels, int w, int h);
   // The screen's pixels now, as a texture that copies back exactly; nothing when it fails.
@@ -130,6 +138,12 @@ class SdlGraphics final : public GraphicsDevice {
   uint64_t frameNumber_ = 0;
   std::unordered_map<const Camera*, ScreenCache> screenCaches_;
   std::vector<SDL_Texture*> spareCheckpoints_;
+  // The last frame: its key, and in a window (whose screen is gone once presented) its pixels.
+  std::optional<uint64_t> lastFrameKey_;
+  SDL_Texture* lastFrame_ = nullptr;
+  bool keepFrame_ = false;  // this frame is the last one again: its pixels are kept
+  std::vector<std::vector<const Renderer*>> frameRenderers_;  // per camera, this frame
+  std::unordered_map<const Renderer*, DrawList> prepared_;
   std::vector<SDL_Vertex> vertexScratch_;
   std::vector<Vec2> rasterPositions_;
   std::vector<int> indexScratch_;

@@ -13,6 +13,9 @@
 #include "platform/render/graphics.h"
 #include "platform/render/render.h"
 #include "platform/render/vector_line.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_canvas.h"
 
 namespace cb {
 namespace {
@@ -166,6 +169,13 @@ class CachedFrames : public ::testing::TestWithParam<bool> {
     r->setSprite(Sprite::create(art, {0, 0}));
     r->setColor(Color::black());
     r->setSortingLayer(sorting_layer::ColoringPage);
+    // An interface element on top: its canvas has no content key, its draw list stands for it.
+    world.screen() = {kW, kH, 0};
+    Node* ui = world.createNode("Canvas");
+    ui->addComponent<UICanvas>()->setSortingLayer(sorting_layer::UI);
+    badge = world.createNode("badge", ui)->addComponent<Image>();
+    rectOf(badge->node()).set({0, 0}, {0, 0}, {0, 0}, {40, 30}, {12, 8});
+    badge->setColor({0.9f, 0.3f, 0.1f, 1});
   }
 
   SpriteRenderer* addSprite(const char* name, int x, int y, int w, int h, Color32 c, int order) {
@@ -194,8 +204,8 @@ class CachedFrames : public ::testing::TestWithParam<bool> {
     return l;
   }
 
-  // Three frames (the one that notices a change, the one that keeps it, one from the copy):
-  // each the same as the whole frame.
+  // Three frames (the one that notices a change, the one that keeps it, one from the copy or,
+  // the screen being unchanged, the last frame again): each the same as the whole frame.
   void expectSame(const std::string& what) {
     whole->renderFrame(world);
     const auto want = whole->readScreen()->getPixels32();
@@ -215,6 +225,7 @@ class CachedFrames : public ::testing::TestWithParam<bool> {
   Node* zoom = nullptr;
   TexturePtr stroke, art;
   SpriteRenderer* fill = nullptr;
+  Image* badge = nullptr;
   int lines = 0;
 };
 
@@ -286,6 +297,14 @@ TEST_P(CachedFrames, EveryKindOfChangeShowsAsWithoutTheCache) {
          camera->setBackgroundColor({0.9f, 0.9f, 1, 1});
        }},
       {"the fill hidden", [&] { fill->setEnabled(false); }},
+      {"an interface element recoloured",
+       [&] {
+         badge->setColor({0.1f, 0.3f, 0.9f, 1});
+       }},
+      {"an interface element moved",
+       [&] {
+         rectOf(badge->node()).setAnchoredPosition({8, 6});
+       }},
   };
   for (const auto& c : changes) {
     c.change();
