@@ -71,9 +71,13 @@ class GraphicsDevice {
   virtual void renderFrame(World& world) = 0;
   // Renders one camera now (Camera::render()).
   virtual void renderCamera(World& world, const Camera& camera) = 0;
+  // Shows the frame; a window that already shows it is left as it is.
   virtual void present() = 0;
+  // The window's pixels were lost (uncovered, restored): the next frame is drawn and shown.
+  virtual void invalidateFrame() = 0;
   // The frame cache, on by default: a camera drawing onto the screen keeps the unchanged start
-  // of its draw list (the finished strokes and fills) as pixels and draws only what follows.
+  // of its draw list (the finished strokes and fills) as pixels and draws only what follows,
+  // and a frame that draws what the last one drew is not drawn again.
   // The pixels are the same either way; off, every frame draws everything.
   virtual void setFrameCache(bool on) = 0;
   virtual bool frameCache() const = 0;

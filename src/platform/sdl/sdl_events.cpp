@@ -106,6 +106,8 @@ Kind windowEventKind(Uint8 event) {
       return Kind::Resized;
     case SDL_WINDOWEVENT_CLOSE:
       return Kind::Quit;
+    case SDL_WINDOWEVENT_EXPOSED:
+      return Kind::Exposed;
     default:
       return Kind::None;
   }
@@ -271,6 +273,7 @@ void EventPump::handle(World& world, const PumpEvent& e) {
     case Kind::Restored:
     case Kind::Foreground:
     case Kind::Resized:
+    case Kind::Exposed:
       handleWindow(world, e.kind);
       break;
     case Kind::MouseMove:
@@ -328,6 +331,9 @@ void EventPump::handleWindow(World& world, PumpEvent::Kind kind) {
       break;
     case Kind::Resized:
       takeScreenSize(world);
+      break;
+    case Kind::Exposed:
+      device_.invalidateFrame();
       break;
     default:
       break;

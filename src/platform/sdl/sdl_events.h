@@ -66,6 +66,7 @@ struct PumpEvent {
     Background,
     Foreground,
     Resized,
+    Exposed,
     MouseMove,
     MouseDown,
     MouseUp,

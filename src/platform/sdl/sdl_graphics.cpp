@@ -938,22 +938,21 @@ bool SdlGraphics::reuseLastFrame(std::optional<uint64_t> key) {
     lastFrame_ = nullptr;
     return false;
   }
-  // The memory screen still holds the frame; a window's is gone once presented, and the copy
-  // kept of it goes back (the first unchanged frame is drawn and copied).
+  // The memory screen still holds the frame. A window shows it already; its screen is gone
+  // once presented, so the first unchanged frame is drawn and kept, for a read of the screen.
   if (window_ == nullptr) return true;
   if (lastFrame_ == nullptr) {
     keepFrame_ = true;
     return false;
   }
-  SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_RenderSetViewport(renderer_, nullptr);
-  SDL_RenderCopy(renderer_, lastFrame_, nullptr, nullptr);
+  frameShown_ = true;
   return true;
 }
 
 void SdlGraphics::renderFrame(World& world) {
   releasePending();
   ++frameNumber_;
+  frameShown_ = false;
   std::vector<const Camera*> cameras;
   for (const Camera* c : world.findObjectsOfType<Camera>())
     if (c->isActiveAndEnabled()) cameras.push_back(c);
@@ -1039,7 +1038,7 @@ void SdlGraphics::smoothScreen() {
 }
 
 void SdlGraphics::present() {
-  if (window_ != nullptr) SDL_RenderPresent(renderer_);
+  if (window_ != nullptr && !frameShown_) SDL_RenderPresent(renderer_);
 }
 
 bool SdlGraphics::readPixels(const RenderTarget* target, RectInt rect, Texture& dst, int dstX,
@@ -1048,6 +1047,13 @@ bool SdlGraphics::readPixels(const RenderTarget* target, RectInt rect, Texture& 
   if (target != nullptr && targets_.find(target->id()) == targets_.end()) {
     // Never rendered: it reads as transparent black, like a fresh target.
     if (gpuTarget(*target) == nullptr) return false;
+  }
+  if (target == nullptr && frameShown_ && lastFrame_ != nullptr) {
+    // The window shows the kept frame; its screen holds nothing until that is put back.
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, lastFrame_, nullptr, nullptr);
+    frameShown_ = false;
   }
   const int64_t sw = target != nullptr ? target->width() : width_;
   const int64_t sh = target != nullptr ? target->height() : height_;

@@ -37,6 +37,7 @@ class SdlGraphics final : public GraphicsDevice {
   void renderFrame(World& world) override;
   void renderCamera(World& world, const Camera& camera) override;
   void present() override;
+  void invalidateFrame() override { lastFrameKey_.reset(); }
   void setFrameCache(bool on) override;
   bool frameCache() const override { return frameCache_; }
   void setAntiAliasing(bool on) override { antiAliasing_ = on; }
@@ -141,7 +142,8 @@ class SdlGraphics final : public GraphicsDevice {
   // The last frame: its key, and in a window (whose screen is gone once presented) its pixels.
   std::optional<uint64_t> lastFrameKey_;
   SDL_Texture* lastFrame_ = nullptr;
-  bool keepFrame_ = false;  // this frame is the last one again: its pixels are kept
+  bool keepFrame_ = false;   // this frame is the last one again: its pixels are kept
+  bool frameShown_ = false;  // in a window: the frame is the one it shows, nothing was drawn
   std::vector<std::vector<const Renderer*>> frameRenderers_;  // per camera, this frame
   std::unordered_map<const Renderer*, DrawList> prepared_;
   std::vector<SDL_Vertex> vertexScratch_;
