@@ -1,6 +1,7 @@
 #include "platform/core/world.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <exception>
 
@@ -18,6 +19,8 @@ struct RoutineState {
 
 namespace {
 World* gCurrent = nullptr;
+// Generations count over all worlds, so that no two worlds share one.
+std::atomic<uint64_t> gComponentGenerations{0};
 
 bool ownerAlive(const RoutineState& s) {
   auto o = s.owner.lock();
@@ -81,6 +84,7 @@ void World::registerComponent(Component& c) {
     componentsAfterSweep_ = components_.size();
   }
   components_.push_back(c.weak_from_this());
+  componentGeneration_ = ++gComponentGenerations;
 }
 
 void World::enableTree(Node& n, bool on) {

@@ -65,6 +65,9 @@ class World {
   std::vector<T*> findObjectsOfType(bool includeInactive = false) const;
   template <class T>
   T* findObjectOfType(bool includeInactive = false) const;
+  // Changes whenever a component is added, and differs between worlds: a list of components
+  // found while it stays the same lacks none added since (destroyed ones say so themselves).
+  uint64_t componentGeneration() const { return componentGeneration_; }
 
   // ---- frame ----
   // Advances the clocks by one frame of `realDelta` seconds; `realtime` is the wall clock
@@ -161,6 +164,7 @@ class World {
   std::vector<std::shared_ptr<Node>> roots_;
   std::vector<std::weak_ptr<Component>> components_;  // creation order
   size_t componentsAfterSweep_ = 0;                   // entries left by the last sweep
+  uint64_t componentGeneration_ = 0;
   std::vector<std::shared_ptr<RoutineState>> routines_;
   RoutineState* running_ = nullptr;
   struct TickerEntry {

@@ -953,9 +953,16 @@ void SdlGraphics::renderFrame(World& world) {
   releasePending();
   ++frameNumber_;
   frameShown_ = false;
+  // The world's cameras are looked up again only once it has new components.
+  if (world.componentGeneration() != cameraGeneration_) {
+    cameraGeneration_ = world.componentGeneration();
+    worldCameras_.clear();
+    for (Camera* c : world.findObjectsOfType<Camera>(true))
+      worldCameras_.push_back(c->ref<Camera>());
+  }
   std::vector<const Camera*> cameras;
-  for (const Camera* c : world.findObjectsOfType<Camera>())
-    if (c->isActiveAndEnabled()) cameras.push_back(c);
+  for (const Ref<Camera>& r : worldCameras_)
+    if (const Camera* c = r.get(); c != nullptr && c->isActiveAndEnabled()) cameras.push_back(c);
   std::stable_sort(cameras.begin(), cameras.end(),
                    [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
   frameRenderers_.resize(cameras.size());

@@ -145,6 +145,8 @@ class SdlGraphics final : public GraphicsDevice {
   bool keepFrame_ = false;   // this frame is the last one again: its pixels are kept
   bool frameShown_ = false;  // in a window: the frame is the one it shows, nothing was drawn
   std::vector<std::vector<const Renderer*>> frameRenderers_;  // per camera, this frame
+  uint64_t cameraGeneration_ = 0;  // the world's component generation they were found in
+  std::vector<Ref<Camera>> worldCameras_;
   std::unordered_map<const Renderer*, DrawList> prepared_;
   std::vector<SDL_Vertex> vertexScratch_;
   std::vector<Vec2> rasterPositions_;
