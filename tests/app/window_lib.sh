@@ -80,6 +80,20 @@ renderer_ready() {
 # The window tests read the whole log; a test of the quiet default empties this.
 APP_LOG_OPTIONS=(--verbose)
 start_app() {
+  if launch_app "$@"; then return 0; fi
+  # The display took a client a moment ago and refused the app: the test goes on on a fresh
+  # server, once, and says so.
+  echo "window test: the display refused the app; starting on a fresh X server" >&2
+  kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null || true
+  XVFB_PID=""
+  wait "$APP_PID" 2>/dev/null || true
+  APP_PID=""
+  start_xvfb
+  launch_app "$@" || fail "the app exited before its window appeared"
+}
+
+# As start_app; false, with the app ended, when the display refused it.
+launch_app() {
   # The window's GL and D-Bus libraries, loaded and unloaded by SDL, keep allocations that the
   # leak checker cannot name; the headless tests check our own code for leaks.
   ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}" \
@@ -112,7 +126,10 @@ start_app() {
       if [ "$WID" = "$previous" ] && renderer_ready; then break; fi
       previous=$WID
     fi
-    kill -0 "$APP_PID" 2>/dev/null || fail "the app exited before its window appeared"
+    if ! kill -0 "$APP_PID" 2>/dev/null; then
+      grep -q "x11 not available" "$WORK/app.log" && return 1
+      fail "the app exited before its window appeared"
+    fi
     sleep 0.1
   done
   case "$geometry" in *X=*) ;; *) fail "no window appeared" ;; esac
