@@ -16,6 +16,7 @@
 #include "platform/io/resources.h"
 #include "platform/render/graphics.h"
 #include "platform/ui/label.h"
+#include "ratio_reporter.h"
 #include "shell/canvas_scene.h"
 #include "shell/window_manager.h"
 
@@ -54,6 +55,25 @@ void BM_FrameOfAPageWithFills(benchmark::State& state) {
     page.frame();
 }
 BENCHMARK(BM_FrameOfAPageWithFills)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Arg: stamps over the blank page, none selected and nothing moving; a frame is a world step
+// and its render.
+void BM_FrameWithStillStamps(benchmark::State& state) {
+  BenchCanvas page;
+  page.placeStamps(static_cast<int>(state.range(0)));
+  page.steps(2);
+  for (auto _ : state) {
+    page.world.input().beginFrame();
+    page.world.stepFixed();
+    page.device->renderFrame(page.world);
+    page.device->present();
+  }
+}
+BENCHMARK(BM_FrameWithStillStamps)
+    ->Arg(0)
+    ->Arg(1000)
+    ->ArgName("stamps")
+    ->Unit(benchmark::kMillisecond);
 
 // One of the 50 stamps selected and moved a little every frame, with the 20 texts.
 void BM_FrameWhileDraggingAStamp(benchmark::State& state) {
@@ -102,4 +122,9 @@ BENCHMARK(BM_RefitA200CharacterText)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace cb
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return cb::runWithRatios(
+      argc, argv,
+      {{"1,000 still stamps / the same frame without them", "BM_FrameWithStillStamps/stamps:1000",
+        "BM_FrameWithStillStamps/stamps:0", 1.5}});
+}
