@@ -26,6 +26,8 @@ float smoothDamp(float current, float target, float& velocity, float smoothTime,
 
 namespace {
 
+constexpr float kRestDistance = 0.01f;  // pixels: closer than this to its bound is at its bound
+
 // How far a drag past the edge really moves the content: less and less the further it goes.
 float rubberDelta(float overStretch, float viewSize) {
   if (viewSize <= 0) return 0;
@@ -267,8 +269,11 @@ void ScrollView::step(float dt) {
     for (int a = 0; a < 2; ++a) {
       float v = axis(velocity_, a);
       if (movement_ == MovementType::Elastic && axis(offset, a) != 0) {
-        setAxis(pos, a,
-                smoothDamp(axis(pos, a), axis(pos, a) + axis(offset, a), v, elasticity_, dt));
+        // The spring closes in on its bound ever more slowly; the last hundredth of a pixel
+        // is taken at once, so that the content comes to rest (and frames stop changing).
+        const float to = axis(pos, a) + axis(offset, a);
+        const float next = smoothDamp(axis(pos, a), to, v, elasticity_, dt);
+        setAxis(pos, a, std::abs(to - next) < kRestDistance ? to : next);
         if (std::abs(v) < 1) v = 0;
       } else if (inertia_) {
         v *= std::pow(deceleration_, dt);

@@ -60,6 +60,12 @@ TEST_F(ScrollViewTest, PulledPastTheEdgeItGivesLessAndReturnsElastically) {
   frames(30);  // one second is plenty for an elasticity of 0.1 s
   EXPECT_NEAR(x(), 0, 0.5f);
   EXPECT_EQ(scroll->velocity().x, 0);
+  // And it comes to rest on the edge itself, not ever closer to it: a still screen is the
+  // same from frame to frame.
+  frames(30);
+  EXPECT_EQ(x(), 0);
+  frames(5);
+  EXPECT_EQ(x(), 0);
 }
 
 TEST_F(ScrollViewTest, ClampedNeverPassesTheEdgesAndSwitchedOffItDoesNotMove) {
