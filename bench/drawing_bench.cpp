@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "copy_anchor.h"
 #include "drawing/drawer_main.h"
 #include "drawing/line_drawer.h"
 #include "platform/core/log.h"
@@ -176,13 +177,7 @@ BENCHMARK(BM_IdleFrame)->Arg(0)->Arg(1000)->ArgName("strokes")->Unit(benchmark::
 
 // The anchor of a frame: the screen's pixels copied once.
 void BM_MemcpyScreen(benchmark::State& state) {
-  const size_t bytes = 1080u * 1920u * 4u;
-  std::vector<uint8_t> from(bytes, 7), to(bytes);
-  for (auto _ : state) {
-    std::memcpy(to.data(), from.data(), bytes);
-    benchmark::DoNotOptimize(to.data());
-    benchmark::ClobberMemory();
-  }
+  copyLoop<uint8_t>(state, 1080u * 1920u * 4u);
 }
 BENCHMARK(BM_MemcpyScreen)->Unit(benchmark::kMillisecond);
 

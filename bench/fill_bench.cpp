@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "copy_anchor.h"
 #include "drawing/camera_control.h"
 #include "drawing/canvas_background.h"
 #include "drawing/drawer_main.h"
@@ -258,7 +259,10 @@ void BM_BreadthFirst(benchmark::State& state) {
   perPixel(state, r);
 }
 
-void BM_CvFloodFill(benchmark::State& state) {
+// OpenCV's four-neighbour flood of the region (its mask cleared untimed), then `then` with the
+// mask, timed too.
+template <class Then>
+void cvFloodLoop(benchmark::State& state, Then then) {
   const Region& r = region(state);
   const Maps& m = maps();
   cv::Mat image(m.h, m.w, CV_8UC1, const_cast<uint8_t*>(r.map.data()));
@@ -269,25 +273,20 @@ void BM_CvFloodFill(benchmark::State& state) {
     mask.setTo(0);
     state.ResumeTiming();
     benchmark::DoNotOptimize(cv::floodFill(image, mask, seed, cv::Scalar(), nullptr, cv::Scalar(),
-                                           cv::Scalar(), 4 | cv::FLOODFILL_MASK_ONLY | (1 << 8)));
+                                           cv::Scalar(), 4 | cv::FLOODFILL_MASK_ONLY | (255 << 8)));
+    then(r, mask);
   }
   perPixel(state, r);
+}
+
+void BM_CvFloodFill(benchmark::State& state) {
+  cvFloodLoop(state, [](const Region&, const cv::Mat&) {});
 }
 
 // The tap's anchor: OpenCV's flood and the region's box as a new RGBA texture (white, the
 // region opaque), as each fill keeps a texture of its own.
 void BM_CvFloodFillTexture(benchmark::State& state) {
-  const Region& r = region(state);
-  const Maps& m = maps();
-  cv::Mat image(m.h, m.w, CV_8UC1, const_cast<uint8_t*>(r.map.data()));
-  cv::Mat mask(m.h + 2, m.w + 2, CV_8UC1);
-  const cv::Point seed(r.tap % m.w, r.tap / m.w);
-  for (auto _ : state) {
-    state.PauseTiming();
-    mask.setTo(0);
-    state.ResumeTiming();
-    cv::floodFill(image, mask, seed, cv::Scalar(), nullptr, cv::Scalar(), cv::Scalar(),
-                  4 | cv::FLOODFILL_MASK_ONLY | (255 << 8));
+  cvFloodLoop(state, [](const Region& r, const cv::Mat& mask) {
     cv::Mat texture(r.boxHeight, r.boxWidth, CV_8UC4);
     for (int y = 0; y < r.boxHeight; ++y) {
       const uint8_t* in = mask.ptr<uint8_t>(r.bottom + 1 + y) + r.left + 1;
@@ -298,8 +297,7 @@ void BM_CvFloodFillTexture(benchmark::State& state) {
       }
     }
     benchmark::DoNotOptimize(texture.data);
-  }
-  perPixel(state, r);
+  });
 }
 
 // The scan from the capture to the boundary map, border included.
@@ -315,16 +313,6 @@ void BM_Scan(benchmark::State& state) {
   state.SetLabel(std::to_string(m.w) + "x" + std::to_string(m.h));
 }
 
-template <class T>
-void copyLoop(benchmark::State& state, size_t n) {
-  const std::vector<T> from(n, T{});
-  std::vector<T> to(n);
-  for (auto _ : state) {
-    std::memcpy(to.data(), from.data(), n * sizeof(T));
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * n * sizeof(T)));
-}
 // The memory floor: a canvas of bytes, the capture, and the texels of a region's box.
 void BM_CopyCanvas(benchmark::State& state) {
   copyLoop<uint8_t>(state, maps().border.map.size());

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench_canvas.h"
+#include "copy_anchor.h"
 #include "drawing/canvas_background.h"
 #include "drawing/drawer_main.h"
 #include "objects/stamp_manager.h"
@@ -226,13 +227,7 @@ BENCHMARK(BM_SaveAnswer)
 
 // The yardstick: the canvas's pixels copied once.
 void BM_MemcpyCanvasPixels(benchmark::State& state) {
-  const size_t bytes = 1080u * 1536u * 4u;
-  std::vector<uint8_t> from(bytes, 7), to(bytes);
-  for (auto _ : state) {
-    std::memcpy(to.data(), from.data(), bytes);
-    benchmark::DoNotOptimize(to.data());
-    benchmark::ClobberMemory();
-  }
+  copyLoop<uint8_t>(state, 1080u * 1536u * 4u);
 }
 BENCHMARK(BM_MemcpyCanvasPixels)->Unit(benchmark::kMillisecond);
 
